@@ -1,0 +1,22 @@
+// File names in the current directory. Area and list files are named in
+// upper case in one place and lower case in another, so names are matched
+// without regard to case.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The name of the ordinary file in the current directory whose name equals
+// `name` without regard to case: the exact name when that file exists, else
+// the first match in sorted order; `name` itself when nothing matches (so
+// that opening it fails as it would have). Names with a '/' are returned as
+// they are.
+std::string find_file_nocase(const std::string& name);
+
+// True when an ordinary file of that name (matched without regard to case)
+// exists in the current directory.
+bool file_exists_nocase(const std::string& name);
+
+// The ordinary files of the current directory whose names end in `suffix`
+// (compared without regard to case), sorted by name.
+std::vector<std::string> list_files_with_suffix(const std::string& suffix);

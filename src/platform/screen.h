@@ -1,0 +1,116 @@
+// The text screen, the keyboard and the process services that everything
+// above the platform layer uses. An 80x25 array of two-byte cells (a CP437
+// character byte and an attribute byte) is the single truth: console writing
+// and block painting change it, and the active backend shows it (a real
+// terminal through ncursesw, or nothing at all for the headless test backend).
+//
+// Coordinates are 1-based: columns 1..80, rows 1..25, rectangles inclusive.
+// Attribute byte: foreground in bits 0-3, background in bits 4-6, blink bit 7.
+#pragma once
+
+#include <cstdarg>
+#include <string>
+#include <vector>
+
+constexpr int screen_cols = 80;
+constexpr int screen_rows = 25;
+
+struct screen_cell {
+    unsigned char ch = ' ';
+    unsigned char attr = 7;
+    bool operator==(const screen_cell&) const = default;
+};
+
+// ---- console writing: characters at the cursor in the current colour ----
+
+// Blanks the whole screen (blank, current colour on black) and homes the cursor.
+void con_clear();
+void con_goto(int x, int y);
+int con_x();
+int con_y();
+// Sets the foreground colour (0..15) of console writing; background stays black.
+void con_set_color(int fg);
+int con_color();
+// Writes one byte at the cursor and advances. "\n" goes to column 1 of the
+// next row, "\r" to column 1, "\b" one column left (never past column 1).
+// Past column 80 the cursor wraps to the next row; past row 25 the screen
+// scrolls up one row and the new bottom row is blank.
+void con_put_char(int ch);
+void con_write(const char* s);
+void con_printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+void con_vprintf(const char* fmt, va_list ap);
+
+// ---- block painting: whole rectangles of cells ----
+
+// Cells of the rectangle, row by row.
+std::vector<screen_cell> con_save_rect(int left, int top, int right, int bottom);
+// Puts (right-left+1)*(bottom-top+1) cells, row by row; cells outside the
+// screen are skipped.
+void con_put_rect(int left, int top, int right, int bottom, const screen_cell* cells);
+screen_cell con_cell(int x, int y);
+
+// Cursor shape: hidden while menus wait, normal while a field takes input.
+void con_cursor(bool visible);
+bool con_cursor_visible();
+
+// ---- keyboard ----
+
+// The next byte of keyboard input. Extended keys give 0 and then the scan
+// code on the next read: Up 72, Down 80, Left 75, Right 77, PgUp 73, PgDn 81,
+// Home 71, End 79, Insert 82, Delete 83, F1..F10 59..68. Enter is 13, Esc 27,
+// Backspace 8. Returns -1 when input has ended (the terminal went away).
+// The terminal backend shows the screen's changes before it waits.
+int key_read();
+
+// Shows pending changes now (the terminal backend; a no-op headless).
+void con_flush();
+
+// ---- standard output and the process ----
+
+// Standard output, for the start-up check and the fatal report; captured by
+// the headless backend.
+void out_printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+void out_write(const std::string& s);
+// Sleeps whole seconds (the headless backend only counts them).
+void pause_seconds(int seconds);
+// Restores the terminal (when one is running) and ends the process.
+[[noreturn]] void platform_exit(int status);
+
+// ---- backends ----
+
+// Takes over the real terminal: raw keys, no echo, alternate screen. Returns
+// false, with a message on standard error, when there is no usable terminal.
+// Restores it on terminal_stop(), on exit and on fatal signals.
+bool terminal_start();
+void terminal_stop();
+bool terminal_running();
+
+// Headless backend for tests. Resets the screen (blank, attribute 7, cursor at
+// 1,1, colour 7, cursor visible), the captured output and the pause count,
+// and queues a key script. Script notation, tokens separated by blanks:
+//   Up Down Left Right PgUp PgDn Home End Ins Del F1..F10  extended keys
+//   Enter Esc Bksp Tab Space                                 plain keys
+//   "text"   each byte of the text (\" and \\ escape)
+//   x        a token of one character is that character
+//   EOF      key_read returns -1
+// When the script runs out and a key is read, the test fails: the backend
+// prints the screen and the point where it ran dry, and ends the process.
+void headless_start(const std::string& script = "");
+void headless_keys(const std::string& script);  // appends to the queue
+int headless_keys_left();
+// Screen rows as text: CP437 bytes as UTF-8 glyphs, trailing blanks kept.
+std::string headless_row(int y);
+// All 25 rows joined with "\n", trailing blanks of each row removed.
+std::string headless_screen();
+// Foreground colours as hex digits, one character a cell ("7" light grey,
+// "f" white); background is not shown (the program never sets one).
+std::string headless_attr_row(int y);
+int headless_attr(int x, int y);
+std::string headless_output();   // everything written to standard output
+void headless_clear_output();
+int headless_paused_seconds();   // sum of pause_seconds calls
+
+// CP437 byte -> Unicode code point of its glyph (0 shows as a blank).
+char32_t cp437_to_unicode(unsigned char b);
+// Same, encoded as UTF-8.
+std::string cp437_to_utf8(unsigned char b);
