@@ -1,0 +1,22 @@
+// Help entries (read and written, never edited).
+#pragma once
+
+#include "ui/shared.h"
+
+class help_class : public util_class {
+public:
+    help_class* next = nullptr;
+    int level = 0;
+    opt_string keywords;
+    opt_string text;
+
+    // Linked at the tail of help_list, so the list keeps the file's order.
+    explicit help_class(int level);
+    // Frees the strings and unlinks the entry from help_list.
+    ~help_class();
+    help_class(const help_class&) = delete;
+    help_class& operator=(const help_class&) = delete;
+
+    // ---- writer, defined in src/area/write_*.cpp; its helper adds here ----
+    // -- end of writer block --
+};

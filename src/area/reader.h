@@ -1,0 +1,112 @@
+// The reading primitives of the area and list file format, the line counter
+// and the fatal error report.
+//
+// The format is free-form text: any run of whitespace (space, tab, newline,
+// vertical tab, form feed, carriage return) separates items. A CR LF pair
+// reads as one newline, and so does a lone LF.
+//
+// Errors are values: a primitive that meets a fault records the message and
+// the line on the text_input (the first fault wins) and returns a neutral
+// value; the readers check in.failed() and return. Only the program's load
+// path and the list-file check print the report and end (parse_error).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "ui/shared.h"
+
+// Number of the line the reader stands on (from 1). Every primitive counts
+// the newlines it consumes; a newline it only looks at and puts back is
+// counted by the primitive that consumes it later. Shared with the list
+// file check.
+extern long line_number;
+
+// 0, 1 or 2 while the start-up check of the list files runs, -1 otherwise;
+// parse_error clears the screen only when it is -1.
+extern int check_phase;
+
+// What read_letter and get() yield at the end of the input.
+constexpr int end_of_file = -1;
+
+// Longest string or word the reader takes (the size of the text buffer
+// without its terminator); longer ones are a fault.
+constexpr int max_text_length = text_buffer_size - 1;
+
+// Messages of the primitives and the block dispatcher.
+inline constexpr const char* msg_integer_expected = "Integer Expected";
+inline constexpr const char* msg_flag_expected = "Flag Value Expected";
+inline constexpr const char* msg_hash_block = "'#' Expected(Looking for Block)";
+inline constexpr const char* msg_unknown_block = "Unknown Block Type";
+inline constexpr const char* msg_eof_string = "End of File inside a String (missing '~')";
+inline constexpr const char* msg_eof_word = "End of File inside a Word";
+inline constexpr const char* msg_eof_line = "End of File inside a Line";
+inline constexpr const char* msg_string_too_long = "String Longer than 11999 Characters";
+inline constexpr const char* msg_word_too_long = "Word Longer than 11999 Characters";
+
+// Bytes to read from, held in memory: a file's content or any text.
+class text_input {
+public:
+    text_input() = default;
+    explicit text_input(std::string bytes) : data_(std::move(bytes)) {}
+
+    // Reads the whole file (its name matched as given); false when it
+    // cannot be opened or read.
+    bool open(const std::string& path);
+
+    // The next character ('\n' for CR LF and for LF), or end_of_file.
+    // Consuming a newline adds 1 to line_number.
+    int get();
+    // Puts the character just read back (one level); a newline put back is
+    // taken off line_number again.
+    void unget();
+
+    // True when the first line end of the input is CR LF.
+    bool first_line_end_is_crlf() const;
+
+    // ---- error state ----
+    bool failed() const { return failed_; }
+    // Records a fault at the current line_number; later faults are ignored.
+    void fail(const char* message);
+    const std::string& error_message() const { return message_; }
+    long error_line() const { return error_line_; }
+
+private:
+    std::string data_;
+    size_t pos_ = 0;
+    size_t last_len_ = 0;     // bytes the last get() consumed
+    bool last_newline_ = false;
+    bool failed_ = false;
+    std::string message_;
+    long error_line_ = 0;
+};
+
+inline bool is_space_char(int c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+inline bool is_digit_char(int c) { return c >= '0' && c <= '9'; }
+
+// Skips whitespace and yields the next character (end_of_file at the end).
+int read_letter(text_input& in);
+// Skips whitespace and reads up to and including the next '~'; `out` gets
+// the characters before it without trailing whitespace. False on a fault.
+bool read_string(text_input& in, std::string& out);
+// Skips whitespace and reads up to the next whitespace (put back). False on
+// a fault.
+bool read_word(text_input& in, std::string& out);
+// Skips whitespace, reads an optional sign and digits (32-bit, wrapping),
+// and one more character, put back unless it is '|', which adds a further
+// number: "1|2|4" is 7. 0 and a fault ("Integer Expected") when no digit.
+int read_number(text_input& in);
+// As read_number without a sign, 32-bit unsigned ("Flag Value Expected").
+uint32_t read_flags(text_input& in);
+// Consumes everything up to and including the next newline. False (a
+// fault) when the input ends first.
+bool skip_to_eol(text_input& in);
+
+// The fatal report: light grey, normal cursor, the screen cleared when the
+// list check is over, "%s\nLine #%i\n\n" on standard output, exit status 1
+// (through platform_exit, which restores the terminal). The first form
+// reports the current line_number.
+[[noreturn]] void parse_error(const char* message);
+[[noreturn]] void parse_error(const std::string& message, long line);
