@@ -1,0 +1,114 @@
+// The main menu: its frame and place, the bar's wrap-around, Esc, the
+// credits screen and the leaving question.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "area/area.h"
+#include "platform/screen.h"
+#include "shell/main_menu.h"
+
+namespace {
+
+// Runs the main menu on the headless screen with a key script.
+int run_menu(area_class& area, const std::string& keys) {
+    headless_start(keys);
+    return run_main_menu(area);
+}
+
+std::string row_of(const std::string& screen, int y) {
+    size_t pos = 0;
+    for (int i = 1; i < y; ++i) pos = screen.find('\n', pos) + 1;
+    return screen.substr(pos, screen.find('\n', pos) - pos);
+}
+
+}  // namespace
+
+TEST(MainMenu, StandsFramedInCyanWithTheBarOnTheFirstItem) {
+    area_class area;
+    ASSERT_EQ(run_menu(area, "Snap Esc Enter"), 0);
+    const std::string screen = headless_snapshot(0);
+    const std::string attrs = headless_snapshot_attrs(0);
+    EXPECT_EQ(row_of(screen, 8), std::string(29, ' ') + "╔" + [] {
+        std::string s;
+        for (int i = 0; i < 19; ++i) s += "═";
+        return s;
+    }() + "╗");
+    EXPECT_EQ(row_of(screen, 10), std::string(29, ' ') + "║ Create a New Area ║");
+    EXPECT_EQ(row_of(screen, 16), std::string(29, ' ') + "║ Exit              ║");
+    EXPECT_EQ(row_of(screen, 18).substr(29), "╚═══════════════════╝");
+    // Frame cyan, the bar (whole interior row) white, other items light grey.
+    EXPECT_EQ(row_of(attrs, 8).substr(29, 21), std::string(21, '3'));
+    EXPECT_EQ(row_of(attrs, 10).substr(29, 21), "3" + std::string(19, 'f') + "3");
+    EXPECT_EQ(row_of(attrs, 11).substr(29, 21), "3" + std::string(19, '7') + "3");
+}
+
+TEST(MainMenu, BarWrapsAroundBothWays) {
+    area_class area;
+    // Up from the first item lands on "Exit"; Down from there is the first again.
+    ASSERT_EQ(run_menu(area, "Up Snap Down Snap Up Enter"), 0);
+    EXPECT_EQ(row_of(headless_snapshot_attrs(0), 16).substr(30, 19), std::string(19, 'f'));
+    EXPECT_EQ(row_of(headless_snapshot_attrs(1), 10).substr(30, 19), std::string(19, 'f'));
+    EXPECT_EQ(headless_keys_left(), 0);
+}
+
+TEST(MainMenu, EscReopensTheMenuOnExitInsteadOfLeaving) {
+    area_class area;
+    ASSERT_EQ(run_menu(area, "Down Down Esc Snap Enter"), 0);
+    EXPECT_EQ(row_of(headless_snapshot_attrs(0), 16).substr(30, 19), std::string(19, 'f'));
+    EXPECT_EQ(row_of(headless_snapshot(0), 16).substr(29), "║ Exit              ║");
+}
+
+TEST(MainMenu, LeavingStraightAwayAsksNothingAndBlanksTheScreen) {
+    area_class area;
+    ASSERT_EQ(run_menu(area, "Up Enter"), 0);
+    EXPECT_EQ(headless_keys_left(), 0);
+    EXPECT_EQ(headless_screen(), std::string(24, '\n'));
+    EXPECT_EQ(con_color(), 7);
+    EXPECT_TRUE(con_cursor_visible());
+}
+
+TEST(MainMenu, CreditsShowAndReturnToTheMenuOnCredits) {
+    area_class area;
+    ASSERT_EQ(run_menu(area, "Down Down Down Down Down Enter Snap x Snap Down Enter"), 0);
+    const std::string credits = headless_snapshot(0);
+    EXPECT_NE(row_of(credits, 5).find("TOLWEN'S QUILLMARK"), std::string::npos);
+    EXPECT_NE(row_of(credits, 6).find("For Envy2.0 Areas"), std::string::npos);
+    EXPECT_NE(row_of(credits, 7).find("Version 1.5"), std::string::npos);
+    EXPECT_EQ(row_of(headless_snapshot_attrs(0), 5).substr(32, 18), std::string(18, 'b'));
+    EXPECT_EQ(row_of(headless_snapshot_attrs(0), 3).substr(6, 67), std::string(67, '4'));
+    // After the key the menu is back with the bar on "Credits" (row 15).
+    EXPECT_EQ(row_of(headless_snapshot_attrs(1), 15).substr(30, 19), std::string(19, 'f'));
+}
+
+// The leaving question after Edit with no area (the edit command refuses,
+// but the area counts as possibly changed).
+struct leave_case {
+    const char* answer;
+    bool ends;
+};
+
+class LeavingQuestion : public ::testing::TestWithParam<leave_case> {};
+
+TEST_P(LeavingQuestion, AnswersDecideWhetherTheProgramEnds) {
+    area_class area;
+    const leave_case c = GetParam();
+    // Edit (refused with a message box, any key), then Exit and the question.
+    std::string keys = "Down Down Enter x Esc Enter Snap ";
+    keys += c.answer;
+    if (!c.ends) keys += " Snap Enter y";   // back on the menu: Exit again, then yes
+    ASSERT_EQ(run_menu(area, keys), 0);
+    EXPECT_NE(headless_snapshot(0).find("Save Current Area First(Y/N)?"), std::string::npos);
+    if (!c.ends) {
+        // Back in the menu with the bar on "Exit".
+        EXPECT_EQ(row_of(headless_snapshot_attrs(1), 16).substr(30, 19), std::string(19, 'f'));
+    }
+    EXPECT_EQ(headless_keys_left(), 0);
+    EXPECT_EQ(area.number, -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, LeavingQuestion,
+                         ::testing::Values(leave_case{"Y", true}, leave_case{"y", true},
+                                           leave_case{"N", true}, leave_case{"n", true},
+                                           leave_case{"x", false}, leave_case{"Up", false},
+                                           leave_case{"Esc", false}));

@@ -1,0 +1,32 @@
+# Sourced by run.sh and test.sh: makes sure the build tools are present.
+# As root it installs what is missing with apt-get; otherwise it names the
+# packages to install and stops.
+
+qm_need_packages() {
+    local missing=()
+    command -v g++ >/dev/null 2>&1 || missing+=(g++)
+    command -v cmake >/dev/null 2>&1 || missing+=(cmake)
+    command -v ninja >/dev/null 2>&1 || missing+=(ninja-build)
+    [ -e /usr/include/ncursesw/curses.h ] || [ -e /usr/include/ncursesw/ncurses.h ] || missing+=(libncurses-dev)
+    if [ "${1:-}" = test ]; then
+        [ -e /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
+        [ -d /usr/src/googletest ] || missing+=(googletest)
+        command -v tmux >/dev/null 2>&1 || missing+=(tmux)
+        command -v clang++ >/dev/null 2>&1 || missing+=(clang)
+        ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 \
+            || missing+=(libclang-rt-dev)
+    fi
+    [ ${#missing[@]} -eq 0 ] && return 0
+    if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then
+        echo "Installing: ${missing[*]}"
+        export DEBIAN_FRONTEND=noninteractive
+        apt-get update -qq && apt-get install -y -qq "${missing[@]}" >/dev/null || {
+            echo "apt-get could not install: ${missing[*]}" >&2
+            return 1
+        }
+    else
+        echo "Quillmark needs these packages: ${missing[*]}" >&2
+        echo "Install them, for example: sudo apt-get install ${missing[*]}" >&2
+        return 1
+    fi
+}
