@@ -48,7 +48,8 @@ enum class list_kind {
 
 struct list_entry {
     char kind = 0;          // the spell list's kind letter; 0 elsewhere
-    std::string name;       // at most list_name_max characters
+    std::string name;       // at most list_name_max characters; a line end
+                            // swallowed into a name reads as a blank
     int value = 0;          // the number (values, spells) ...
     uint32_t flags = 0;     // ... or the flag word (flags)
 };
@@ -63,8 +64,11 @@ enum class list_status {
 struct list_contents {
     list_status status = list_status::ok;
     std::vector<list_entry> entries;   // in file order, terminator excluded
-    int error_line = 0;                // line (from 1) where reading stopped
-                                       // for truncated / bad_value
+    int error_line = 0;                // line of the fault (truncated /
+                                       // bad_value), counted from 1
+    // One element per line end found inside a name (a missing "~"): the
+    // line on which that name ended.
+    std::vector<int> swallowed_line_ends;
 };
 
 // Reads a list file completely (up to `limit` entries; 0 = no limit) without
