@@ -90,7 +90,7 @@ bool terminal_running();
 // and queues a key script. Script notation, tokens separated by blanks:
 //   Up Down Left Right PgUp PgDn Home End Ins Del F1..F10  extended keys
 //   Enter Esc Bksp Tab Space                                 plain keys
-//   "text"   each byte of the text (\" and \\ escape)
+//   "text"   each byte of the text (\" and \\ escape; \xHH is any byte)
 //   x        a token of one character is that character
 //   EOF      key_read returns -1
 // When the script runs out and a key is read, the test fails: the backend

@@ -1,0 +1,251 @@
+// The cell screen, console writing, block painting and the process services,
+// dispatched to the active backend.
+#include "platform/screen.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include "platform/screen_state.h"
+
+screen_state& screen()
+{
+    static screen_state state;
+    return state;
+}
+
+void screen_reset()
+{
+    screen_state& s = screen();
+    for (auto& row : s.cells)
+        for (auto& cell : row)
+            cell = screen_cell{};
+    s.cursor_x = 1;
+    s.cursor_y = 1;
+    s.color = 7;
+    s.cursor_visible = true;
+}
+
+namespace {
+
+unsigned char console_attr()
+{
+    return static_cast<unsigned char>(screen().color & 0x0f);
+}
+
+// Moves every row up by one and blanks the bottom row in the console colour.
+void scroll_up()
+{
+    screen_state& s = screen();
+    std::memmove(&s.cells[0][0], &s.cells[1][0], sizeof(s.cells[0]) * (screen_rows - 1));
+    for (auto& cell : s.cells[screen_rows - 1])
+        cell = screen_cell{' ', console_attr()};
+}
+
+void next_line()
+{
+    screen_state& s = screen();
+    s.cursor_x = 1;
+    if (s.cursor_y >= screen_rows) {
+        s.cursor_y = screen_rows;
+        scroll_up();
+    } else {
+        ++s.cursor_y;
+    }
+}
+
+bool on_screen(int x, int y)
+{
+    return x >= 1 && x <= screen_cols && y >= 1 && y <= screen_rows;
+}
+
+}  // namespace
+
+void con_clear()
+{
+    screen_state& s = screen();
+    for (auto& row : s.cells)
+        for (auto& cell : row)
+            cell = screen_cell{' ', console_attr()};
+    s.cursor_x = 1;
+    s.cursor_y = 1;
+}
+
+void con_goto(int x, int y)
+{
+    screen_state& s = screen();
+    if (!on_screen(x, y))
+        return;
+    s.cursor_x = x;
+    s.cursor_y = y;
+}
+
+int con_x() { return screen().cursor_x; }
+int con_y() { return screen().cursor_y; }
+
+void con_set_color(int fg) { screen().color = fg & 0x0f; }
+int con_color() { return screen().color; }
+
+void con_put_char(int ch)
+{
+    screen_state& s = screen();
+    const auto byte = static_cast<unsigned char>(ch);
+    switch (byte) {
+    case '\n':
+        next_line();
+        return;
+    case '\r':
+        s.cursor_x = 1;
+        return;
+    case '\b':
+        if (s.cursor_x > 1)
+            --s.cursor_x;
+        return;
+    default:
+        break;
+    }
+    s.cells[s.cursor_y - 1][s.cursor_x - 1] = screen_cell{byte, console_attr()};
+    if (++s.cursor_x > screen_cols)
+        next_line();
+}
+
+void con_write(const char* s)
+{
+    if (!s)
+        return;
+    for (; *s; ++s)
+        con_put_char(static_cast<unsigned char>(*s));
+}
+
+void con_vprintf(const char* fmt, va_list ap)
+{
+    va_list copy;
+    va_copy(copy, ap);
+    const int n = std::vsnprintf(nullptr, 0, fmt, copy);
+    va_end(copy);
+    if (n <= 0)
+        return;
+    std::string text(static_cast<size_t>(n) + 1, '\0');
+    std::vsnprintf(text.data(), text.size(), fmt, ap);
+    // Written byte by byte, so a NUL produced by %c is shown as a blank cell
+    // instead of ending the text.
+    for (int i = 0; i < n; ++i)
+        con_put_char(static_cast<unsigned char>(text[static_cast<size_t>(i)]));
+}
+
+void con_printf(const char* fmt, ...)
+{
+    va_list ap;
+    va_start(ap, fmt);
+    con_vprintf(fmt, ap);
+    va_end(ap);
+}
+
+std::vector<screen_cell> con_save_rect(int left, int top, int right, int bottom)
+{
+    std::vector<screen_cell> out;
+    if (right < left || bottom < top)
+        return out;
+    out.reserve(static_cast<size_t>(right - left + 1) * static_cast<size_t>(bottom - top + 1));
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x)
+            out.push_back(con_cell(x, y));
+    return out;
+}
+
+void con_put_rect(int left, int top, int right, int bottom, const screen_cell* cells)
+{
+    if (!cells || right < left || bottom < top)
+        return;
+    screen_state& s = screen();
+    const screen_cell* p = cells;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x, ++p)
+            if (on_screen(x, y))
+                s.cells[y - 1][x - 1] = *p;
+}
+
+screen_cell con_cell(int x, int y)
+{
+    if (!on_screen(x, y))
+        return screen_cell{};
+    return screen().cells[y - 1][x - 1];
+}
+
+void con_cursor(bool visible) { screen().cursor_visible = visible; }
+bool con_cursor_visible() { return screen().cursor_visible; }
+
+int key_read()
+{
+    switch (screen().backend) {
+    case backend_kind::headless:
+        return headless_key_read();
+    case backend_kind::terminal:
+        return terminal_key_read();
+    case backend_kind::none:
+        break;
+    }
+    return -1;
+}
+
+void con_flush()
+{
+    if (screen().backend == backend_kind::terminal)
+        terminal_flush();
+}
+
+void out_write(const std::string& s)
+{
+    switch (screen().backend) {
+    case backend_kind::headless:
+        headless_append_output(s);
+        return;
+    case backend_kind::terminal:
+        terminal_hold_output(s);
+        return;
+    case backend_kind::none:
+        break;
+    }
+    std::fwrite(s.data(), 1, s.size(), stdout);
+    std::fflush(stdout);
+}
+
+void out_printf(const char* fmt, ...)
+{
+    va_list ap;
+    va_start(ap, fmt);
+    va_list copy;
+    va_copy(copy, ap);
+    const int n = std::vsnprintf(nullptr, 0, fmt, copy);
+    va_end(copy);
+    if (n > 0) {
+        std::string text(static_cast<size_t>(n) + 1, '\0');
+        std::vsnprintf(text.data(), text.size(), fmt, ap);
+        text.resize(static_cast<size_t>(n));
+        out_write(text);
+    }
+    va_end(ap);
+}
+
+void pause_seconds(int seconds)
+{
+    if (seconds <= 0)
+        return;
+    if (screen().backend == backend_kind::headless) {
+        headless_add_pause(seconds);
+        return;
+    }
+    con_flush();
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+}
+
+void platform_exit(int status)
+{
+    if (screen().backend == backend_kind::terminal)
+        terminal_stop();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::exit(status);
+}
