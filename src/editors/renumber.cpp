@@ -1,0 +1,129 @@
+// Re-numbering: the block table, the mapping of values through it, and the
+// form in which the builder gives each block its new number.
+#include "editors/renumber.h"
+
+#include <string>
+
+#include "area/area.h"
+#include "editors/area_forms.h"
+#include "platform/screen.h"
+#include "ui/input.h"
+#include "ui/textwin.h"
+
+namespace {
+
+constexpr int container_type = 15;
+
+int find_block(const renumber_table& table, int block) {
+    for (std::size_t i = 0; i < table.size(); ++i)
+        if (table[i].old_block == block) return static_cast<int>(i);
+    return -1;
+}
+
+// Visits, in the order the table is built, every field that holds a vnum
+// or a reference to one. `f` gets a reference to the field. Container keys,
+// exit destinations, exit keys and the recall room count only when greater
+// than 0 (0 or less there means "none"); the other fields always count.
+template <class A, class F>
+void visit_vnum_fields(A& area, F&& f) {
+    for (mob_class* m = mob_list; m; m = m->next) f(m->vnum);
+    for (obj_class* o = obj_list; o; o = o->next) {
+        f(o->vnum);
+        if (o->item_type == container_type && o->values[2] > 0) f(o->values[2]);
+    }
+    for (room_class* r = room_list; r; r = r->next) {
+        f(r->vnum);
+        for (exit_rec& x : r->exits) {
+            if (x.to_room > 0) f(x.to_room);
+            if (x.key > 0) f(x.key);
+        }
+    }
+    for (reset_class* r = mob_resets; r; r = r->next) {
+        f(r->arg1);
+        if (r->letter == 'M') f(r->arg3);
+    }
+    for (reset_class* head : {obj_resets, put_resets})
+        for (reset_class* r = head; r; r = r->next) {
+            f(r->arg1);
+            f(r->arg3);
+        }
+    for (reset_class* head : {door_resets, r_resets})
+        for (reset_class* r = head; r; r = r->next) f(r->arg1);
+    if (area.recall > 0 && area.recall != no_recall) f(area.recall);
+}
+
+}  // namespace
+
+renumber_table collect_vnum_blocks(const area_class& area) {
+    renumber_table table;
+    bool full = false;
+    visit_vnum_fields(area, [&](const int& v) {
+        if (full || v < 0) return;
+        int block = v / 100;
+        if (find_block(table, block) >= 0) return;
+        table.push_back({block, block});
+        full = table.size() == renumber_max_blocks;
+    });
+    return table;
+}
+
+int map_vnum(const renumber_table& table, int v) {
+    if (v < 0) return v;
+    int i = find_block(table, v / 100);
+    if (i < 0) return v;
+    return table[i].new_block * 100 + (v - table[i].old_block * 100);
+}
+
+void apply_renumber(area_class& area, const renumber_table& table) {
+    if (area.number >= 0) area.number = map_vnum(table, area.number * 100) / 100;
+    visit_vnum_fields(area, [&](int& v) { v = map_vnum(table, v); });
+    for (mob_class* m = mob_list; m; m = m->next)
+        if (m->shop) m->shop->keeper = m->vnum;
+    // Lines kept for mobiles of other files follow the same mapping, so a
+    // block that moves takes every reference to it along.
+    for (shop_rec& s : area.orphan_shops) s.keeper = map_vnum(table, s.keeper);
+    for (special_line& s : area.orphan_specials) s.vnum = map_vnum(table, s.vnum);
+    for (game_rec& g : area.orphan_games) g.owner = map_vnum(table, g.owner);
+}
+
+void area_class::renumber_area() {
+    renumber_table table = collect_vnum_blocks(*this);
+    if (table.empty()) {
+        message_box("\n           No Vnums to Change.");
+        return;
+    }
+
+    std::string body;
+    for (std::size_t j = 0; j < table.size(); ++j) {
+        body += "~";
+        body += static_cast<char>('1' + j);
+        body += "~. Change Area Number \"" + std::to_string(table[j].old_block) + "\" to:\n";
+    }
+    body += "~V~. Do Re-Vnum";
+    const int n = static_cast<int>(table.size());
+
+    textwin win(body.data(), 20, 3, 61, 7 + n, 3, 7, 11);
+    win.show();
+    auto column_of = [&](int j) {
+        int old = table[j].old_block;
+        return old < 10 ? 52 : old >= 100 ? 54 : 53;
+    };
+    for (;;) {
+        for (int j = 0; j < n; ++j) show_number(table[j].new_block, column_of(j), 5 + j, 59, 15);
+        int key = read_form_key();
+        if (key >= '1' && key < '1' + n) {
+            int j = key - '1';
+            int v = input_number(column_of(j), 5 + j, table[j].new_block, 3);
+            table[j].new_block = v < 0 || v > area_number_max_create ? area_number_max_create : v;
+        } else if (key == 'V' || key == 'v') {
+            if (n == 1 ||
+                is_yes_key(message_box(" *WARNING*: The Area Numbers you are\n Re-Vnumming to must be Unique or Bad\n"
+                                       " Things may happen. Continue(Y/N)?"))) {
+                apply_renumber(*this, table);
+                return;
+            }
+        } else if (key == 27 || key == key_ended) {
+            return;
+        }
+    }
+}

@@ -1,0 +1,39 @@
+// Re-numbering an area: moving every vnum, and every reference to one, from
+// one hundred-block to another, for up to sixteen blocks at once.
+//
+// A value v lies in block v/100 (truncating towards zero). The table maps old
+// blocks to new ones; a value whose block is in the table keeps its place in
+// the block (new*100 + v - old*100), every other value stays as it is.
+// Negative values are never vnums (they stand for "none") and are neither
+// collected nor moved.
+#pragma once
+
+#include <vector>
+
+class area_class;
+
+constexpr int renumber_max_blocks = 16;
+
+struct renumber_entry {
+    int old_block = 0;
+    int new_block = 0;
+};
+
+using renumber_table = std::vector<renumber_entry>;
+
+// The blocks of every vnum and vnum reference of the model, in the order they
+// are first met: mobiles, objects (with container keys), rooms (with exit
+// destinations and keys), mobile resets, object and put resets, door and 'R'
+// resets, the recall room. At most renumber_max_blocks entries; later blocks
+// are left out (their values then stay as they are). Each entry's new block
+// starts equal to its old one. One pass over the model.
+renumber_table collect_vnum_blocks(const area_class& area);
+
+// v mapped through the table (first entry with v's block).
+int map_vnum(const renumber_table& table, int v);
+
+// Moves the area number, the recall room, every record's vnum (a shop's
+// keeper follows its mobile) and every reference the collection visits,
+// plus the vnums of the kept shop, special and game lines of mobiles the
+// file does not define. One pass over the model.
+void apply_renumber(area_class& area, const renumber_table& table);

@@ -1,0 +1,98 @@
+// The shops list and the shop window of a shopkeeper.
+#include <memory>
+#include <string>
+
+#include "area/area.h"
+#include "editors/area_forms.h"
+#include "editors/record_pickers.h"
+#include "lists/pickers.h"
+#include "platform/screen.h"
+#include "ui/input.h"
+#include "ui/textwin.h"
+
+namespace {
+
+// A new shop: buys nothing, open from hour 0 to 23.
+std::unique_ptr<shop_rec> new_shop(int keeper) {
+    auto shop = std::make_unique<shop_rec>();
+    shop->keeper = keeper;
+    shop->open_hour = 0;
+    shop->close_hour = 23;
+    return shop;
+}
+
+}  // namespace
+
+void area_class::edit_shops() {
+    int h = 0;
+    for (;;) {
+        std::string list;
+        for (const mob_class* m = mob_list; m; m = m->next)
+            if (m->shop) add_list_item(list, m->vnum, c_or_null(m->short_desc));
+
+        int choice;
+        {
+            s_menu win(list.data(), 21, 6, 59, 20, 15, 7, 12, "Press 'C' to Create a Shop", 6);
+            win.show();
+            choice = win.select(h);
+        }
+        if (choice == -1) return;
+
+        mob_class* keeper = nullptr;
+        if (choice == -2) {
+            int v = pick_mob(0, false, "Pick a Shopkeeper", 9);
+            h = 0;
+            if (v == -1) continue;
+            keeper = find_mob(v);
+            if (!keeper) continue;
+            keeper->shop = new_shop(keeper->vnum);
+        } else {
+            h = choice;
+            int n = 0;
+            for (mob_class* m = mob_list; m; m = m->next)
+                if (m->shop && n++ == choice) {
+                    keeper = m;
+                    break;
+                }
+            if (!keeper) continue;
+        }
+
+        if (keeper->edit_shop() == -1) keeper->shop.reset();
+        // h stays: the list reopens on the shop that followed the deleted
+        // one, or on the new last entry (the list clamps the start).
+    }
+}
+
+int mob_class::edit_shop() {
+    if (!shop) return 0;
+    std::string body =
+        "Shopkeeper:\n~1~. Buy Type:\n~2~. Buy Type:\n~3~. Buy Type:\n~4~. Buy Type:\n"
+        "~5~. Buy Type:\n~6~. Open Hour:\n~7~. Close Hour:\n~*~. Delete this Shop";
+    textwin win(body.data(), 16, 7, 65, 19, 15, 7, 12);
+    win.show();
+    for (;;) {
+        show_mob_ref(vnum, 30, 9, 63, 15);
+        for (int i = 0; i < 5; ++i) {
+            if (shop->buy_types[i] > 0)
+                show_value_name(shop->buy_types[i], "itypes.lst", 31, 10 + i, 63, 15);
+            else
+                show_field("(None)", 31, 10 + i, 63, 15);
+        }
+        show_number(shop->open_hour, 32, 15, 58, 15);
+        show_number(shop->close_hour, 33, 16, 58, 15);
+
+        int key = read_form_key();
+        if (key >= '1' && key <= '5') {
+            int& slot = shop->buy_types[key - '1'];
+            slot = pick_value(slot, "itypes.lst", 15, 12, true);
+        } else if (key == '6') {
+            shop->open_hour = input_number(32, 15, shop->open_hour, 2);
+        } else if (key == '7') {
+            shop->close_hour = input_number(33, 16, shop->close_hour, 2);
+        } else if (key == '*') {
+            return -1;
+        } else if (key == 27 || key == key_ended) {
+            return 0;
+        }
+    }
+}
