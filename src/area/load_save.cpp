@@ -1,0 +1,113 @@
+// The "Load an Area" and "Save Area" commands.
+#include <string>
+#include <vector>
+
+#include "area/writer.h"
+#include "platform/files.h"
+#include "ui/textwin.h"
+
+read_result read_area_contents(area_class& area, text_input& in) {
+    line_number = 1;
+    read_result result = area.read_area_file(in);
+    area.line_ends = in.first_line_end_is_crlf() ? line_end_style::crlf : line_end_style::lf;
+    if (!result.ok) return result;
+    area.number = guess_area_number();
+    if (area.number == -1) area.number = 0;
+    sort_mobs();
+    sort_objs();
+    sort_rooms();
+    return result;
+}
+
+namespace {
+
+// One line of the report box, cut to the box's width.
+std::string box_line(std::string s) {
+    if (s.size() > 39) s.resize(39);
+    return s;
+}
+
+}  // namespace
+
+std::string load_report_text(const load_report& r) {
+    if (r.empty()) return "";
+    std::string text = box_line(" Kept " + std::to_string(r.orphans_kept) +
+                                " lines for absent mobiles");
+    text += "\n" + box_line(" " + std::to_string(r.duplicates_last_wins) + " last-wins, " +
+                            std::to_string(r.unresolved_spells) + " unknown spells kept");
+    std::string dups = " " + std::to_string(r.duplicate_vnums) + " duplicate vnums";
+    if (!r.first_duplicates.empty()) {
+        dups += ":";
+        for (const duplicate_vnum& d : r.first_duplicates) {
+            std::string item = std::string(" ") + d.kind + std::to_string(d.vnum);
+            if (dups.size() + item.size() > 39) break;
+            dups += item;
+        }
+    }
+    text += "\n" + box_line(dups);
+    return text;
+}
+
+int area_class::load_area() {
+    std::vector<std::string> files;
+    for (std::string& name : list_files_with_suffix(".are"))
+        // A name with a line end in it cannot stand as one item of the list.
+        if (name.find('\n') == std::string::npos) files.push_back(std::move(name));
+    if (files.empty()) {
+        message_box("\nNo Area(.are) File in Current Directory");
+        return -1;
+    }
+
+    // The menu's own copy of its text, as long as the directory needs.
+    std::string joined;
+    for (const std::string& name : files) {
+        if (!joined.empty()) joined += '\n';
+        joined += name;
+    }
+    std::vector<char> list(joined.begin(), joined.end());
+    list.push_back('\0');
+    int choice;
+    {
+        s_menu chooser(list.data(), 21, 6, 59, 20, 5, 7, 13, "Choose Area File to Load", 7);
+        chooser.show();
+        choice = chooser.select(0);
+    }
+    if (choice < 0) return choice;
+    const std::string name = files[static_cast<size_t>(choice)];
+
+    text_input in;
+    if (!in.open(name)) {
+        message_box("\n        Couldn't open File.");
+        return -1;
+    }
+    if (number != -1) {
+        int key = message_box("    Area already Created or Loaded.\n           Save First(Y/N)?");
+        if (key == 'Y' || key == 'y') {
+            save_area();
+            // The chosen file may be the one just saved: read what is there now.
+            text_input again;
+            if (!again.open(name)) {
+                message_box("\n        Couldn't open File.");
+                return -1;
+            }
+            in = std::move(again);
+        } else if (key != 'N' && key != 'n') {
+            return -1;
+        }
+    }
+    clear_area();
+    file_name = name;
+
+    read_result result = read_area_contents(*this, in);
+    if (!result.ok) parse_error(result.message, result.line);
+    if (!result.report.empty()) message_box(load_report_text(result.report).c_str());
+    return 1;
+}
+
+void area_class::save_area() {
+    if (!file_name || file_name->empty()) {
+        message_box((std::string(msg_not_opened) + "\n (No File Name)").c_str());
+        return;
+    }
+    write_area_file(*file_name);
+}

@@ -1,0 +1,357 @@
+// The record writers: each appends its record in the exact text the readers
+// take back. Items the readers drop are written as constants.
+#include <charconv>
+
+#include "area/writer.h"
+
+area_writer::area_writer(const spell_table& spells)
+    : spells_(spells), mobs_(mob_list), objs_(obj_list), rooms_(room_list) {}
+
+void area_writer::num(int v) {
+    char buf[16];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    text.append(buf, r.ptr);
+}
+
+void area_writer::flags(uint32_t v) {
+    char buf[16];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    text.append(buf, r.ptr);
+}
+
+void area_writer::comment_name(const opt_string& s, bool known) {
+    if (!known) {
+        text += unknown_name;
+        return;
+    }
+    if (!s) return;
+    // A name of several lines would put its later lines where the reader
+    // expects data.
+    size_t end = s->find_first_of("\r\n");
+    text.append(*s, 0, end);
+}
+
+namespace {
+
+void mob_name(area_writer& out, int vnum) {
+    const mob_class* m = out.mob(vnum);
+    out.comment_name(m ? m->short_desc : opt_string(), m != nullptr);
+}
+
+void obj_name(area_writer& out, int vnum) {
+    const obj_class* o = out.obj(vnum);
+    out.comment_name(o ? o->short_desc : opt_string(), o != nullptr);
+}
+
+void room_name(area_writer& out, int vnum) {
+    const room_class* r = out.room(vnum);
+    out.comment_name(r ? r->title : opt_string(), r != nullptr);
+}
+
+void write_extra_descs(area_writer& out, const extra_desc_rec* e) {
+    for (; e; e = e->next) {
+        out.put("E\n");
+        out.put(e->keywords);
+        out.put("~\n");
+        out.put(e->description);
+        out.put("\n~\n");
+    }
+}
+
+}  // namespace
+
+void help_class::write(area_writer& out) const {
+    out.num(level);
+    out.put(' ');
+    out.put(keywords);
+    out.put("~\n");
+    out.put(text);
+    out.put("\n~\n");
+}
+
+void mob_class::write(area_writer& out) const {
+    out.put('#');
+    out.num(vnum);
+    out.put('\n');
+    out.put(names);
+    out.put("~\n");
+    out.put(short_desc);
+    out.put("~\n");
+    out.put(long_desc);
+    out.put("\n~\n");
+    out.put(look_desc);
+    out.put("\n~\n");
+    out.flags(action_flags);
+    out.put(' ');
+    out.flags(affect_flags);
+    out.put(' ');
+    out.num(alignment);
+    out.put(" S\n");
+    out.num(level);
+    out.put(" 0 0 0d0+0 0d0+0\n0 0\n8 ");
+    if (race)
+        out.put(*race);
+    else
+        out.put("Human");
+    out.put("~ ");
+    out.num(sex);
+    out.put('\n');
+}
+
+namespace {
+
+// "%i  %i %i %i %i %i  %i %i  %i %i  * %s\n"
+void shop_line(area_writer& out, int vnum, const shop_rec& s) {
+    out.num(vnum);
+    out.put(' ');
+    for (int t : s.buy_types) {
+        out.put(' ');
+        out.num(t);
+    }
+    out.put("  ");
+    out.num(s.profit_buy);
+    out.put(' ');
+    out.num(s.profit_sell);
+    out.put("  ");
+    out.num(s.open_hour);
+    out.put(' ');
+    out.num(s.close_hour);
+    out.put("  * ");
+    mob_name(out, vnum);
+    out.put('\n');
+}
+
+// "M %i %s  * %s\n"
+void special_line_text(area_writer& out, int vnum, const opt_string& spec_fun) {
+    out.put("M ");
+    out.num(vnum);
+    out.put(' ');
+    out.put(spec_fun);
+    out.put("  * ");
+    mob_name(out, vnum);
+    out.put('\n');
+}
+
+// "M %i %s~  %lu %i %i  * %s\n"
+void game_line(area_writer& out, int vnum, const game_rec& g) {
+    out.put("M ");
+    out.num(vnum);
+    out.put(' ');
+    out.put(g.game_fun);
+    out.put("~  ");
+    out.flags(g.value0);
+    out.put(' ');
+    out.num(g.value1);
+    out.put(' ');
+    out.num(g.value2);
+    out.put("  * ");
+    mob_name(out, vnum);
+    out.put('\n');
+}
+
+}  // namespace
+
+void mob_class::write_shop(area_writer& out) const {
+    if (shop) shop_line(out, vnum, *shop);
+}
+
+void mob_class::write_special(area_writer& out) const {
+    if (spec_fun) special_line_text(out, vnum, spec_fun);
+}
+
+void mob_class::write_game(area_writer& out) const {
+    if (game) game_line(out, vnum, *game);
+}
+
+std::string obj_class::spell_name(int number, const spell_table& spells) {
+    const std::string* name = spells.name_of(number);
+    return name ? *name : std::string();
+}
+
+void obj_class::write(area_writer& out) const {
+    out.put('#');
+    out.num(vnum);
+    out.put('\n');
+    out.put(names);
+    out.put("~\n");
+    out.put(short_desc);
+    out.put("~\n");
+    out.put(long_desc);
+    out.put("~\n");
+    out.put(action_desc);
+    out.put("~\n");
+    out.num(item_type);
+    out.put(' ');
+    out.flags(flags);
+    out.put(' ');
+    out.flags(wear_flags);
+    out.put('\n');
+    for (int i = 0; i < 4; ++i) {
+        if (is_spell_slot(i)) {
+            if (spell_texts[i])
+                out.put(*spell_texts[i]);
+            else
+                out.put(spell_name(values[i], out.spells()));
+        } else {
+            out.num(values[i]);
+        }
+        out.put(i < 3 ? "~ " : "~\n");
+    }
+    out.num(weight);
+    out.put(" 1000 0\n");
+    for (const apply_rec* a = applies; a; a = a->next) {
+        out.put("A\n");
+        out.num(a->location);
+        out.put(' ');
+        out.num(a->modifier);
+        out.put('\n');
+    }
+    write_extra_descs(out, extra_descs);
+}
+
+void room_class::write(area_writer& out) const {
+    out.put('#');
+    out.num(vnum);
+    out.put('\n');
+    out.put(title);
+    out.put("~\n");
+    out.put(description);
+    out.put("\n~\n");
+    out.num(vnum / 100);
+    out.put(' ');
+    out.flags(flags);
+    out.put(' ');
+    out.num(sector);
+    out.put('\n');
+    for (int d = 0; d < 6; ++d) {
+        const exit_rec& e = exits[d];
+        if (!e.present()) continue;
+        out.put('D');
+        out.num(d);
+        out.put('\n');
+        out.put(e.description);
+        out.put("\n~\n");
+        out.put(e.keywords);
+        out.put("~\n");
+        out.num(e.door_type);
+        out.put(' ');
+        out.num(e.key);
+        out.put(' ');
+        out.num(e.to_room);
+        out.put('\n');
+    }
+    write_extra_descs(out, extra_descs);
+    out.put("S\n");
+}
+
+void reset_class::write(area_writer& out) const {
+    out.put(letter);
+    out.put(" 0 ");
+    out.num(arg1);
+    out.put(' ');
+    out.num(arg2);
+    out.put(' ');
+    switch (letter) {
+    case 'G':
+    case 'R':
+        out.put(" * ");
+        if (letter == 'G')
+            obj_name(out, arg1);
+        else
+            room_name(out, arg1);
+        break;
+    default:
+        out.num(arg3);
+        out.put("  * ");
+        switch (letter) {
+        case 'M':
+            mob_name(out, arg1);
+            out.put(" -> ");
+            room_name(out, arg3);
+            break;
+        case 'O':
+            obj_name(out, arg1);
+            out.put(" -> ");
+            room_name(out, arg3);
+            break;
+        case 'P':
+            obj_name(out, arg1);
+            out.put(" -> ");
+            obj_name(out, arg3);
+            break;
+        case 'E':
+            obj_name(out, arg1);
+            break;
+        default:   // 'D'
+            room_name(out, arg1);
+            break;
+        }
+    }
+    out.put('\n');
+}
+
+// ---- the whole area ----
+
+std::string apply_line_ends(const std::string& text, line_end_style style) {
+    if (style == line_end_style::lf) return text;
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    size_t start = 0;
+    for (size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1) {
+        out.append(text, start, nl - start);
+        out += "\r\n";
+    }
+    out.append(text, start, std::string::npos);
+    return out;
+}
+
+std::string area_class::area_text() const {
+    spell_table spells = load_spell_table();
+    return area_text(spells);
+}
+
+std::string area_class::area_text(const spell_table& spells) const {
+    area_writer out(spells);
+    out.put("\n#AREA ");
+    out.put(area_string);
+    out.put("~\n");
+    if (recall != no_recall) {
+        out.put("\n\n#RECALL  ");
+        out.num(recall);
+        out.put('\n');
+    }
+    if (help_list) {
+        out.put("\n\n#HELPS\n");
+        for (const help_class* h = help_list; h; h = h->next) h->write(out);
+        out.put("0 $~\n");
+    }
+    out.put("\n\n#MOBILES\n");
+    for (const mob_class* m = mob_list; m; m = m->next) m->write(out);
+    out.put("#0\n\n\n#OBJECTS\n");
+    for (const obj_class* o = obj_list; o; o = o->next) o->write(out);
+    out.put("#0\n\n\n#ROOMS\n");
+    for (const room_class* r = room_list; r; r = r->next) r->write(out);
+    out.put("#0\n\n\n#RESETS\n");
+    for (reset_class* list : {door_resets, r_resets, obj_resets, put_resets, mob_resets})
+        for (const reset_class* r = list; r; r = r->next) r->write(out);
+
+    // Lines kept for mobiles that the area does not define go first: when the
+    // area later gains such a mobile with a line of its own, that line comes
+    // last and counts, for the game as for our reader.
+    out.put("S\n\n\n#SHOPS\n");
+    for (const shop_rec& s : orphan_shops) shop_line(out, s.keeper, s);
+    for (const mob_class* m = mob_list; m; m = m->next) m->write_shop(out);
+    out.put("0\n\n\n#SPECIALS\n");
+    for (const special_line& s : orphan_specials) special_line_text(out, s.vnum, s.spec_fun);
+    for (const mob_class* m = mob_list; m; m = m->next) m->write_special(out);
+
+    bool games = !orphan_games.empty();
+    for (const mob_class* m = mob_list; m && !games; m = m->next) games = m->game != nullptr;
+    if (games) {
+        out.put("S\n\n#GAMES\n");
+        for (const game_rec& g : orphan_games) game_line(out, g.owner, g);
+        for (const mob_class* m = mob_list; m; m = m->next) m->write_game(out);
+    }
+    out.put("S\n\n#$\n\n");
+    return apply_line_ends(out.text, line_ends);
+}
