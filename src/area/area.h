@@ -21,7 +21,8 @@
 #include "area/reset.h"
 #include "area/help.h"
 
-class text_input;   // area/reader.h
+class text_input;     // area/reader.h
+struct read_context;  // area/reader.h
 
 // The recall value that means "the area has no #RECALL block". The file
 // format writes it as -105 or 65431 (its 16-bit pattern); both read as this.
@@ -159,15 +160,16 @@ public:
     // Reads a whole area file into the model up to "#$". Errors are returned,
     // never printed.
     read_result read_area_file(text_input& in);
-    // Block readers, each called right after its block name.
-    bool read_helps(text_input& in);
-    bool read_mobiles(text_input& in);
-    bool read_objects(text_input& in, read_result& result);
-    bool read_rooms(text_input& in);
-    bool read_resets(text_input& in);
-    bool read_shops(text_input& in, read_result& result);
-    bool read_specials(text_input& in, read_result& result);
-    bool read_games(text_input& in, read_result& result);
+    // Block readers, each called right after its block name; false on a
+    // fault (recorded on the input).
+    bool read_helps(read_context& cx);
+    bool read_mobiles(read_context& cx);
+    bool read_objects(read_context& cx);
+    bool read_rooms(read_context& cx);
+    bool read_resets(read_context& cx);
+    bool read_shops(read_context& cx);
+    bool read_specials(read_context& cx);
+    bool read_games(read_context& cx);
 
     // ---- load and save commands (src/area/load_save.cpp) ----
     int load_area();
@@ -177,6 +179,10 @@ public:
     // Writes the whole area to the file; false when nothing was saved (the
     // old file is then unchanged and a message box has said why).
     bool write_area_file(const std::string& file_name);
+    // The whole area as its file holds it, in the line ends of `line_ends`.
+    // The first form reads the spell list itself, once.
+    std::string area_text() const;
+    std::string area_text(const struct spell_table& spells) const;
     // -- end of writer block --
 
     // ---- forms, defined in src/editors/ ----

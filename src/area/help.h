@@ -18,5 +18,6 @@ public:
     help_class& operator=(const help_class&) = delete;
 
     // ---- writer, defined in src/area/write_*.cpp; its helper adds here ----
+    void write(class area_writer& out) const;
     // -- end of writer block --
 };

@@ -62,7 +62,7 @@ public:
     mob_class(const mob_class&) = delete;
     mob_class& operator=(const mob_class&) = delete;
 
-    // Reads the body after "#vnum" (src/area/read_mob.cpp).
+    // Reads the body after "#vnum" (src/area/read_records.cpp).
     bool read(text_input& in);
 
     // ---- forms, defined in src/editors/ ----
@@ -72,5 +72,12 @@ public:
     // -- end of forms block --
 
     // ---- writer, defined in src/area/write_*.cpp; its helper adds here ----
+    // The mobile, its "#SHOPS" line (for a mobile with a shop), its
+    // "#SPECIALS" line (with a special function) and its "#GAMES" line (with
+    // a game), appended to `out`.
+    void write(class area_writer& out) const;
+    void write_shop(class area_writer& out) const;
+    void write_special(class area_writer& out) const;
+    void write_game(class area_writer& out) const;
     // -- end of writer block --
 };

@@ -9,6 +9,7 @@
 
 class text_input;    // area/reader.h
 struct spell_table;  // lists/list_files.h
+class spell_cache;   // area/reader.h
 
 // An extra description of an object or a room; the owner frees the list.
 struct extra_desc_rec {
@@ -70,9 +71,9 @@ public:
     // (types 2, 10, 26: slots 1-3; types 3, 4: slot 3).
     bool is_spell_slot(int slot) const;
 
-    // Reads the body after "#vnum" (src/area/read_obj.cpp), looking spell
-    // names up in `spells`.
-    bool read(text_input& in, const spell_table& spells, int& unresolved_spells);
+    // Reads the body after "#vnum" (src/area/read_records.cpp), looking
+    // spell names up in the spell list; counts the spell texts it keeps.
+    bool read(text_input& in, spell_cache& spells, int& unresolved_spells);
 
     // Number of the spell named `name` in the spell list (letters compared
     // without regard to case), 0 when it has none. The first form reads
@@ -92,5 +93,11 @@ public:
     // -- end of forms block --
 
     // ---- writer, defined in src/area/write_*.cpp; its helper adds here ----
+    // The object, its values by item type (spell slots by name, or the kept
+    // text of a slot the spell list did not name), applies, then extra
+    // descriptions.
+    void write(class area_writer& out) const;
+    // Name of the first spell numbered `number`; "" when the list has none.
+    static std::string spell_name(int number, const spell_table& spells);
     // -- end of writer block --
 };

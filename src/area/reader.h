@@ -12,9 +12,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "ui/shared.h"
+#include "area/area.h"
 
 // Number of the line the reader stands on (from 1). Every primitive counts
 // the newlines it consumes; a newline it only looks at and puts back is
@@ -56,10 +59,33 @@ public:
 
     // The next character ('\n' for CR LF and for LF), or end_of_file.
     // Consuming a newline adds 1 to line_number.
-    int get();
+    int get() {
+        if (pos_ >= data_.size()) {
+            last_len_ = 0;
+            last_newline_ = false;
+            return end_of_file;
+        }
+        unsigned char c = static_cast<unsigned char>(data_[pos_]);
+        if (c == '\r' && pos_ + 1 < data_.size() && data_[pos_ + 1] == '\n') {
+            pos_ += 2;
+            last_len_ = 2;
+            c = '\n';
+        } else {
+            pos_ += 1;
+            last_len_ = 1;
+        }
+        last_newline_ = c == '\n';
+        if (last_newline_) ++line_number;
+        return c;
+    }
     // Puts the character just read back (one level); a newline put back is
-    // taken off line_number again.
-    void unget();
+    // taken off line_number again. After end_of_file it does nothing.
+    void unget() {
+        pos_ -= last_len_;
+        if (last_newline_) --line_number;
+        last_len_ = 0;
+        last_newline_ = false;
+    }
 
     // True when the first line end of the input is CR LF.
     bool first_line_end_is_crlf() const;
@@ -110,3 +136,41 @@ bool skip_to_eol(text_input& in);
 // reports the current line_number.
 [[noreturn]] void parse_error(const char* message);
 [[noreturn]] void parse_error(const std::string& message, long line);
+
+// ---- reading an area file ----
+
+struct spell_table;   // lists/list_files.h
+
+// The spell list "SPELLS.LST", read the first time a load needs a spell
+// number and then kept for the rest of that load.
+class spell_cache {
+public:
+    spell_cache();
+    ~spell_cache();
+    // The table; null after recording a fault on `in` when the spell list
+    // is malformed (a missing list is an empty table, not a fault).
+    const spell_table* get(text_input& in);
+private:
+    std::unique_ptr<spell_table> table_;
+    bool loaded_ = false;
+    bool faulty_ = false;
+    std::string message_;
+    long line_ = 0;
+};
+
+class mob_class;
+
+// What the block readers share during one read_area_file.
+struct read_context {
+    explicit read_context(text_input& input) : in(input) {}
+    text_input& in;
+    read_result result;
+    spell_cache spells;
+    // Mobile lookups for the shop, special and game lines: built on first
+    // use, dropped when a "#MOBILES" block adds mobiles. First match in list
+    // order, as find_mob.
+    std::unique_ptr<std::unordered_map<int, mob_class*>> mobs;
+    mob_class* find_mobile(int vnum);
+    // Positions of the kept lines of absent mobiles, by vnum.
+    std::unordered_map<int, size_t> orphan_shop_at, orphan_special_at, orphan_game_at;
+};

@@ -34,7 +34,7 @@ public:
     reset_class(const reset_class&) = delete;
     reset_class& operator=(const reset_class&) = delete;
 
-    // Reads the rest of a reset line after its letter (src/area/read_reset.cpp).
+    // Reads the rest of a reset line after its letter (src/area/read_records.cpp).
     bool read(text_input& in);
 
     // ---- forms, defined in src/editors/ ----
@@ -47,9 +47,10 @@ public:
     // -- end of forms block --
 
     // ---- writer, defined in src/area/write_*.cpp; its helper adds here ----
+    // The reset line with a comment naming the records it refers to.
+    void write(class area_writer& out) const;
     // -- end of writer block --
 };
 
-// The list head that a letter selects for linking (null for other letters)
-// and for unlinking (put_resets for other letters).
+// The list head that a letter selects; null for any other letter.
 reset_class** reset_list_for(char letter);

@@ -46,7 +46,7 @@ public:
     room_class(const room_class&) = delete;
     room_class& operator=(const room_class&) = delete;
 
-    // Reads the body after "#vnum" (src/area/read_room.cpp).
+    // Reads the body after "#vnum" (src/area/read_records.cpp).
     bool read(text_input& in);
 
     // ---- forms, defined in src/editors/ ----
@@ -57,5 +57,7 @@ public:
     // -- end of forms block --
 
     // ---- writer, defined in src/area/write_*.cpp; its helper adds here ----
+    // The room, its present exits in index order, its extra descriptions.
+    void write(class area_writer& out) const;
     // -- end of writer block --
 };

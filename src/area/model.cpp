@@ -1,0 +1,363 @@
+// The area model: record construction and destruction, the list heads,
+// lookups, sorting, the area-number guess and clearing.
+#include "area/area.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "area/reader.h"
+
+mob_class* mob_list = nullptr;
+obj_class* obj_list = nullptr;
+room_class* room_list = nullptr;
+help_class* help_list = nullptr;
+reset_class* mob_resets = nullptr;
+reset_class* obj_resets = nullptr;
+reset_class* put_resets = nullptr;
+reset_class* door_resets = nullptr;
+reset_class* r_resets = nullptr;
+
+namespace {
+
+// ---- generic singly linked list helpers ----
+
+// Unlinks r from the list at head; false when r is not in it. *pred gets
+// the record before r (null when r was the head).
+template <class R>
+bool unlink(R*& head, R* r, R** pred = nullptr) {
+    R* prev = nullptr;
+    for (R* p = head; p; prev = p, p = p->next) {
+        if (p == r) {
+            (prev ? prev->next : head) = r->next;
+            r->next = nullptr;
+            if (pred) *pred = prev;
+            return true;
+        }
+    }
+    return false;
+}
+
+template <class R>
+void destroy_all(R*& head) {
+    while (R* r = head) {
+        head = r->next;
+        r->next = nullptr;
+        delete r;
+    }
+}
+
+template <class R>
+R* nth(R* head, int n) {
+    R* r = head;
+    for (int i = 0; r && r->next && i < n; ++i) r = r->next;
+    return r;
+}
+
+template <class R>
+R* find_vnum(R* head, int vnum) {
+    for (R* r = head; r; r = r->next)
+        if (r->vnum == vnum) return r;
+    return nullptr;
+}
+
+// Stable merge sort by vnum: among equal vnums the earlier record stays first.
+template <class R>
+R* merge_sort(R* head, size_t length) {
+    if (length < 2) return head;
+    size_t half = length / 2;
+    R* mid = head;
+    for (size_t i = 1; i < half; ++i) mid = mid->next;
+    R* right = mid->next;
+    mid->next = nullptr;
+    R* a = merge_sort(head, half);
+    R* b = merge_sort(right, length - half);
+    R* out = nullptr;
+    R** tail = &out;
+    while (a && b) {
+        if (b->vnum < a->vnum) {
+            *tail = b;
+            b = b->next;
+        } else {
+            *tail = a;
+            a = a->next;
+        }
+        tail = &(*tail)->next;
+    }
+    *tail = a ? a : b;
+    return out;
+}
+
+template <class R>
+void sort_list(R*& head) {
+    size_t n = 0;
+    for (R* r = head; r; r = r->next) ++n;
+    head = merge_sort(head, n);
+}
+
+template <class R>
+int first_free(R* head, int area_number) {
+    const int64_t base = int64_t(area_number) * 100;
+    std::vector<int64_t> taken;
+    for (R* r = head; r; r = r->next)
+        if (r->vnum >= base) taken.push_back(r->vnum);
+    std::sort(taken.begin(), taken.end());
+    int64_t v = base;
+    for (int64_t t : taken) {
+        if (t == v) ++v;
+        else if (t > v) break;
+    }
+    return int(v);
+}
+
+// ---- remembered tails of the lists that grow at the tail ----
+
+reset_class* reset_tails[5] = {};
+help_class* help_tail = nullptr;
+
+reset_class*& tail_of(reset_class** head) {
+    if (head == &mob_resets) return reset_tails[0];
+    if (head == &obj_resets) return reset_tails[1];
+    if (head == &put_resets) return reset_tails[2];
+    if (head == &door_resets) return reset_tails[3];
+    return reset_tails[4];
+}
+
+// Appends r at the tail of the list; the remembered tail saves the walk,
+// and the walk from it covers records linked after it by other means.
+template <class R>
+void append(R*& head, R*& tail, R* r) {
+    if (!head) {
+        head = r;
+        tail = r;
+        return;
+    }
+    R* p = tail ? tail : head;
+    while (p->next) p = p->next;
+    p->next = r;
+    tail = r;
+}
+
+}  // namespace
+
+void forget_list_tails() {
+    for (auto& t : reset_tails) t = nullptr;
+    help_tail = nullptr;
+}
+
+// ---- records ----
+
+void free_extra_descs(extra_desc_rec* head) {
+    while (head) {
+        extra_desc_rec* next = head->next;
+        delete head;
+        head = next;
+    }
+}
+
+void free_applies(apply_rec* head) {
+    while (head) {
+        apply_rec* next = head->next;
+        delete head;
+        head = next;
+    }
+}
+
+mob_class::mob_class(int area_number) : vnum(first_free(mob_list, area_number)) {
+    next = mob_list;
+    mob_list = this;
+}
+
+mob_class::mob_class(int vnum_, loaded_t) : vnum(vnum_) {
+    next = mob_list;
+    mob_list = this;
+}
+
+mob_class::~mob_class() { unlink(mob_list, this); }
+
+obj_class::obj_class(int area_number) : vnum(first_free(obj_list, area_number)) {
+    next = obj_list;
+    obj_list = this;
+}
+
+obj_class::obj_class(int vnum_, loaded_t) : vnum(vnum_) {
+    next = obj_list;
+    obj_list = this;
+}
+
+obj_class::~obj_class() {
+    free_extra_descs(extra_descs);
+    free_applies(applies);
+    unlink(obj_list, this);
+}
+
+bool obj_class::is_spell_slot(int slot) const {
+    switch (item_type) {
+    case 2:
+    case 10:
+    case 26:
+        return slot >= 1 && slot <= 3;
+    case 3:
+    case 4:
+        return slot == 3;
+    default:
+        return false;
+    }
+}
+
+room_class::room_class(int area_number) : vnum(first_free(room_list, area_number)) {
+    next = room_list;
+    room_list = this;
+}
+
+room_class::room_class(int vnum_, loaded_t) : vnum(vnum_) {
+    next = room_list;
+    room_list = this;
+}
+
+room_class::~room_class() {
+    free_extra_descs(extra_descs);
+    unlink(room_list, this);
+}
+
+reset_class** reset_list_for(char letter) {
+    switch (letter) {
+    case 'M':
+    case 'E':
+    case 'G':
+        return &mob_resets;
+    case 'O':
+        return &obj_resets;
+    case 'P':
+        return &put_resets;
+    case 'D':
+        return &door_resets;
+    case 'R':
+        return &r_resets;
+    default:
+        return nullptr;
+    }
+}
+
+reset_class::reset_class(char letter_) : letter(letter_) {
+    if (reset_class** head = reset_list_for(letter)) append(*head, tail_of(head), this);
+}
+
+reset_class::reset_class(char letter_, reset_class* after) : letter(letter_) {
+    next = after->next;
+    after->next = this;
+    for (auto& t : reset_tails)
+        if (t == after) t = this;
+}
+
+reset_class::~reset_class() {
+    reset_class** head = reset_list_for(letter);
+    if (!head) head = &put_resets;
+    reset_class*& tail = tail_of(head);
+    reset_class* pred = nullptr;
+    bool was_tail = tail == this;
+    bool was_last = next == nullptr;
+    if (unlink(*head, this, &pred)) {
+        if (was_tail || was_last) tail = pred;
+    } else if (was_tail) {
+        tail = nullptr;
+    }
+}
+
+help_class::help_class(int level_) : level(level_) { append(help_list, help_tail, this); }
+
+help_class::~help_class() {
+    help_class* pred = nullptr;
+    bool was_tail = help_tail == this;
+    if (unlink(help_list, this, &pred)) {
+        if (was_tail) help_tail = pred;
+    } else if (was_tail) {
+        help_tail = nullptr;
+    }
+}
+
+// ---- lookups and list operations ----
+
+mob_class* find_mob(int vnum) { return find_vnum(mob_list, vnum); }
+obj_class* find_obj(int vnum) { return find_vnum(obj_list, vnum); }
+room_class* find_room(int vnum) { return find_vnum(room_list, vnum); }
+
+mob_class* nth_mob(int n) { return nth(mob_list, n); }
+obj_class* nth_obj(int n) { return nth(obj_list, n); }
+room_class* nth_room(int n) { return nth(room_list, n); }
+reset_class* nth_obj_reset(int n) { return nth(obj_resets, n); }
+reset_class* nth_put_reset(int n) { return nth(put_resets, n); }
+
+reset_class* nth_mob_reset(int n) {
+    int seen = -1;
+    reset_class* last = nullptr;
+    for (reset_class* r = mob_resets; r; r = r->next) {
+        last = r;
+        if (r->letter == 'M' && ++seen >= n) return r;
+    }
+    return last;
+}
+
+void sort_mobs() { sort_list(mob_list); }
+void sort_objs() { sort_list(obj_list); }
+void sort_rooms() { sort_list(room_list); }
+
+int first_free_mob_vnum(int area_number) { return first_free(mob_list, area_number); }
+int first_free_obj_vnum(int area_number) { return first_free(obj_list, area_number); }
+int first_free_room_vnum(int area_number) { return first_free(room_list, area_number); }
+
+int guess_area_number() {
+    struct slot {
+        int group;
+        int count;
+    };
+    slot slots[10];
+    int used = 0;
+    auto count = [&](int vnum) {
+        int g = vnum / 100;
+        for (int i = 0; i < used; ++i) {
+            if (slots[i].group == g) {
+                ++slots[i].count;
+                return;
+            }
+        }
+        if (used < 10) slots[used++] = {g, 1};
+    };
+    for (mob_class* m = mob_list; m; m = m->next) count(m->vnum);
+    for (obj_class* o = obj_list; o; o = o->next) count(o->vnum);
+    for (room_class* r = room_list; r; r = r->next) count(r->vnum);
+    if (used == 0) return -1;
+    int best = 0;
+    for (int i = 1; i < used; ++i)
+        if (slots[i].count > slots[best].count) best = i;
+    return slots[best].group;
+}
+
+// ---- the area ----
+
+area_class::~area_class() { clear_area(); }
+
+void area_class::clear_area() {
+    line_number = 1;
+    number = -1;
+    recall = no_recall;
+    area_string.reset();
+    file_name.reset();
+    line_ends = line_end_style::crlf;
+    orphan_shops.clear();
+    orphan_specials.clear();
+    orphan_games.clear();
+    // Each head is unlinked before it is destroyed, so a record whose
+    // destructor would look in another list (a reset whose letter was
+    // changed) cannot stall the loop.
+    destroy_all(mob_list);
+    destroy_all(obj_list);
+    destroy_all(room_list);
+    destroy_all(help_list);
+    destroy_all(mob_resets);
+    destroy_all(obj_resets);
+    destroy_all(put_resets);
+    destroy_all(door_resets);
+    destroy_all(r_resets);
+    forget_list_tails();
+}

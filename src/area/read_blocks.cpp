@@ -1,0 +1,260 @@
+// The block dispatcher and the blocks that hold no records of their own:
+// "#AREA", "#RECALL", "#SHOPS", "#SPECIALS", "#GAMES".
+#include <algorithm>
+#include <cstring>
+#include <unordered_set>
+
+#include "area/area.h"
+#include "area/reader.h"
+#include "lists/list_files.h"
+
+// ---- spell list ----
+
+spell_cache::spell_cache() = default;
+spell_cache::~spell_cache() = default;
+
+const spell_table* spell_cache::get(text_input& in) {
+    if (!loaded_) {
+        loaded_ = true;
+        table_ = std::make_unique<spell_table>();
+        list_contents list = read_list_file("SPELLS.LST", list_kind::spells);
+        switch (list.status) {
+        case list_status::ok:
+            table_->opened = true;
+            break;
+        case list_status::cannot_open:
+            break;
+        case list_status::truncated:
+            faulty_ = true;
+            message_ = "Spell List spells.lst Ends without its Closing 'X'";
+            line_ = list.error_line;
+            break;
+        case list_status::bad_value:
+            faulty_ = true;
+            message_ = "Integer Expected in Spell List spells.lst";
+            line_ = list.error_line;
+            break;
+        }
+        table_->entries = std::move(list.entries);
+        table_->build_index();
+    }
+    if (faulty_) {
+        if (!in.failed()) {
+            // The fault is reported with the spell list's own line.
+            long here = line_number;
+            line_number = line_;
+            in.fail(message_.c_str());
+            line_number = here;
+        }
+        return nullptr;
+    }
+    return table_.get();
+}
+
+// ---- mobile lookups for the shop, special and game lines ----
+
+mob_class* read_context::find_mobile(int vnum) {
+    if (!mobs) {
+        mobs = std::make_unique<std::unordered_map<int, mob_class*>>();
+        for (mob_class* m = mob_list; m; m = m->next) mobs->emplace(m->vnum, m);
+    }
+    auto it = mobs->find(vnum);
+    return it == mobs->end() ? nullptr : it->second;
+}
+
+namespace {
+
+// Keeps the line of an absent mobile: one per vnum, the last line counts.
+template <class T>
+void keep_orphan(std::vector<T>& kept, std::unordered_map<int, size_t>& at, int vnum, T line,
+                 load_report& report) {
+    auto [it, fresh] = at.emplace(vnum, kept.size());
+    if (fresh) {
+        kept.push_back(std::move(line));
+    } else {
+        kept[it->second] = std::move(line);
+        ++report.duplicates_last_wins;
+    }
+}
+
+// Duplicate vnums of one list, lowest first.
+template <class R>
+void note_duplicates(R* head, char kind, std::vector<duplicate_vnum>& found, int& count) {
+    std::unordered_set<int> seen;
+    std::vector<int> dups;
+    for (R* r = head; r; r = r->next) {
+        if (!seen.insert(r->vnum).second) {
+            ++count;
+            dups.push_back(r->vnum);
+        }
+    }
+    std::sort(dups.begin(), dups.end());
+    dups.erase(std::unique(dups.begin(), dups.end()), dups.end());
+    for (int v : dups) found.push_back({kind, v});
+}
+
+}  // namespace
+
+// ---- the whole file ----
+
+read_result area_class::read_area_file(text_input& in) {
+    read_context cx(in);
+    line_ends = in.first_line_end_is_crlf() ? line_end_style::crlf : line_end_style::lf;
+    std::string word;
+    bool done = false;
+    while (!done && !in.failed()) {
+        if (read_letter(in) != '#') {
+            in.fail(msg_hash_block);
+            break;
+        }
+        if (!read_word(in, word)) break;
+        if (word == "AREA") {
+            if (read_string(in, word)) area_string = word;
+        } else if (word == "HELPS") {
+            read_helps(cx);
+        } else if (word == "MOBILES") {
+            read_mobiles(cx);
+        } else if (word == "OBJECTS") {
+            read_objects(cx);
+        } else if (word == "ROOMS") {
+            read_rooms(cx);
+        } else if (word == "RESETS") {
+            read_resets(cx);
+        } else if (word == "SHOPS") {
+            read_shops(cx);
+        } else if (word == "SPECIALS") {
+            read_specials(cx);
+        } else if (word == "RECALL") {
+            int v = read_number(in);
+            if (!in.failed()) recall = (v == -105 || v == no_recall) ? no_recall : v;
+        } else if (word == "GAMES") {
+            read_games(cx);
+        } else if (word == "$") {
+            done = true;
+        } else {
+            in.fail(msg_unknown_block);
+        }
+    }
+    read_result& r = cx.result;
+    if (in.failed()) {
+        r.ok = false;
+        r.message = in.error_message();
+        r.line = in.error_line();
+        return r;
+    }
+
+    // Lines kept for mobiles that a later "#MOBILES" block defined now find
+    // their mobile; a line read after them for the same mobile already won.
+    cx.mobs.reset();
+    auto settle = [&](auto& kept, auto owner_vnum, auto has, auto attach) {
+        size_t out = 0;
+        for (size_t i = 0; i < kept.size(); ++i) {
+            mob_class* m = cx.find_mobile(owner_vnum(kept[i]));
+            if (!m) {
+                if (out != i) kept[out] = std::move(kept[i]);
+                ++out;
+            } else if (has(m)) {
+                ++r.report.duplicates_last_wins;
+            } else {
+                attach(m, kept[i]);
+            }
+        }
+        kept.resize(out);
+    };
+    settle(
+        orphan_shops, [](const shop_rec& s) { return s.keeper; },
+        [](mob_class* m) { return bool(m->shop); },
+        [](mob_class* m, shop_rec& s) { m->shop = std::make_unique<shop_rec>(s); });
+    settle(
+        orphan_specials, [](const special_line& s) { return s.vnum; },
+        [](mob_class* m) { return m->spec_fun.has_value(); },
+        [](mob_class* m, special_line& s) { m->spec_fun = std::move(s.spec_fun); });
+    settle(
+        orphan_games, [](const game_rec& g) { return g.owner; },
+        [](mob_class* m) { return bool(m->game); },
+        [](mob_class* m, game_rec& g) { m->game = std::make_unique<game_rec>(std::move(g)); });
+    r.report.orphans_kept = int(orphan_shops.size() + orphan_specials.size() + orphan_games.size());
+
+    std::vector<duplicate_vnum> dups;
+    note_duplicates(mob_list, 'M', dups, r.report.duplicate_vnums);
+    note_duplicates(obj_list, 'O', dups, r.report.duplicate_vnums);
+    note_duplicates(room_list, 'R', dups, r.report.duplicate_vnums);
+    if (dups.size() > size_t(load_report::duplicates_named)) dups.resize(load_report::duplicates_named);
+    r.report.first_duplicates = std::move(dups);
+    return r;
+}
+
+// ---- "#SHOPS": keeper, five buy types, two profits, two hours, comment ----
+
+bool area_class::read_shops(read_context& cx) {
+    text_input& in = cx.in;
+    for (;;) {
+        int keeper = read_number(in);
+        if (in.failed()) return false;
+        if (keeper == 0) return true;
+        shop_rec s;
+        s.keeper = keeper;
+        for (int& t : s.buy_types) t = read_number(in);
+        s.profit_buy = read_number(in);
+        s.profit_sell = read_number(in);
+        s.open_hour = read_number(in);
+        s.close_hour = read_number(in);
+        if (in.failed() || !skip_to_eol(in)) return false;
+        // The game keeps the last shop line of a mobile.
+        if (mob_class* m = cx.find_mobile(keeper)) {
+            if (m->shop) ++cx.result.report.duplicates_last_wins;
+            m->shop = std::make_unique<shop_rec>(s);
+        } else {
+            keep_orphan(orphan_shops, cx.orphan_shop_at, keeper, s, cx.result.report);
+        }
+    }
+}
+
+// ---- "#SPECIALS": letter, vnum, function name, comment; 'S' ends ----
+
+bool area_class::read_specials(read_context& cx) {
+    text_input& in = cx.in;
+    std::string name;
+    for (;;) {
+        int letter = read_letter(in);
+        if (letter == 'S') return true;
+        if (letter != '*') {
+            int vnum = read_number(in);
+            if (in.failed() || !read_word(in, name)) return false;
+            if (mob_class* m = cx.find_mobile(vnum)) {
+                if (m->spec_fun) ++cx.result.report.duplicates_last_wins;
+                m->spec_fun = name;
+            } else {
+                keep_orphan(orphan_specials, cx.orphan_special_at, vnum, special_line{vnum, name},
+                            cx.result.report);
+            }
+        }
+        if (!skip_to_eol(in)) return false;
+    }
+}
+
+// ---- "#GAMES": letter, vnum, function name~, three numbers; 'S' ends ----
+
+bool area_class::read_games(read_context& cx) {
+    text_input& in = cx.in;
+    std::string name;
+    for (;;) {
+        int letter = read_letter(in);
+        if (letter == 'S') return true;
+        int vnum = read_number(in);
+        if (in.failed() || !read_string(in, name)) return false;
+        game_rec g;
+        g.owner = vnum;
+        g.game_fun = name;
+        g.value0 = read_flags(in);
+        g.value1 = read_number(in);
+        g.value2 = read_number(in);
+        if (in.failed() || !skip_to_eol(in)) return false;
+        if (mob_class* m = cx.find_mobile(vnum)) {
+            if (m->game) ++cx.result.report.duplicates_last_wins;
+            m->game = std::make_unique<game_rec>(std::move(g));
+        } else {
+            keep_orphan(orphan_games, cx.orphan_game_at, vnum, std::move(g), cx.result.report);
+        }
+    }
+}

@@ -1,0 +1,275 @@
+// The record blocks: "#HELPS", "#MOBILES", "#OBJECTS", "#ROOMS", "#RESETS".
+#include <cstdint>
+
+#include "area/area.h"
+#include "area/reader.h"
+#include "lists/list_files.h"
+
+// ---- "#HELPS": level, keywords~, text~; the keywords "$" end it ----
+
+bool area_class::read_helps(read_context& cx) {
+    text_input& in = cx.in;
+    std::string keywords, text;
+    for (;;) {
+        int level = read_number(in);
+        if (in.failed() || !read_string(in, keywords)) return false;
+        if (keywords == "$") return true;
+        help_class* h = new help_class(level);
+        h->keywords = keywords;
+        if (!read_string(in, text)) return false;
+        h->text = text;
+    }
+}
+
+// ---- "#MOBILES" ----
+
+bool area_class::read_mobiles(read_context& cx) {
+    text_input& in = cx.in;
+    cx.mobs.reset();   // new mobiles come to the head of the list
+    for (;;) {
+        if (read_letter(in) != '#') {
+            in.fail("'#' Expected(Looking for Mob Vnum)");
+            return false;
+        }
+        int vnum = read_number(in);
+        if (in.failed()) return false;
+        if (vnum == 0) return true;
+        if (!(new mob_class(vnum, loaded))->read(in)) return false;
+    }
+}
+
+bool mob_class::read(text_input& in) {
+    std::string s;
+    if (!read_string(in, s)) return false;
+    names = s;
+    if (!read_string(in, s)) return false;
+    short_desc = s;
+    if (!read_string(in, s)) return false;
+    long_desc = s;
+    if (!read_string(in, s)) return false;
+    look_desc = s;
+    action_flags = read_flags(in);
+    affect_flags = read_flags(in);
+    alignment = read_number(in);
+    if (in.failed()) return false;
+    if (read_letter(in) != 'S') {
+        in.fail("'S' Expected in Mob");
+        return false;
+    }
+    level = read_number(in);
+    read_number(in);   // hitroll and armour: the game ignores them
+    read_number(in);
+    if (in.failed() || !read_word(in, s) || !read_word(in, s)) return false;   // the dice
+    read_number(in);   // gold, experience, position
+    read_number(in);
+    read_number(in);
+    if (in.failed() || !read_string(in, s)) return false;
+    race = s;
+    sex = read_number(in);
+    return !in.failed();
+}
+
+// ---- "#OBJECTS" ----
+
+bool area_class::read_objects(read_context& cx) {
+    text_input& in = cx.in;
+    for (;;) {
+        if (read_letter(in) != '#') {
+            in.fail("'#' Expected(Looking for Object Vnum)");
+            return false;
+        }
+        int vnum = read_number(in);
+        if (in.failed()) return false;
+        if (vnum == 0) return true;
+        if (!(new obj_class(vnum, loaded))->read(in, cx.spells, cx.result.report.unresolved_spells))
+            return false;
+    }
+}
+
+namespace {
+
+// The leading decimal integer of a value text: whitespace, one sign, digits
+// (32-bit, wrapping); no digits give 0.
+int leading_number(const std::string& s) {
+    size_t i = 0;
+    while (i < s.size() && is_space_char(static_cast<unsigned char>(s[i]))) ++i;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
+    uint32_t v = 0;
+    for (; i < s.size() && is_digit_char(s[i]); ++i) v = v * 10u + uint32_t(s[i] - '0');
+    return int(negative ? 0u - v : v);
+}
+
+}  // namespace
+
+int obj_class::spell_number(const std::string& name, const spell_table& spells) const {
+    return spells.number_of(name);
+}
+
+int obj_class::spell_number(const std::string& name) const {
+    return load_spell_table().number_of(name);
+}
+
+bool obj_class::read(text_input& in, spell_cache& spells, int& unresolved_spells) {
+    std::string s;
+    if (!read_string(in, s)) return false;
+    names = s;
+    if (!read_string(in, s)) return false;
+    short_desc = s;
+    if (!read_string(in, s)) return false;
+    long_desc = s;
+    if (!read_string(in, s)) return false;
+    action_desc = s;
+    item_type = read_number(in);
+    flags = read_flags(in);
+    wear_flags = read_flags(in);
+    if (in.failed()) return false;
+    for (int slot = 0; slot < 4; ++slot) {
+        if (!read_string(in, s)) return false;
+        if (!is_spell_slot(slot)) {
+            values[slot] = leading_number(s);
+        } else if (s.empty()) {
+            values[slot] = 0;
+        } else {
+            const spell_table* table = spells.get(in);
+            if (!table) return false;
+            values[slot] = spell_number(s, *table);
+            if (values[slot] == 0) {
+                // Kept so that the writer gives the game the same text back.
+                spell_texts[slot] = s;
+                ++unresolved_spells;
+            }
+        }
+    }
+    weight = read_number(in);
+    read_number(in);   // cost and a level the game does not use
+    read_number(in);
+    if (in.failed()) return false;
+
+    apply_rec** apply_tail = &applies;
+    extra_desc_rec** extra_tail = &extra_descs;
+    for (;;) {
+        int letter = read_letter(in);
+        if (letter == 'A') {
+            auto* a = new apply_rec;
+            *apply_tail = a;
+            apply_tail = &a->next;
+            a->location = read_number(in);
+            a->modifier = read_number(in);
+            if (in.failed()) return false;
+        } else if (letter == 'E') {
+            auto* e = new extra_desc_rec;
+            *extra_tail = e;
+            extra_tail = &e->next;
+            if (!read_string(in, s)) return false;
+            e->keywords = s;
+            if (!read_string(in, s)) return false;
+            e->description = s;
+        } else if (letter == '#') {
+            in.unget();
+            return true;
+        } else {
+            in.fail("Unknown Obj Letter(Looking for 'E' or 'A')");
+            return false;
+        }
+    }
+}
+
+// ---- "#ROOMS" ----
+
+bool area_class::read_rooms(read_context& cx) {
+    text_input& in = cx.in;
+    for (;;) {
+        if (read_letter(in) != '#') {
+            in.fail("'#' Expected(Looking for Room Vnum)");
+            return false;
+        }
+        int vnum = read_number(in);
+        if (in.failed()) return false;
+        if (vnum == 0) return true;
+        if (!(new room_class(vnum, loaded))->read(in)) return false;
+    }
+}
+
+bool room_class::read(text_input& in) {
+    std::string s;
+    if (!read_string(in, s)) return false;
+    title = s;
+    if (!read_string(in, s)) return false;
+    description = s;
+    read_number(in);   // the area number, written afresh from the vnum
+    flags = read_flags(in);
+    sector = read_number(in);
+    if (in.failed()) return false;
+    extra_desc_rec** extra_tail = &extra_descs;
+    for (;;) {
+        int letter = read_letter(in);
+        if (letter == 'D') {
+            int d = read_number(in);
+            if (in.failed()) return false;
+            if (d < 0 || d > 5) {
+                in.fail("Door Number Out of Range");
+                return false;
+            }
+            exit_rec& x = exits[d];
+            if (!read_string(in, s)) return false;
+            x.description = s;
+            if (!read_string(in, s)) return false;
+            x.keywords = s;
+            x.door_type = read_number(in);
+            x.key = read_number(in);
+            x.to_room = read_number(in);
+            if (in.failed()) return false;
+        } else if (letter == 'E') {
+            auto* e = new extra_desc_rec;
+            *extra_tail = e;
+            extra_tail = &e->next;
+            if (!read_string(in, s)) return false;
+            e->keywords = s;
+            if (!read_string(in, s)) return false;
+            e->description = s;
+        } else if (letter == 'S') {
+            return true;
+        } else {
+            in.fail("Unknown Room Letter(Looking for 'D' or 'E')");
+            return false;
+        }
+    }
+}
+
+// ---- "#RESETS" ----
+
+bool area_class::read_resets(read_context& cx) {
+    text_input& in = cx.in;
+    for (;;) {
+        int letter = read_letter(in);
+        switch (letter) {
+        case '*':
+            if (!skip_to_eol(in)) return false;
+            break;
+        case 'D':
+        case 'E':
+        case 'G':
+        case 'M':
+        case 'O':
+        case 'P':
+        case 'R':
+            if (!(new reset_class(char(letter)))->read(in)) return false;
+            break;
+        case 'S':
+            return true;
+        default:
+            in.fail("Unknown Reset Type");
+            return false;
+        }
+    }
+}
+
+bool reset_class::read(text_input& in) {
+    read_number(in);   // the if-flag, which the game ignores
+    arg1 = read_number(in);
+    arg2 = read_number(in);
+    if (letter == 'G' || letter == 'R') arg3 = -1;
+    else arg3 = read_number(in);
+    return !in.failed() && skip_to_eol(in);
+}
