@@ -1,0 +1,207 @@
+// The record lists: mobiles, objects, rooms and the three reset lists. Each
+// is a scrolling list of every record of its kind from which the builder
+// opens a record's form (Enter) or creates a record ("C"); the list carries
+// out the form's delete and copy requests and then shows itself anew.
+#include "editors/record_lists.h"
+
+#include <string>
+
+#include "area/area.h"
+#include "editors/record_text.h"
+#include "ui/textwin.h"
+
+namespace {
+
+const char* name_of(const mob_class& m) { return c_or_null(m.short_desc); }
+const char* name_of(const obj_class& o) { return c_or_null(o.short_desc); }
+const char* name_of(const room_class& r) { return c_or_null(r.title); }
+
+template <class R>
+std::string record_list_text(R* head) {
+    std::string list;
+    for (R* r = head; r; r = r->next) append_record_entry(list, r->vnum, name_of(*r));
+    return list;
+}
+
+template <class R>
+std::string ref_from(const vnum_index<R>& index, int vnum) {
+    if (vnum <= 0) return "(None)";
+    R* r = index.find(vnum);
+    return reference_text(vnum, r != nullptr, r ? name_of(*r) : nullptr);
+}
+
+template <class L, class R>
+std::string reset_list_text(reset_class* head, bool m_only, const vnum_index<L>& left,
+                            const vnum_index<R>& right) {
+    std::string list;
+    int index = 0;
+    for (reset_class* r = head; r; r = r->next) {
+        if (m_only && r->letter != 'M') continue;
+        std::string entry = ref_from(left, r->arg1) + " -> " + ref_from(right, r->arg3);
+        append_line(list, index++, entry.c_str());
+    }
+    return list;
+}
+
+// The window and colours of one list screen.
+struct list_look {
+    int left, top, right, bottom;
+    int frame, hot;
+    const char* footer;
+    int footer_column;
+};
+
+constexpr list_look mob_look{21, 6, 59, 20, 4, 12, "Press 'C' to Create a Mobile", 26};
+constexpr list_look obj_look{21, 6, 59, 20, 8, 15, "Press 'C' to Create a Object", 26};
+constexpr list_look room_look{21, 6, 59, 20, 2, 10, "Press 'C' to Create a Room", 27};
+constexpr list_look mob_reset_look{11, 6, 70, 20, 1, 9, "Press 'C' to Create a Mob Reset", 25};
+constexpr list_look obj_reset_look{11, 6, 70, 20, 1, 9, "Press 'C' to Create an Object Reset", 23};
+constexpr list_look put_reset_look{11, 6, 70, 20, 1, 9, "Press 'C' to Create a Put Reset", 25};
+
+// Shows the list text once and returns the choice: an entry index, -1, -2.
+int choose(std::string text, const list_look& look, int start) {
+    s_menu list(text.data(), look.left, look.top, look.right, look.bottom, look.frame, 7, look.hot,
+                look.footer, look.footer_column - look.left);
+    list.show();
+    return list.select(start);
+}
+
+int count_entries(const std::string& text) {
+    if (text.empty()) return 0;
+    int n = 1;
+    for (char c : text) n += c == '\n';
+    return n;
+}
+
+// The loop shared by all six lists. `ops` provides:
+//   text()            the list text (sorting first where the list is sorted)
+//   create()          a new record, linked into its list
+//   nth(i)            the record of entry i
+//   edit(r)           its form: 0, 1 (copy) or -1 (delete)
+//   copy(r)           carries out a copy request (a no-op where there is none)
+//   destroy(r)        carries out a delete request
+template <class Ops>
+void run_list(const list_look& look, Ops ops) {
+    int highlight = 0;
+    for (;;) {
+        std::string text = ops.text();
+        int entries = count_entries(text);
+        int r = choose(std::move(text), look, highlight);
+        if (r == -1) return;
+        typename Ops::record* record;
+        if (r == -2) {
+            record = ops.create();
+            highlight = entries;   // the last entry, counting the new record
+        } else {
+            highlight = r;
+            record = ops.nth(r);
+        }
+        if (!record) continue;
+        int request = ops.edit(record);
+        if (request == -1) {
+            ops.destroy(record);
+            if (highlight > 0) --highlight;
+        } else if (request == 1) {
+            ops.copy(record);
+        }
+    }
+}
+
+struct mob_ops {
+    using record = mob_class;
+    area_class& area;
+    std::string text() { sort_mobs(); return mob_list_text(); }
+    record* create() { return new mob_class(area.number); }
+    record* nth(int i) { return nth_mob(i); }
+    int edit(record* m) { return m->edit(); }
+    void copy(record* m) { (new mob_class(area.number))->copy_from(*m); }
+    void destroy(record* m) { delete m; }
+};
+
+struct obj_ops {
+    using record = obj_class;
+    area_class& area;
+    std::string text() { sort_objs(); return obj_list_text(); }
+    record* create() { return new obj_class(area.number); }
+    record* nth(int i) { return nth_obj(i); }
+    int edit(record* o) { return o->edit(); }
+    void copy(record*) {}   // objects have no copy
+    void destroy(record* o) { delete o; }
+};
+
+struct room_ops {
+    using record = room_class;
+    area_class& area;
+    std::string text() { sort_rooms(); return room_list_text(); }
+    record* create() { return new room_class(area.number); }
+    record* nth(int i) { return nth_room(i); }
+    int edit(record* r) { return r->edit(); }
+    void copy(record* r) { (new room_class(area.number))->copy_from(*r); }
+    void destroy(record* r) { delete r; }
+};
+
+struct mob_reset_ops {
+    using record = reset_class;
+    std::string text() { return mob_reset_list_text(); }
+    record* create() { return new reset_class('M'); }
+    record* nth(int i) { return nth_mob_reset(i); }
+    int edit(record* r) { return r->edit_mob_reset(); }
+    void copy(record*) {}
+    void destroy(record* r) { delete_mob_reset_group(r); }
+};
+
+struct obj_reset_ops {
+    using record = reset_class;
+    std::string text() { return obj_reset_list_text(); }
+    record* create() { return new reset_class('O'); }
+    record* nth(int i) { return nth_obj_reset(i); }
+    int edit(record* r) { return r->edit_obj_reset(); }
+    void copy(record*) {}
+    void destroy(record* r) { delete r; }
+};
+
+struct put_reset_ops {
+    using record = reset_class;
+    std::string text() { return put_reset_list_text(); }
+    record* create() { return new reset_class('P'); }
+    record* nth(int i) { return nth_put_reset(i); }
+    int edit(record* r) { return r->edit_put_reset(); }
+    void copy(record*) {}
+    void destroy(record* r) { delete r; }
+};
+
+}  // namespace
+
+std::string mob_list_text() { return record_list_text(mob_list); }
+std::string obj_list_text() { return record_list_text(obj_list); }
+std::string room_list_text() { return record_list_text(room_list); }
+
+std::string mob_reset_list_text() {
+    return reset_list_text(mob_resets, true, vnum_index<mob_class>(mob_list),
+                           vnum_index<room_class>(room_list));
+}
+
+std::string obj_reset_list_text() {
+    return reset_list_text(obj_resets, false, vnum_index<obj_class>(obj_list),
+                           vnum_index<room_class>(room_list));
+}
+
+std::string put_reset_list_text() {
+    vnum_index<obj_class> objects(obj_list);
+    return reset_list_text(put_resets, false, objects, objects);
+}
+
+void delete_mob_reset_group(reset_class* m) {
+    while (reset_class* r = m->next) {
+        if (r->letter == 'M') break;
+        delete r;   // unlinks it from mob_resets, so m->next moves on
+    }
+    delete m;
+}
+
+void area_class::edit_mobiles() { run_list(mob_look, mob_ops{*this}); }
+void area_class::edit_objects() { run_list(obj_look, obj_ops{*this}); }
+void area_class::edit_rooms() { run_list(room_look, room_ops{*this}); }
+void area_class::edit_mob_resets() { run_list(mob_reset_look, mob_reset_ops{}); }
+void area_class::edit_obj_resets() { run_list(obj_reset_look, obj_reset_ops{}); }
+void area_class::edit_put_resets() { run_list(put_reset_look, put_reset_ops{}); }
