@@ -142,12 +142,21 @@ tmux_session::tmux_session(const std::string& command, const std::string& dir, i
           "sh", "-c", script},
          &status);
     started_ = status == 0;
+    if (started_) {
+        socket_path_ = tmux({"display-message", "-p", "#{socket_path}"});
+        while (!socket_path_.empty() && socket_path_.back() == '\n')
+            socket_path_.pop_back();
+    }
 }
 
 tmux_session::~tmux_session()
 {
-    if (started_)
+    if (started_) {
         tmux({"kill-server"});
+        // The server leaves its socket file behind.
+        if (!socket_path_.empty())
+            unlink(socket_path_.c_str());
+    }
     if (!work_dir_.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(work_dir_, ec);

@@ -55,6 +55,7 @@ public:
 
 private:
     std::string socket_;
+    std::string socket_path_;
     std::string work_dir_;  // private directory for the status files
     bool started_ = false;
 };
