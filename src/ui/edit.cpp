@@ -68,8 +68,8 @@ std::string edit_class::run()
     con_cursor(true);
     for (;;) {
         const int lines_ends = reflow();
-        draw_area();
         keep_cursor_in_view();
+        draw_area();
         cursor_col = column_of(cursor_pos);
         cursor_row = row_of(cursor_pos);
         con_goto(cursor_col, cursor_row);
