@@ -90,6 +90,17 @@ public:
     std::string apply_text(const apply_rec* apply);
     int pick_spell(int current, int with_n);
     void show_spell(int number, int x, int y, int right, int attr);
+    // The value forms of the item types (src/editors/item_values.cpp).
+    void hours_form();
+    void spell_form(int with_n);
+    void charges_form(int with_n);
+    void damage_form();
+    void armor_form();
+    void container_form();
+    void drink_form();
+    void hours_poison_form();
+    void coins_form();
+    void values_form();
     // -- end of forms block --
 
     // ---- writer, defined in src/area/write_*.cpp; its helper adds here ----

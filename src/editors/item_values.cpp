@@ -1,0 +1,289 @@
+// The item values of an object: one small form per kind of item type, the
+// spell picker and the spell name over the spell list "spells.lst".
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "area/area.h"
+#include "editors/area_forms.h"
+#include "editors/record_pickers.h"
+#include "lists/list_files.h"
+#include "lists/pickers.h"
+#include "ui/input.h"
+#include "ui/textwin.h"
+
+namespace {
+
+constexpr int value_attr = 15;
+// The spell picker's most entries after its "(None)" line.
+constexpr int spell_picker_max = 269;
+
+// Runs one value form: a window over `body` that repaints the values with
+// `paint` and hands every key but Esc to `act`, until Esc.
+template <class Paint, class Act>
+void run_value_form(const char* body, int left, int top, int right, int bottom, Paint paint,
+                    Act act) {
+    std::string text = body;
+    textwin win(text.data(), left, top, right, bottom, 8, 7, 15);
+    win.show();
+    for (;;) {
+        paint();
+        int key = read_form_key();
+        if (key == 27 || key == key_ended) return;
+        act(key);
+    }
+}
+
+const char* yes_no(bool yes) { return yes ? "Yes" : "No"; }
+
+// The spell chosen in the picker, or nothing on Esc or without a spell list.
+std::optional<int> choose_spell(int current, int with_n) {
+    list_contents spells = read_list_file("spells.lst", list_kind::spells);
+    if (spells.status == list_status::cannot_open) {
+        message_box("\n   Couldn't open file: spells.lst");
+        return std::nullopt;
+    }
+    std::string list = "(None)";
+    std::vector<int> numbers{-1};
+    int start = 0;
+    for (const list_entry& e : spells.entries) {
+        if (e.kind == 'N' && !with_n) continue;
+        list += '\n';
+        list += e.name;
+        if (e.value == current) start = static_cast<int>(numbers.size());
+        numbers.push_back(e.value);
+        if (static_cast<int>(numbers.size()) > spell_picker_max) break;
+    }
+    int r;
+    {
+        s_menu picker(list.data(), 21, 6, 59, 20, 8, 7, 15);
+        picker.show();
+        r = picker.select(start);
+    }
+    if (r < 0 || r >= static_cast<int>(numbers.size())) return std::nullopt;
+    return numbers[r];
+}
+
+}  // namespace
+
+int obj_class::pick_spell(int current, int with_n) {
+    return choose_spell(current, with_n).value_or(current);
+}
+
+void obj_class::show_spell(int number, int x, int y, int right, int attr) {
+    std::string name;
+    if (number <= 0) {
+        name = "(None)";
+    } else {
+        name = "(Unknown - " + std::to_string(number) + ")";
+        list_contents spells = read_list_file("spells.lst", list_kind::spells);
+        for (const list_entry& e : spells.entries) {
+            if (e.value == number) {
+                name = e.name;
+                break;
+            }
+        }
+    }
+    show_field(name.c_str(), x, y, right, attr);
+}
+
+// Typed values go through set_value, which also drops a spell text the
+// spell list did not name; a field left without typing leaves the slot as
+// it was.
+namespace {
+void store_typed(obj_class& o, int slot, int value) {
+    if (value != o.values[slot]) o.set_value(slot, value);
+}
+void store_spell(obj_class& o, int slot, int with_n) {
+    if (std::optional<int> sn = choose_spell(o.values[slot], with_n)) o.set_value(slot, *sn);
+}
+}  // namespace
+
+void obj_class::hours_form() {
+    run_value_form(
+        "~1~. Enter number of hours:\n\n(Use -1 for Infinite)", 23, 9, 57, 15,
+        [&] { show_number(values[2], 51, 11, 56, value_attr); },
+        [&](int key) {
+            if (key == '1') store_typed(*this, 2, input_signed(51, 11, values[2], 3));
+        });
+}
+
+void obj_class::spell_form(int with_n) {
+    run_value_form(
+        "~1~. Level:\n~2~. Spell:\n~3~. Spell:\n~4~. Spell:\n", 24, 8, 57, 15,
+        [&] {
+            show_number(values[0], 36, 10, 56, value_attr);
+            for (int i = 1; i <= 3; ++i) show_spell(values[i], 36, 10 + i, 56, value_attr);
+        },
+        [&](int key) {
+            if (key == '1')
+                store_typed(*this, 0, input_number(36, 10, values[0], 2));
+            else if (key >= '2' && key <= '4')
+                store_spell(*this, key - '1', with_n);
+        });
+}
+
+void obj_class::charges_form(int with_n) {
+    run_value_form(
+        "~1~. Level:\n~2~. Maximum Charges:\n~3~. Current Charges:\n~4~. Spell:", 24, 8, 57, 15,
+        [&] {
+            show_number(values[0], 36, 10, 56, value_attr);
+            show_number(values[1], 46, 11, 56, value_attr);
+            show_number(values[2], 46, 12, 56, value_attr);
+            show_spell(values[3], 36, 13, 56, value_attr);
+        },
+        [&](int key) {
+            switch (key) {
+            case '1': store_typed(*this, 0, input_number(36, 10, values[0], 2)); break;
+            case '2': store_typed(*this, 1, input_number(46, 11, values[1], 2)); break;
+            case '3': store_typed(*this, 2, input_number(46, 12, values[2], 2)); break;
+            case '4': store_spell(*this, 3, with_n); break;
+            default: break;
+            }
+        });
+}
+
+void obj_class::damage_form() {
+    run_value_form(
+        "~1~. Minimum Damage:\n~2~. Maximum Damage:\n~3~. Damage Type:", 26, 9, 55, 15,
+        [&] {
+            show_number(values[1], 47, 11, 54, value_attr);
+            show_number(values[2], 47, 12, 54, value_attr);
+            show_value_name(values[3], "damtypes.lst", 44, 13, 54, value_attr);
+        },
+        [&](int key) {
+            switch (key) {
+            case '1': store_typed(*this, 1, input_number(47, 11, values[1], 2)); break;
+            case '2': store_typed(*this, 2, input_number(47, 12, values[2], 2)); break;
+            case '3':
+                store_typed(*this, 3, pick_value(values[3], "damtypes.lst", 8, 15, false));
+                break;
+            default: break;
+            }
+        });
+}
+
+void obj_class::armor_form() {
+    run_value_form(
+        "~1~. Armor Rating:", 28, 10, 53, 14,
+        [&] { show_number(values[0], 47, 12, 52, value_attr); },
+        [&](int key) {
+            if (key == '1') store_typed(*this, 0, input_number(47, 12, values[0], 2));
+        });
+}
+
+void obj_class::container_form() {
+    // Keys 2 to 5 toggle these bits of values[1], shown on rows 11 to 14.
+    struct bit_row {
+        int bit;
+        int column;
+    };
+    static constexpr bit_row bits[4] = {{1, 37}, {4, 34}, {8, 34}, {2, 37}};
+    run_value_form(
+        "~1~. Maximum Weight:\n~2~. Closeable?\n~3~. Closed?\n~4~. Locked?\n~5~. Pickproof?\n"
+        "~6~. Key:",
+        21, 8, 60, 17,
+        [&] {
+            show_number(values[0], 42, 10, 59, value_attr);
+            for (int i = 0; i < 4; ++i)
+                show_field(yes_no(values[1] & bits[i].bit), bits[i].column, 11 + i, 59, value_attr);
+            show_obj_ref(values[2], 31, 15, 59, value_attr);
+        },
+        [&](int key) {
+            if (key == '1') {
+                store_typed(*this, 0, input_number(42, 10, values[0], 3));
+            } else if (key >= '2' && key <= '5') {
+                set_value(1, values[1] ^ bits[key - '2'].bit);
+            } else if (key == '6') {
+                store_typed(*this, 2, pick_obj(values[2], true));
+            }
+        });
+}
+
+void obj_class::drink_form() {
+    run_value_form(
+        "~1~. Maximum Drink Units:\n~2~. Current Drink Units:\n~3~. Type of Liquid:\n~4~. Poison?",
+        22, 9, 59, 16,
+        [&] {
+            show_number(values[0], 48, 11, 58, value_attr);
+            show_number(values[1], 48, 12, 58, value_attr);
+            show_value_name(values[2], "liqtypes.lst", 43, 13, 58, value_attr);
+            show_field(yes_no(values[3] != 0), 35, 14, 58, value_attr);
+        },
+        [&](int key) {
+            switch (key) {
+            case '1': store_typed(*this, 0, input_number(48, 11, values[0], 3)); break;
+            case '2': store_typed(*this, 1, input_number(48, 12, values[1], 3)); break;
+            case '3':
+                store_typed(*this, 2, pick_value(values[2], "liqtypes.lst", 8, 15, false));
+                break;
+            case '4': set_value(3, values[3] == 0 ? 1 : 0); break;
+            default: break;
+            }
+        });
+}
+
+void obj_class::hours_poison_form() {
+    run_value_form(
+        "~1~. Number of Hours:\n~2~. Poison?", 27, 10, 54, 15,
+        [&] {
+            show_number(values[0], 49, 12, 53, value_attr);
+            show_field(yes_no(values[3] != 0), 40, 13, 53, value_attr);
+        },
+        [&](int key) {
+            if (key == '1')
+                store_typed(*this, 0, input_number(49, 12, values[0], 2));
+            else if (key == '2')
+                set_value(3, values[3] == 0 ? 1 : 0);
+        });
+}
+
+void obj_class::coins_form() {
+    run_value_form(
+        "~1~. Number of Coins:", 25, 10, 55, 14,
+        [&] { show_number(values[0], 47, 12, 54, value_attr); },
+        [&](int key) {
+            if (key != '1') return;
+            int coins = input_number(47, 12, values[0], 5);
+            store_typed(*this, 0, coins < 0 ? 32000 : coins);
+        });
+}
+
+void obj_class::values_form() {
+    run_value_form(
+        "~1~. Value 1:\n~2~. Value 2:\n~3~. Value 3:\n~4~. Value 4:", 29, 9, 52, 16,
+        [&] {
+            for (int i = 0; i < 4; ++i) show_number(values[i], 43, 11 + i, 51, value_attr);
+        },
+        [&](int key) {
+            if (key >= '1' && key <= '4') {
+                int slot = key - '1';
+                store_typed(*this, slot, input_signed(43, 10 + (key - '0'), values[slot], 4));
+            }
+        });
+}
+
+void obj_class::edit_values() {
+    switch (item_type) {
+    case 1: hours_form(); break;
+    case 2: spell_form(1); break;
+    case 10:
+    case 26: spell_form(0); break;
+    case 3:
+    case 4: charges_form(1); break;
+    case 5: damage_form(); break;
+    case 9: armor_form(); break;
+    case 15: container_form(); break;
+    case 17: drink_form(); break;
+    case 19: hours_poison_form(); break;
+    case 20: coins_form(); break;
+    case 8:
+    case 12:
+    case 13:
+    case 18:
+    case 22:
+    case 23:
+    case 25: message_box("\nNo Values necessary for this Item Type"); break;
+    default: values_form(); break;
+    }
+}

@@ -1,0 +1,73 @@
+// The object form.
+#include <string>
+
+#include "area/area.h"
+#include "editors/area_forms.h"
+#include "editors/extra_descs.h"
+#include "editors/record_text.h"
+#include "lists/pickers.h"
+#include "ui/edit.h"
+#include "ui/input.h"
+#include "ui/textwin.h"
+
+namespace {
+
+constexpr int label_attr = 3;
+constexpr int value_attr = 15;
+constexpr int list_first_row = 17;
+
+void paint_labels(const obj_class& o) {
+    show_field("'~*' to Delete", 63, 1, 80, label_attr);
+    show_field("Vnum:", 1, 2, 5, label_attr);
+    show_number(o.vnum, 7, 2, 13, value_attr);
+    show_field("~1~. Names:", 1, 4, 9, label_attr);
+    show_field("~2~. Short Description:", 1, 6, 21, label_attr);
+    show_field("~3~. Long Description:", 1, 8, 20, label_attr);
+    show_field("~4~. Item Type:", 1, 11, 13, label_attr);
+    show_field("~5~. Weight:", 41, 11, 50, label_attr);
+    show_field("~6~. Flags", 1, 13, 8, label_attr);
+    show_field("~7~. Wear Flags", 27, 13, 39, label_attr);
+    show_field("~8~. Values", 54, 13, 62, label_attr);
+    show_field("~9~. Applies", 1, 16, 40, label_attr);
+    show_field("~0~. Extra Descriptions", 41, 16, 80, label_attr);
+}
+
+}  // namespace
+
+int obj_class::edit() {
+    blank_screen();
+    paint_labels(*this);
+    for (;;) {
+        show_field(c_or_null(names), 11, 4, 80, value_attr);
+        show_field(c_or_null(short_desc), 23, 6, 80, value_attr);
+        show_rows(c_or_null(long_desc), 9, 10, value_attr);
+        show_value_name(item_type, "itypes.lst", 15, 11, 39, value_attr);
+        show_number(weight, 52, 11, 57, value_attr);
+        // Rows 17 on hold one apply (left) and one extra description's
+        // keywords (right) a row; blanked first so that deleted ones go.
+        show_rows(" ", list_first_row, screen_rows, 7);
+        int row = list_first_row;
+        for (const apply_rec* a = applies; a && row <= screen_rows; a = a->next, ++row)
+            show_field(apply_text(a).c_str(), 1, row, 39, value_attr);
+        row = list_first_row;
+        for (const extra_desc_rec* e = extra_descs; e && row <= screen_rows; e = e->next, ++row)
+            show_field(first_line(c_or_null(e->keywords)).c_str(), 41, row, 80, value_attr);
+
+        switch (read_form_key()) {
+        case key_ended:
+        case 27: blank_screen(); return 0;
+        case '*': blank_screen(); return -1;
+        case '1': names = edit_text(std::move(names), 1, "Names"); break;
+        case '2': short_desc = edit_text(std::move(short_desc), 1, "Short Description"); break;
+        case '3': long_desc = edit_text(std::move(long_desc), 1, "Long Description"); break;
+        case '4': item_type = pick_value(item_type, "itypes.lst", 8, 15, false); break;
+        case '5': weight = input_number(52, 11, weight, 4); break;
+        case '6': flags = pick_flags(flags, "objflags.lst", 8, 15); break;
+        case '7': wear_flags = pick_flags(wear_flags, "wearflag.lst", 8, 15); break;
+        case '8': edit_values(); break;
+        case '9': edit_applies(); break;
+        case '0': extra_descs = edit_extra_descs(extra_descs, 8, 15); break;
+        default: break;
+        }
+    }
+}
