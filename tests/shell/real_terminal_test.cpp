@@ -3,7 +3,9 @@
 // terminal back in line mode.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "support/tmux_session.h"
 
@@ -35,7 +37,9 @@ TEST(RealTerminal, MainMenuShowsFramedAndExitRestoresTheTerminal) {
     EXPECT_NE(t.capture(true).find("36m"), std::string::npos);
 
     // Esc puts the bar on "Exit", Enter leaves without a question.
+    // A pause after Esc, so that it is not taken as the start of a sequence.
     t.send_keys("Escape");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     t.send_keys("Enter");
     ASSERT_TRUE(t.wait_exit(10000)) << t.capture();
     EXPECT_EQ(t.exit_status(), 0);
