@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/screen.h"
+#include "support/screen_expect.h"
 #include "ui/textwin.h"
 
 namespace {
@@ -87,18 +88,30 @@ TEST_F(lists, shown_list_is_framed_with_items_and_dark_indicators)
     m.show();
     headless_keys("Esc");
     EXPECT_EQ(m.select(0), -1);
-    EXPECT_EQ(cells_text(L, R, T), "╔═════════════════════════════╗");
-    EXPECT_EQ(cells_text(L, R, T + 1), "║↑          *MORE*           ↑║");
-    EXPECT_EQ(cells_text(L, R, T + 2), "║ alpha                       ║");
-    EXPECT_EQ(cells_text(L, R, T + 3), "║ beta                        ║");
-    EXPECT_EQ(cells_text(L, R, B - 1), "║↓          *MORE*           ↓║");
-    EXPECT_EQ(cells_text(L, R, B), "╚═════════════════════════════╝");
+    EXPECT_TRUE(screen_text_is(L, T, R, B,
+                               "╔═════════════════════════════╗\n"
+                               "║↑          *MORE*           ↑║\n"
+                               "║ alpha                       ║\n"
+                               "║ beta                        ║\n"
+                               "║ gamma                       ║\n"
+                               "║                             ║\n"
+                               "║                             ║\n"
+                               "║                             ║\n"
+                               "║↓          *MORE*           ↓║\n"
+                               "╚═════════════════════════════╝"));
     // Bar on item 0 in white from the text column to the frame; the hot key
     // of item 1 in the window's hot colour; indicators black.
-    EXPECT_EQ(cells_attr(L, R, T + 2), "37" + std::string(28, 'f') + "3");
-    EXPECT_EQ(cells_attr(L + 1, L + 4, T + 3), "7e77");
-    EXPECT_EQ(cells_attr(L + 1, R - 1, T + 1), "07777777777000000777777777770");
-    EXPECT_EQ(cells_attr(L + 1, R - 1, B - 1), "07777777777000000777777777770");
+    EXPECT_TRUE(screen_attrs_are(L, T, R, B,
+                                 "3333333333333333333333333333333\n"
+                                 "3077777777770000007777777777703\n"
+                                 "37ffffffffffffffffffffffffffff3\n"
+                                 "377e777777777777777777777777773\n"
+                                 "3777777777777777777777777777773\n"
+                                 "3777777777777777777777777777773\n"
+                                 "3777777777777777777777777777773\n"
+                                 "3777777777777777777777777777773\n"
+                                 "3077777777770000007777777777703\n"
+                                 "3333333333333333333333333333333"));
 }
 
 TEST_F(lists, fewer_items_than_page_pgdn_goes_to_last_without_scrolling)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/screen.h"
+#include "support/screen_expect.h"
 #include "ui/textwin.h"
 
 namespace {
@@ -54,26 +55,20 @@ TEST_F(windows, shown_window_frames_blanks_and_paints_body_with_markup)
     std::string body = "~1~. Names:\nsecond line is long\nthird";
     textwin w(body.data(), 10, 3, 25, 8, 3, 7, 14);
     w.show();
-    const std::vector<std::string> rows = {
-        "╔══════════════╗",
-        "║              ║",
-        "║ 1. Names:    ║",
-        "║ second line  ║",
-        "║              ║",
-        "╚══════════════╝",
-    };
-    const std::vector<std::string> attrs = {
-        "3333333333333333",
-        "3777777777777773",
-        "37ee777777777773",
-        "3777777777777773",
-        "3777777777777773",
-        "3333333333333333",
-    };
-    for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(cells_text(10, 25, 3 + i), rows[static_cast<size_t>(i)]) << "row " << 3 + i;
-        EXPECT_EQ(cells_attr(10, 25, 3 + i), attrs[static_cast<size_t>(i)]) << "row " << 3 + i;
-    }
+    EXPECT_TRUE(screen_text_is(10, 3, 25, 8,
+                               "╔══════════════╗\n"
+                               "║              ║\n"
+                               "║ 1. Names:    ║\n"
+                               "║ second line  ║\n"
+                               "║              ║\n"
+                               "╚══════════════╝"));
+    EXPECT_TRUE(screen_attrs_are(10, 3, 25, 8,
+                                 "3333333333333333\n"
+                                 "3777777777777773\n"
+                                 "37ee777777777773\n"
+                                 "3777777777777773\n"
+                                 "3777777777777773\n"
+                                 "3333333333333333"));
     // Console colour stays the frame colour.
     EXPECT_EQ(con_color(), 3);
 }
