@@ -312,9 +312,14 @@ std::string area_class::area_text() const {
 
 std::string area_class::area_text(const spell_table& spells) const {
     area_writer out(spells);
-    out.put("\n#AREA ");
-    out.put(area_string);
-    out.put("~\n");
+    // A file of help entries alone (the game's help files) has no "#AREA"
+    // line, and the game would take one as a further, empty area: the line
+    // is left out when there is no area string and no record that needs it.
+    if (area_string || mob_list || obj_list || room_list) {
+        out.put("\n#AREA ");
+        out.put(area_string);
+        out.put("~\n");
+    }
     if (recall != no_recall) {
         out.put("\n\n#RECALL  ");
         out.num(recall);

@@ -81,6 +81,17 @@ TEST_F(writer_test, HelpsKeepListOrder) {
                             empty_tail));
 }
 
+TEST_F(writer_test, HelpFileWithoutAreaLineGetsNone) {
+    // A file of help entries only had no "#AREA": none is added.
+    auto* h = new help_class(0);
+    h->keywords = "X";
+    h->text = "Y";
+    EXPECT_EQ(text(), "\n\n#HELPS\n0 X~\nY\n~\n0 $~\n" + std::string(empty_tail));
+    // With records the game needs the line, empty or not.
+    new room_class(5, loaded);
+    EXPECT_EQ(text().rfind("\n#AREA ~\n", 0), 0u);
+}
+
 TEST_F(writer_test, EveryRecordTemplate) {
     area.area_string = "Area";
 
