@@ -70,7 +70,7 @@ void queue_script(const std::string& script)
 
 void headless_start(const std::string& script)
 {
-    screen_state& s = screen();
+    screen_state& s = the_screen();
     if (s.backend == backend_kind::terminal)
         terminal_stop();
     screen_reset();

@@ -10,7 +10,7 @@
 
 #include "platform/screen_state.h"
 
-screen_state& screen()
+screen_state& the_screen()
 {
     static screen_state state;
     return state;
@@ -18,7 +18,7 @@ screen_state& screen()
 
 void screen_reset()
 {
-    screen_state& s = screen();
+    screen_state& s = the_screen();
     for (auto& row : s.cells)
         for (auto& cell : row)
             cell = screen_cell{};
@@ -32,13 +32,13 @@ namespace {
 
 unsigned char console_attr()
 {
-    return static_cast<unsigned char>(screen().color & 0x0f);
+    return static_cast<unsigned char>(the_screen().color & 0x0f);
 }
 
 // Moves every row up by one and blanks the bottom row in the console colour.
 void scroll_up()
 {
-    screen_state& s = screen();
+    screen_state& s = the_screen();
     std::memmove(&s.cells[0][0], &s.cells[1][0], sizeof(s.cells[0]) * (screen_rows - 1));
     for (auto& cell : s.cells[screen_rows - 1])
         cell = screen_cell{' ', console_attr()};
@@ -46,7 +46,7 @@ void scroll_up()
 
 void next_line()
 {
-    screen_state& s = screen();
+    screen_state& s = the_screen();
     s.cursor_x = 1;
     if (s.cursor_y >= screen_rows) {
         s.cursor_y = screen_rows;
@@ -65,7 +65,7 @@ bool on_screen(int x, int y)
 
 void con_clear()
 {
-    screen_state& s = screen();
+    screen_state& s = the_screen();
     for (auto& row : s.cells)
         for (auto& cell : row)
             cell = screen_cell{' ', console_attr()};
@@ -75,22 +75,22 @@ void con_clear()
 
 void con_goto(int x, int y)
 {
-    screen_state& s = screen();
+    screen_state& s = the_screen();
     if (!on_screen(x, y))
         return;
     s.cursor_x = x;
     s.cursor_y = y;
 }
 
-int con_x() { return screen().cursor_x; }
-int con_y() { return screen().cursor_y; }
+int con_x() { return the_screen().cursor_x; }
+int con_y() { return the_screen().cursor_y; }
 
-void con_set_color(int fg) { screen().color = fg & 0x0f; }
-int con_color() { return screen().color; }
+void con_set_color(int fg) { the_screen().color = fg & 0x0f; }
+int con_color() { return the_screen().color; }
 
 void con_put_char(int ch)
 {
-    screen_state& s = screen();
+    screen_state& s = the_screen();
     const auto byte = static_cast<unsigned char>(ch);
     switch (byte) {
     case '\n':
@@ -159,7 +159,7 @@ void con_put_rect(int left, int top, int right, int bottom, const screen_cell* c
 {
     if (!cells || right < left || bottom < top)
         return;
-    screen_state& s = screen();
+    screen_state& s = the_screen();
     const screen_cell* p = cells;
     for (int y = top; y <= bottom; ++y)
         for (int x = left; x <= right; ++x, ++p)
@@ -171,15 +171,15 @@ screen_cell con_cell(int x, int y)
 {
     if (!on_screen(x, y))
         return screen_cell{};
-    return screen().cells[y - 1][x - 1];
+    return the_screen().cells[y - 1][x - 1];
 }
 
-void con_cursor(bool visible) { screen().cursor_visible = visible; }
-bool con_cursor_visible() { return screen().cursor_visible; }
+void con_cursor(bool visible) { the_screen().cursor_visible = visible; }
+bool con_cursor_visible() { return the_screen().cursor_visible; }
 
 int key_read()
 {
-    switch (screen().backend) {
+    switch (the_screen().backend) {
     case backend_kind::headless:
         return headless_key_read();
     case backend_kind::terminal:
@@ -192,13 +192,13 @@ int key_read()
 
 void con_flush()
 {
-    if (screen().backend == backend_kind::terminal)
+    if (the_screen().backend == backend_kind::terminal)
         terminal_flush();
 }
 
 void out_write(const std::string& s)
 {
-    switch (screen().backend) {
+    switch (the_screen().backend) {
     case backend_kind::headless:
         headless_append_output(s);
         return;
@@ -233,7 +233,7 @@ void pause_seconds(int seconds)
 {
     if (seconds <= 0)
         return;
-    if (screen().backend == backend_kind::headless) {
+    if (the_screen().backend == backend_kind::headless) {
         headless_add_pause(seconds);
         return;
     }
@@ -243,7 +243,7 @@ void pause_seconds(int seconds)
 
 void platform_exit(int status)
 {
-    if (screen().backend == backend_kind::terminal)
+    if (the_screen().backend == backend_kind::terminal)
         terminal_stop();
     std::fflush(stdout);
     std::fflush(stderr);

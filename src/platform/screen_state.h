@@ -18,7 +18,7 @@ struct screen_state {
 };
 
 // The one screen of the process.
-screen_state& screen();
+screen_state& the_screen();
 
 // Resets cells, cursor, colour and cursor visibility to the start state.
 void screen_reset();

@@ -1,17 +1,424 @@
-// The terminal backend on ncursesw (being written).
+// The terminal backend on ncursesw: shows the cell screen, reads keys, and
+// keeps the terminal usable whatever way the program ends.
+#ifndef _XOPEN_SOURCE_EXTENDED
+#define _XOPEN_SOURCE_EXTENDED 1
+#endif
+#include <curses.h>
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <clocale>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
 #include <string>
 
+#include "platform/glyphs.h"
+#include "platform/key_map.h"
 #include "platform/screen.h"
 #include "platform/screen_state.h"
 
-bool terminal_start()
+namespace {
+
+// How long one wait for a key lasts before the signal flag is looked at.
+constexpr int key_poll_ms = 100;
+
+struct terminal_state {
+    SCREEN* term = nullptr;
+    bool running = false;
+    bool utf8 = true;
+    bool colors = false;
+    bool colors16 = false;
+    screen_cell shown[screen_rows][screen_cols];
+    bool shown_valid = false;
+    bool notice_shown = false;
+    int notice_rows = 0;
+    int notice_cols = 0;
+    int cursor_shown = -1;  // the curs_set state last asked for
+    short pair_of[128] = {};  // colour pair per attribute (blink bit dropped), 0 = none yet
+    short next_pair = 1;
+    std::deque<int> pending;  // bytes decoded but not yet read
+    std::string held_output;
+    int fast_errors = 0;
+    struct sigaction old_actions[NSIG];
+};
+
+terminal_state& ts()
 {
-    std::fprintf(stderr, "quillmark: the terminal backend is not built yet\n");
+    static terminal_state state;
+    return state;
+}
+
+// ---- what the signal handlers may touch ----
+
+volatile sig_atomic_t pending_signal = 0;
+volatile sig_atomic_t restore_armed = 0;
+int tty_fd = -1;
+struct termios saved_tio;
+bool have_saved_tio = false;
+char restore_seq[256];
+size_t restore_len = 0;
+
+const int stop_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+const int crash_signals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+
+void on_stop_signal(int sig) { pending_signal = sig; }
+
+void on_crash_signal(int sig)
+{
+    if (restore_armed) {
+        restore_armed = 0;
+        if (restore_len > 0) {
+            ssize_t ignored = write(tty_fd >= 0 ? tty_fd : STDOUT_FILENO, restore_seq, restore_len);
+            (void)ignored;
+        }
+        if (have_saved_tio)
+            tcsetattr(tty_fd, TCSANOW, &saved_tio);
+    }
+    // The handler was reset on entry: the signal now does what it would have.
+    raise(sig);
+}
+
+void append_capability(const char* name)
+{
+    char* s = tigetstr(name);
+    if (!s || s == reinterpret_cast<char*>(-1))
+        return;
+    const size_t n = std::strlen(s);
+    if (restore_len + n >= sizeof restore_seq)
+        return;
+    std::memcpy(restore_seq + restore_len, s, n);
+    restore_len += n;
+}
+
+void install_handlers()
+{
+    terminal_state& t = ts();
+    struct sigaction sa;
+    std::memset(&sa, 0, sizeof sa);
+    sigemptyset(&sa.sa_mask);
+    sa.sa_handler = on_stop_signal;
+    for (int sig : stop_signals)
+        sigaction(sig, &sa, &t.old_actions[sig]);
+    sa.sa_handler = on_crash_signal;
+    sa.sa_flags = SA_RESETHAND;
+    for (int sig : crash_signals)
+        sigaction(sig, &sa, &t.old_actions[sig]);
+}
+
+void remove_handlers()
+{
+    terminal_state& t = ts();
+    for (int sig : stop_signals)
+        sigaction(sig, &t.old_actions[sig], nullptr);
+    for (int sig : crash_signals)
+        sigaction(sig, &t.old_actions[sig], nullptr);
+}
+
+void stop_at_exit()
+{
+    if (ts().running)
+        terminal_stop();
+}
+
+// ---- colours and glyphs ----
+
+// The two colour numberings differ in the order of red and blue.
+short curses_color(int dos)
+{
+    return static_cast<short>(((dos & 1) << 2) | (dos & 2) | ((dos & 4) >> 2));
+}
+
+void cell_look(unsigned char attr, attr_t& attrs, short& pair)
+{
+    terminal_state& t = ts();
+    const int fg = attr & 0x0f;
+    const int bg = (attr >> 4) & 0x07;
+    attrs = (attr & 0x80) ? A_BLINK : A_NORMAL;
+    pair = 0;
+    if (!t.colors) {
+        if (fg & 8)
+            attrs |= A_BOLD;
+        if (bg != 0)
+            attrs |= A_REVERSE;
+        return;
+    }
+    const int key = attr & 0x7f;
+    if (t.pair_of[key] == 0 && t.next_pair < COLOR_PAIRS && t.next_pair < 32767) {
+        short f = curses_color(fg & 7);
+        if ((fg & 8) && t.colors16)
+            f = static_cast<short>(f + 8);
+        if (init_pair(t.next_pair, f, curses_color(bg)) == OK)
+            t.pair_of[key] = t.next_pair++;
+    }
+    pair = t.pair_of[key];
+    if ((fg & 8) && !t.colors16)
+        attrs |= A_BOLD;
+}
+
+wchar_t glyph_of(unsigned char ch)
+{
+    if (ts().utf8)
+        return static_cast<wchar_t>(cp437_to_unicode(ch));
+    return static_cast<wchar_t>(static_cast<unsigned char>(cp437_to_ascii(ch)));
+}
+
+// ---- drawing ----
+
+void show_notice(int rows, int cols)
+{
+    terminal_state& t = ts();
+    if (t.notice_shown && t.notice_rows == rows && t.notice_cols == cols)
+        return;
+    erase();
+    const std::string lines[] = {
+        "The window is too small for Quillmark.",
+        "It needs 80 columns and 25 rows;",
+        "this one has " + std::to_string(cols) + " columns and " + std::to_string(rows) + " rows.",
+        "Please make the window larger.",
+    };
+    const int n = static_cast<int>(std::size(lines));
+    const int top = rows > n ? (rows - n) / 2 : 0;
+    for (int i = 0; i < n && top + i < rows; ++i) {
+        const int len = static_cast<int>(lines[i].size());
+        const int x = cols > len ? (cols - len) / 2 : 0;
+        mvaddnstr(top + i, x, lines[i].c_str(), cols - x);
+    }
+    if (t.cursor_shown != 0) {
+        curs_set(0);
+        t.cursor_shown = 0;
+    }
+    refresh();
+    t.notice_shown = true;
+    t.notice_rows = rows;
+    t.notice_cols = cols;
+    t.shown_valid = false;
+}
+
+void draw_screen()
+{
+    terminal_state& t = ts();
+    int rows = 0, cols = 0;
+    getmaxyx(stdscr, rows, cols);
+    if (rows < screen_rows || cols < screen_cols) {
+        show_notice(rows, cols);
+        return;
+    }
+    if (t.notice_shown || !t.shown_valid) {
+        erase();
+        t.notice_shown = false;
+    }
+    const screen_state& s = the_screen();
+    cchar_t line[screen_cols];
+    for (int y = 0; y < screen_rows; ++y) {
+        int first = 0, last = screen_cols - 1;
+        if (t.shown_valid) {
+            while (first < screen_cols && s.cells[y][first] == t.shown[y][first])
+                ++first;
+            if (first == screen_cols)
+                continue;
+            while (s.cells[y][last] == t.shown[y][last])
+                --last;
+        }
+        for (int x = first; x <= last; ++x) {
+            const screen_cell c = s.cells[y][x];
+            wchar_t text[2] = {glyph_of(c.ch), 0};
+            attr_t attrs;
+            short pair;
+            cell_look(c.attr, attrs, pair);
+            setcchar(&line[x - first], text, attrs, pair, nullptr);
+            t.shown[y][x] = c;
+        }
+        // One call per row: no wrapping, no scrolling, and the bottom-right
+        // cell is as safe as any other.
+        mvadd_wchnstr(y, first, line, last - first + 1);
+    }
+    t.shown_valid = true;
+    const int want_cursor = s.cursor_visible ? 1 : 0;
+    if (t.cursor_shown != want_cursor) {
+        curs_set(want_cursor);
+        t.cursor_shown = want_cursor;
+    }
+    move(s.cursor_y - 1, s.cursor_x - 1);
+    refresh();
+}
+
+[[noreturn]] void exit_on_signal(int sig)
+{
+    terminal_stop();
+    std::fflush(stdout);
+    std::exit(128 + sig);
+}
+
+// True when a failed read means there will be no more input: the terminal
+// hung up, or standard input is at its end. A wait that merely timed out
+// takes the whole timeout and leaves nothing readable.
+bool input_ended(long waited_ms)
+{
+    terminal_state& t = ts();
+    struct pollfd p = {STDIN_FILENO, POLLIN, 0};
+    const int rc = poll(&p, 1, 0);
+    if (rc < 0)
+        return false;
+    if (p.revents & (POLLHUP | POLLERR | POLLNVAL))
+        return true;
+    if (rc > 0 && waited_ms < key_poll_ms / 2) {
+        // Readable yet nothing read, at once: a read at end of file. Twice in
+        // a row rules out a key that arrived just after the wait ended.
+        return ++t.fast_errors >= 2;
+    }
+    t.fast_errors = 0;
     return false;
 }
-void terminal_stop() {}
-bool terminal_running() { return false; }
-int terminal_key_read() { return -1; }
-void terminal_flush() {}
-void terminal_hold_output(const std::string& s) { std::fwrite(s.data(), 1, s.size(), stdout); }
+
+}  // namespace
+
+bool terminal_start()
+{
+    terminal_state& t = ts();
+    if (t.running)
+        return true;
+    std::setlocale(LC_CTYPE, "");
+    t.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    if (!isatty(STDOUT_FILENO)) {
+        std::fprintf(stderr, "quillmark: standard output is not a terminal\n");
+        return false;
+    }
+    const char* term_name = std::getenv("TERM");
+    if (!term_name || !*term_name) {
+        std::fprintf(stderr, "quillmark: TERM is not set, so the terminal cannot be used\n");
+        return false;
+    }
+    std::fflush(stdout);
+    tty_fd = STDOUT_FILENO;
+    have_saved_tio = tcgetattr(tty_fd, &saved_tio) == 0;
+
+    t.term = newterm(nullptr, stdout, stdin);
+    if (!t.term) {
+        std::fprintf(stderr, "quillmark: cannot use the terminal type \"%s\"\n", term_name);
+        return false;
+    }
+    set_term(t.term);
+    raw();
+    noecho();
+    nonl();
+    keypad(stdscr, TRUE);
+    meta(stdscr, TRUE);
+    wtimeout(stdscr, key_poll_ms);
+    if (!std::getenv("ESCDELAY"))
+        set_escdelay(25);
+    t.colors = has_colors();
+    if (t.colors) {
+        start_color();
+        t.colors16 = COLORS >= 16;
+    }
+    std::memset(t.pair_of, 0, sizeof t.pair_of);
+    t.next_pair = 1;
+
+    restore_len = 0;
+    append_capability("sgr0");
+    append_capability("cnorm");
+    append_capability("rmcup");
+
+    static bool at_exit_registered = false;
+    if (!at_exit_registered) {
+        std::atexit(stop_at_exit);
+        at_exit_registered = true;
+    }
+    pending_signal = 0;
+    install_handlers();
+    restore_armed = 1;
+
+    t.running = true;
+    t.shown_valid = false;
+    t.notice_shown = false;
+    t.cursor_shown = -1;
+    t.pending.clear();
+    t.fast_errors = 0;
+    the_screen().backend = backend_kind::terminal;
+    return true;
+}
+
+void terminal_stop()
+{
+    terminal_state& t = ts();
+    if (!t.running)
+        return;
+    t.running = false;
+    restore_armed = 0;
+    curs_set(1);
+    attrset(A_NORMAL);
+    refresh();
+    endwin();
+    delscreen(t.term);
+    t.term = nullptr;
+    remove_handlers();
+    if (the_screen().backend == backend_kind::terminal)
+        the_screen().backend = backend_kind::none;
+    std::fflush(stdout);
+    if (!t.held_output.empty()) {
+        std::fwrite(t.held_output.data(), 1, t.held_output.size(), stdout);
+        t.held_output.clear();
+    }
+    std::fflush(stdout);
+}
+
+bool terminal_running() { return ts().running; }
+
+void terminal_hold_output(const std::string& s) { ts().held_output += s; }
+
+void terminal_flush()
+{
+    if (ts().running)
+        draw_screen();
+}
+
+int terminal_key_read()
+{
+    terminal_state& t = ts();
+    for (;;) {
+        if (pending_signal)
+            exit_on_signal(pending_signal);
+        if (!t.running)
+            return -1;
+        if (!t.pending.empty()) {
+            const int k = t.pending.front();
+            t.pending.pop_front();
+            return k;
+        }
+        draw_screen();
+        wint_t wch = 0;
+        const auto before = std::chrono::steady_clock::now();
+        const int rc = wget_wch(stdscr, &wch);
+        if (pending_signal)
+            exit_on_signal(pending_signal);
+        if (rc == ERR) {
+            const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - before);
+            if (input_ended(static_cast<long>(waited.count())))
+                return -1;
+            continue;
+        }
+        t.fast_errors = 0;
+        const bool function_key = rc == KEY_CODE_YES;
+        if (function_key && wch == KEY_RESIZE) {
+            clearok(curscr, TRUE);
+            t.shown_valid = false;
+            t.notice_shown = false;
+            continue;
+        }
+        if (t.notice_shown)
+            continue;  // the screen cannot be seen: keys would act blindly
+        unsigned char bytes[2];
+        const int n = map_terminal_key(function_key, static_cast<int>(wch), bytes);
+        for (int i = 0; i < n; ++i)
+            t.pending.push_back(bytes[i]);
+    }
+}
