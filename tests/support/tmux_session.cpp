@@ -196,6 +196,12 @@ bool tmux_session::wait_for(const std::string& text, int timeout_ms)
     return poll_until(timeout_ms, [&] { return capture().find(text) != std::string::npos; });
 }
 
+bool tmux_session::wait_until(const std::function<bool(const std::string& pane)>& done,
+                              int timeout_ms)
+{
+    return poll_until(timeout_ms, [&] { return done(capture()); });
+}
+
 bool tmux_session::wait_gone(const std::string& text, int timeout_ms)
 {
     return poll_until(timeout_ms, [&] { return capture().find(text) == std::string::npos; });

@@ -10,6 +10,7 @@
 //   EXPECT_NE(t.stty_after().find(" icanon"), std::string::npos);
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,9 @@ public:
     std::string capture(bool escapes = false);
     // Polls the pane until `text` shows (true) or the time runs out (false).
     bool wait_for(const std::string& text, int timeout_ms = 5000);
+    // Polls the pane until `done` is true of its text.
+    bool wait_until(const std::function<bool(const std::string& pane)>& done,
+                    int timeout_ms = 5000);
     // Polls until `text` is no longer shown.
     bool wait_gone(const std::string& text, int timeout_ms = 5000);
     // Polls until the command has ended.
