@@ -182,3 +182,21 @@ TEST(list_check, phases_steer_what_is_read) {
     EXPECT_EQ(c.exit_status, 1);
     EXPECT_EQ(c.output, "Checking file: NAMES.LST\nFlag Value Expected\nLine #0\n\n");
 }
+
+// The program itself checks its list files first and stops on a malformed
+// value before it takes over the terminal.
+TEST(list_check, the_program_stops_before_the_screen_on_a_malformed_value) {
+    temp_dir dir;
+    dir.write("actions.lst", "Sentinel~ 2\nWimpy~ lots\nEND~\n");
+    std::string command = std::string("'") + QM_BINARY + "' </dev/null 2>/dev/null";
+    FILE* p = ::popen(command.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[512];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    int status = ::pclose(p);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(out, "Checking file: ACTIONS.LST\nFlag Value Expected\nLine #1\n\n");
+}
