@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "platform/key_script.h"
 #include "platform/screen.h"
@@ -17,6 +18,8 @@ struct headless_state {
     long keys_read = 0;
     std::string output;
     int paused = 0;
+    std::vector<std::string> snap_text;
+    std::vector<std::string> snap_attrs;
 };
 
 headless_state& hs()
@@ -81,6 +84,8 @@ void headless_start(const std::string& script)
     h.keys_read = 0;
     h.output.clear();
     h.paused = 0;
+    h.snap_text.clear();
+    h.snap_attrs.clear();
     queue_script(script);
 }
 
@@ -91,17 +96,30 @@ int headless_keys_left() { return static_cast<int>(hs().queue.size()); }
 int headless_key_read()
 {
     headless_state& h = hs();
-    if (h.queue.empty())
-        ran_dry();
-    script_key k = std::move(h.queue.front());
-    h.queue.pop_front();
-    ++h.keys_read;
-    if (!k.token.empty()) {
-        h.recent.push_back(std::move(k.token));
-        if (h.recent.size() > recent_kept)
-            h.recent.pop_front();
+    for (;;) {
+        if (h.queue.empty())
+            ran_dry();
+        script_key k = std::move(h.queue.front());
+        h.queue.pop_front();
+        if (!k.token.empty()) {
+            h.recent.push_back(std::move(k.token));
+            if (h.recent.size() > recent_kept)
+                h.recent.pop_front();
+        }
+        if (k.key == key_snap) {
+            h.snap_text.push_back(headless_screen());
+            std::string attrs;
+            for (int y = 1; y <= screen_rows; ++y) {
+                if (y > 1)
+                    attrs += '\n';
+                attrs += headless_attr_row(y);
+            }
+            h.snap_attrs.push_back(std::move(attrs));
+            continue;
+        }
+        ++h.keys_read;
+        return k.key;
     }
-    return k.key;
 }
 
 void headless_append_output(const std::string& s) { hs().output += s; }
@@ -147,3 +165,17 @@ int headless_attr(int x, int y) { return con_cell(x, y).attr; }
 std::string headless_output() { return hs().output; }
 void headless_clear_output() { hs().output.clear(); }
 int headless_paused_seconds() { return hs().paused; }
+
+std::string headless_snapshot(int i)
+{
+    const auto& v = hs().snap_text;
+    return i >= 0 && static_cast<size_t>(i) < v.size() ? v[static_cast<size_t>(i)] : std::string();
+}
+
+std::string headless_snapshot_attrs(int i)
+{
+    const auto& v = hs().snap_attrs;
+    return i >= 0 && static_cast<size_t>(i) < v.size() ? v[static_cast<size_t>(i)] : std::string();
+}
+
+int headless_snapshot_count() { return static_cast<int>(hs().snap_text.size()); }

@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
+// The Snap token: no key, a record of the screen.
+constexpr int key_snap = -2;
+
 struct script_key {
-    int key = 0;        // a byte 0..255, or -1 for end of input
+    int key = 0;        // a byte 0..255, -1 for end of input, or key_snap
     std::string token;  // the token it came from, on the first byte of each token
 };
 

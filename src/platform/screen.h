@@ -93,6 +93,8 @@ bool terminal_running();
 //   "text"   each byte of the text (\" and \\ escape; \xHH is any byte)
 //   x        a token of one character is that character
 //   EOF      key_read returns -1
+//   Snap     no key: when key_read reaches it, the screen is recorded (see
+//            headless_snapshot) and the next key is read
 // When the script runs out and a key is read, the test fails: the backend
 // prints the screen and the point where it ran dry, and ends the process.
 void headless_start(const std::string& script = "");
@@ -109,6 +111,12 @@ int headless_attr(int x, int y);
 std::string headless_output();   // everything written to standard output
 void headless_clear_output();
 int headless_paused_seconds();   // sum of pause_seconds calls
+// The screen as it was when the i-th Snap (from 0) was reached: text in the
+// form of headless_screen, colours as 25 rows of 80 hex digits (the form of
+// headless_attr_row) joined with "\n". "" for a Snap not reached.
+std::string headless_snapshot(int i);
+std::string headless_snapshot_attrs(int i);
+int headless_snapshot_count();
 
 // CP437 byte -> Unicode code point of its glyph (0 shows as a blank).
 char32_t cp437_to_unicode(unsigned char b);

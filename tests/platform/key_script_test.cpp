@@ -1,6 +1,7 @@
 // The key-script notation of the headless backend.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,7 @@ TEST(key_script, tokens_give_the_bytes_key_read_returns)
         {"  \t Enter\n\nEsc  ", {13, 27}},
         {"", {}},
         {"\"\xc9\"", {0xC9}},
+        {"Snap Enter", {key_snap, 13}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(keys_of(c.script), c.keys) << "script: " << c.script;
@@ -81,6 +83,45 @@ TEST(key_script, headless_reads_the_queue_in_order)
     headless_start("x y z");
     headless_start("Enter");
     EXPECT_EQ(headless_keys_left(), 1);
+}
+
+TEST(key_script, snap_records_the_screen_when_it_is_reached)
+{
+    headless_start("Snap a Snap Snap");
+    con_write("first");
+    EXPECT_EQ(key_read(), 'a');  // the first Snap is taken on the way
+    // Later changes do not reach the snapshot.
+    con_set_color(14);
+    con_goto(1, 1);
+    con_write("later");
+    EXPECT_EQ(headless_snapshot_count(), 1);
+    EXPECT_EQ(headless_snapshot(0), "first" + std::string(24, '\n'));
+    const std::string attrs0 = headless_snapshot_attrs(0);
+    EXPECT_EQ(attrs0.size(), 25u * 81u - 1u);
+    EXPECT_EQ(attrs0.substr(0, 81), std::string(80, '7') + "\n");
+    EXPECT_EQ(headless_snapshot(1), "");  // not reached yet
+    EXPECT_EXIT(
+        {
+            key_read();
+            std::fprintf(stderr, "never here\n");
+        },
+        testing::ExitedWithCode(1), "last tokens read: Snap a Snap Snap");
+}
+
+TEST(key_script, snaps_taken_before_the_last_key)
+{
+    headless_start("x Snap y");
+    EXPECT_EQ(key_read(), 'x');
+    con_goto(1, 25);
+    con_set_color(12);
+    con_write("bottom");
+    EXPECT_EQ(key_read(), 'y');
+    ASSERT_EQ(headless_snapshot_count(), 1);
+    EXPECT_EQ(headless_snapshot(0), std::string(24, '\n') + "bottom");
+    EXPECT_EQ(headless_snapshot_attrs(0).substr(24 * 81, 8), "cccccc77");
+    // A new start forgets the snapshots.
+    headless_start();
+    EXPECT_EQ(headless_snapshot_count(), 0);
 }
 
 TEST(key_script_death, running_dry_fails_with_the_screen)
