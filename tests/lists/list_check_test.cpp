@@ -41,23 +41,34 @@ TEST(list_check, shipped_list_files_pass_without_a_message) {
     EXPECT_EQ(check_phase, -1);
 }
 
-TEST(list_check, shipped_files_have_unix_line_ends_and_names_that_fit) {
+TEST(list_check, shipped_files_have_unix_line_ends_and_names_that_fit_their_pickers) {
+    const std::string flag_lists = " ACTIONS.LST AFFECTS.LST OBJFLAGS.LST RFLAGS.LST WEARFLAG.LST ";
+    const std::string name_lists = " SPECFUNS.LST RACES.LST ";
     for (const char* f : all_files) {
-        std::string path = std::string(QM_DATA_DIR) + "/" + f;
-        std::ifstream in(path, std::ios::binary);
-        ASSERT_TRUE(in) << path;
+        std::string file = f;
+        std::ifstream in(std::string(QM_DATA_DIR) + "/" + file, std::ios::binary);
+        ASSERT_TRUE(in) << file;
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        EXPECT_EQ(text.find('\r'), std::string::npos) << f;
-        list_kind kind = std::string(f) == "SPELLS.LST" ? list_kind::spells
-                         : (std::string(f) == "SPECFUNS.LST" || std::string(f) == "RACES.LST")
-                             ? list_kind::names
-                             : list_kind::values;
+        EXPECT_EQ(text.find('\r'), std::string::npos) << file;
+        bool flags = flag_lists.find(" " + file + " ") != std::string::npos;
+        bool names = name_lists.find(" " + file + " ") != std::string::npos;
+        bool spells = file == "SPELLS.LST";
+        list_kind kind = spells ? list_kind::spells
+                         : names ? list_kind::names
+                         : flags ? list_kind::flags
+                                 : list_kind::values;
         list_contents c = parse_list_text(text, kind);
-        EXPECT_EQ(c.status, list_status::ok) << f;
-        EXPECT_FALSE(c.entries.empty()) << f;
-        // Flag lists fit the flag picker, value lists the value picker.
-        EXPECT_LE(c.entries.size(), kind == list_kind::values ? 79u : 269u) << f;
-        for (const auto& e : c.entries) EXPECT_LE(e.name.size(), 59u) << f << ": " << e.name;
+        EXPECT_EQ(c.status, list_status::ok) << file;
+        EXPECT_FALSE(c.entries.empty()) << file;
+        // Capacity and visible width of the picker that shows the list: flag
+        // picker 32 entries of 18 columns, value picker 79 (with "(None)")
+        // of 21, name picker 25 columns, spell picker 269 of 35.
+        size_t most = flags ? 32 : spells ? 269 : names ? 1000 : 79;
+        size_t width = flags ? 18 : spells ? 35 : names ? 25 : 21;
+        EXPECT_LE(c.entries.size(), most) << file;
+        for (const auto& e : c.entries) EXPECT_LE(e.name.size(), width) << file << ": " << e.name;
+        if (flags)
+            for (const auto& e : c.entries) EXPECT_NE(e.flags, 0u) << file << ": " << e.name;
     }
 }
 
