@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -202,7 +203,52 @@ public:
     // -- end of forms block --
 
     // ---- walk-through, defined in src/walk/; its helper adds to this block ----
+    // The play-like mode: a scrolling transcript on the console, one command
+    // line at a time, until "quit" (or the end of input).
     void walk_through();
+
+    // A "count.keyword" target: the keyword to look for and which match to
+    // take (1 = the first); the finders count `count` down in place.
+    struct target_spec {
+        std::string keyword;
+        int count = 1;
+    };
+
+    // Index (0..19) of the first command word that `word` abbreviates, or -1;
+    // lower-cases `word` in place.
+    int match_command(std::string& word);
+    // Takes the first word off the argument (the start of text_buffer);
+    // nullopt when the argument has no first word.
+    std::optional<target_spec> parse_target();
+    // True when `keyword` is one whole blank-separated word of `names`
+    // (names compared in lower case, the keyword as given).
+    bool keyword_match(const char* names, const char* keyword);
+    // The mobile / object placed in `room` that the target selects.
+    mob_class* find_room_mobile(target_spec& target, room_class* room);
+    obj_class* find_room_object(target_spec& target, room_class* room);
+    // Title "A Room", description "You see an empty room.".
+    void set_room_defaults(room_class* room);
+
+    void cmd_help();
+    // Looking and moving (src/walk/look.cpp).
+    void cmd_look(room_class* room);
+    void show_room(room_class* room);
+    room_class* cmd_move(room_class* room, int d);
+    room_class* cmd_goto(room_class* room);
+    void show_mobile_line(mob_class* mob);
+    // form: true for the long description, false for the short one.
+    void show_object_line(obj_class* obj, bool long_form);
+    // Building (src/walk/build.cpp).
+    void cmd_rcreate(room_class* room);
+    void cmd_mload(room_class* room);
+    void cmd_oload(room_class* room);
+    void cmd_mpurge(room_class* room);
+    void cmd_opurge(room_class* room);
+    void cmd_redit(room_class* room);
+    void cmd_medit(room_class* room);
+    void cmd_oedit(room_class* room);
+    void cmd_kill(room_class* room);
+    void cmd_poke(room_class* room);
     // -- end of walk-through block --
 
     // ---- credits, defined in src/shell/ ----
