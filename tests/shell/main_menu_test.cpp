@@ -111,4 +111,9 @@ INSTANTIATE_TEST_SUITE_P(Answers, LeavingQuestion,
                          ::testing::Values(leave_case{"Y", true}, leave_case{"y", true},
                                            leave_case{"N", true}, leave_case{"n", true},
                                            leave_case{"x", false}, leave_case{"Up", false},
-                                           leave_case{"Esc", false}));
+                                           leave_case{"Esc", false}),
+                         [](const ::testing::TestParamInfo<leave_case>& info) {
+                             std::string name = info.param.answer;
+                             if (name.size() == 1) name = (name[0] >= 'a' ? "small_" : "capital_") + name;
+                             return name;
+                         });
