@@ -208,19 +208,47 @@ TEST_F(windows, message_box_returns_the_key_and_restores_the_screen)
     EXPECT_EQ(whole_screen(), before);
 }
 
-// The box is looked at while it waits: with no key scripted the headless
-// backend prints the screen and ends the process.
-TEST_F(windows, message_box_shows_its_first_three_lines_only)
+// Rows first..last (from 1) of a snapshot's lines.
+std::vector<std::string> snapshot_rows(const std::string& shot, int first, int last)
 {
-    EXPECT_EXIT(message_box("line one\nline two\nline three\nline four"),
-                ::testing::ExitedWithCode(1),
-                " 8\\| +╔(═)+╗\n"
-                " 9\\| +║ +║\n"
-                "10\\| +║ line one +║\n"
-                "11\\| +║ line two +║\n"
-                "12\\| +║ line three +║\n"
-                "13\\| +║ +║\n"
-                "14\\| +╚(═)+╝\n");
+    std::vector<std::string> rows;
+    size_t at = 0;
+    for (int y = 1; y <= last; ++y) {
+        const size_t end = shot.find('\n', at);
+        const std::string row = shot.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        if (y >= first)
+            rows.push_back(row);
+        at = end == std::string::npos ? shot.size() : end + 1;
+    }
+    return rows;
+}
+
+TEST_F(windows, message_box_shows_its_first_three_lines_in_red)
+{
+    headless_keys("Snap Enter");
+    EXPECT_EQ(message_box("line one\nline two\nline three\nline four"), 13);
+    ASSERT_EQ(headless_snapshot_count(), 1);
+    std::string edge;
+    for (int i = 0; i < 41; ++i)
+        edge += "═";
+    const std::string blank41(41, ' ');
+    const std::vector<std::string> text = {
+        std::string(18, ' ') + "╔" + edge + "╗",
+        std::string(18, ' ') + "║" + blank41 + "║",
+        std::string(18, ' ') + "║ line one" + std::string(32, ' ') + "║",
+        std::string(18, ' ') + "║ line two" + std::string(32, ' ') + "║",
+        std::string(18, ' ') + "║ line three" + std::string(30, ' ') + "║",
+        std::string(18, ' ') + "║" + blank41 + "║",
+        std::string(18, ' ') + "╚" + edge + "╝",
+    };
+    EXPECT_EQ(snapshot_rows(headless_snapshot(0), 8, 14), text);
+    const std::string left(18, '7'), right(19, '7');
+    const std::string inside = left + "4" + std::string(41, 'c') + "4" + right;
+    const std::vector<std::string> colours = {
+        left + std::string(43, '4') + right, inside, inside, inside, inside, inside,
+        left + std::string(43, '4') + right,
+    };
+    EXPECT_EQ(snapshot_rows(headless_snapshot_attrs(0), 8, 14), colours);
 }
 
 TEST_F(windows, message_box_gives_zero_for_an_extended_key_and_leaves_its_code)
