@@ -112,8 +112,8 @@ INSTANTIATE_TEST_SUITE_P(Answers, LeavingQuestion,
                                            leave_case{"N", true}, leave_case{"n", true},
                                            leave_case{"x", false}, leave_case{"Up", false},
                                            leave_case{"Esc", false}),
-                         [](const ::testing::TestParamInfo<leave_case>& info) {
-                             std::string name = info.param.answer;
+                         [](const ::testing::TestParamInfo<leave_case>& param_info) {
+                             std::string name = param_info.param.answer;
                              if (name.size() == 1) name = (name[0] >= 'a' ? "small_" : "capital_") + name;
                              return name;
                          });
