@@ -1,0 +1,123 @@
+// The command line of the walk-through prompt: echo and editing in the cell
+// screen, with the lines typed earlier in this walk recalled by Up and Down.
+#include <algorithm>
+
+#include "platform/screen.h"
+#include "walk/walk.h"
+
+namespace {
+
+constexpr int screen_cells = screen_cols * screen_rows;
+
+enum : int {
+    key_up = 72, key_down = 80, key_left = 75, key_right = 77,
+    key_home = 71, key_end = 79, key_delete = 83,
+};
+
+// The line as it stands on the screen: it starts at cell `origin` (counted
+// from 0 at column 1, row 1) and wraps at column 80.
+struct line_view {
+    int origin = 0;
+    size_t shown = 0;   // cells painted last time (blanked when the line shrinks)
+
+    // Scrolls the screen up until the cells up to `end` (inclusive) fit.
+    void make_room(int end) {
+        while (end >= screen_cells && origin >= screen_cols) {
+            con_goto(1, screen_rows);
+            con_put_char('\n');
+            origin -= screen_cols;
+            end -= screen_cols;
+        }
+    }
+
+    void paint(const std::string& text, size_t cursor) {
+        make_room(origin + int(text.size()));
+        const auto attr = static_cast<unsigned char>(con_color());
+        size_t cells = std::max(text.size(), shown);
+        for (size_t i = 0; i < cells; ++i) {
+            int at = origin + int(i);
+            if (at >= screen_cells) break;
+            screen_cell c{static_cast<unsigned char>(i < text.size() ? text[i] : ' '), attr};
+            int x = at % screen_cols + 1, y = at / screen_cols + 1;
+            con_put_rect(x, y, x, y, &c);
+        }
+        shown = text.size();
+        place_cursor(cursor);
+    }
+
+    void place_cursor(size_t cursor) {
+        int at = std::min(origin + int(cursor), screen_cells - 1);
+        con_goto(at % screen_cols + 1, at / screen_cols + 1);
+    }
+};
+
+bool typable(int key) { return (key >= 32 && key <= 126) || key >= 128; }
+
+}  // namespace
+
+bool command_line_reader::read(std::string& line) {
+    line.clear();
+    line_view view;
+    view.origin = (con_y() - 1) * screen_cols + (con_x() - 1);
+    // The whole line must stay on the screen with the cursor after it, and
+    // fit the argument buffer.
+    const size_t limit = std::min<size_t>(size_t(text_buffer_size - 1),
+                                          size_t(screen_cells - 1 - view.origin % screen_cols));
+    size_t cursor = 0;
+    size_t recalled = history_.size();   // history_.size() = the line being typed
+    std::string draft;
+
+    for (;;) {
+        int key = key_read();
+        if (key == -1) return false;
+        if (key == 0) {
+            key = key_read();
+            if (key == -1) return false;
+            switch (key) {
+            case key_left: if (cursor > 0) --cursor; break;
+            case key_right: if (cursor < line.size()) ++cursor; break;
+            case key_home: cursor = 0; break;
+            case key_end: cursor = line.size(); break;
+            case key_delete:
+                if (cursor < line.size()) line.erase(cursor, 1);
+                break;
+            case key_up:
+                if (recalled > 0) {
+                    if (recalled == history_.size()) draft = line;
+                    line = history_[--recalled];
+                    cursor = line.size();
+                }
+                break;
+            case key_down:
+                if (recalled < history_.size()) {
+                    ++recalled;
+                    line = recalled == history_.size() ? draft : history_[recalled];
+                    cursor = line.size();
+                }
+                break;
+            default: continue;   // other extended keys do nothing
+            }
+            if (line.size() > limit) line.resize(limit);
+            cursor = std::min(cursor, line.size());
+            view.paint(line, cursor);
+            continue;
+        }
+        if (key == 13 || key == 10) {
+            view.place_cursor(line.size());
+            con_put_char('\n');
+            bool blank = std::all_of(line.begin(), line.end(),
+                                     [](char c) { return walk_space(static_cast<unsigned char>(c)); });
+            if (!blank && (history_.empty() || history_.back() != line)) history_.push_back(line);
+            return true;
+        }
+        if (key == 8 || key == 127) {
+            if (cursor > 0) line.erase(--cursor, 1);
+        } else if (typable(key)) {
+            if (line.size() >= limit) continue;
+            line.insert(cursor++, 1, char(key));
+        } else {
+            continue;   // Esc, Tab and control keys are not part of a command line
+        }
+        view.paint(line, cursor);
+    }
+}

@@ -1,0 +1,297 @@
+// Looking and moving in the walk-through: the room display, looking at
+// mobiles, objects, containers, extra descriptions and directions, walking
+// through exits and going to a room or a mobile.
+#include <climits>
+#include <cstring>
+
+#include "lists/list_files.h"
+#include "platform/screen.h"
+#include "walk/walk.h"
+
+namespace {
+
+const char* const exit_words[6] = {" north", " east", " south", " west", " up", " down"};
+
+// Column at which a worn object's text starts.
+constexpr int worn_column = 25;
+
+const char* door_state_word(int state) {
+    if (state == 0) return "Open";
+    if (state == 1) return "Closed";
+    return "Locked";
+}
+
+void print_text_or(const opt_string& s, const char* absent) {
+    con_printf("%s\n", s ? s->c_str() : absent);
+}
+
+// The first extra description whose keywords hold the keyword.
+const extra_desc_rec* find_extra(const extra_desc_rec* head, const std::string& keyword) {
+    for (const extra_desc_rec* e = head; e; e = e->next)
+        if (names_hold(e->keywords, keyword)) return e;
+    return nullptr;
+}
+
+bool equal_ignoring_case(const std::string& a, const char* b) {
+    size_t n = std::strlen(b);
+    if (a.size() != n) return false;
+    for (size_t i = 0; i < n; ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = char(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = char(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void area_class::show_mobile_line(mob_class* mob) {
+    const uint32_t a = mob->affect_flags;
+    if (a & 0x2) con_printf("(Invis) ");
+    if (a & 0x10000) con_printf("(Hide) ");
+    if (a & 0x100000) con_printf("(Translucent) ");
+    if (a & 0x100) con_printf("(Pink Aura) ");
+    if (mob->alignment <= -350)
+        con_printf("(Red Aura) ");
+    else if (mob->alignment >= 350)
+        con_printf("(Blue Aura) ");
+    if (a & 0x80) con_printf("(White Aura) ");
+    if (a & 0x8000000) con_printf("(Black Aura) ");
+    print_text_or(mob->long_desc, "*No Long Description*");
+}
+
+void area_class::show_object_line(obj_class* obj, bool long_form) {
+    const uint32_t f = obj->flags;
+    if (f & 0x20) con_printf("(Invis) ");
+    if (f & 0x10) con_printf("(Red Aura) ");
+    if (f & 0x40) con_printf("(Magical) ");
+    if (f & 0x1) con_printf("(Glowing) ");
+    if (f & 0x2) con_printf("(Humming) ");
+    if (f & 0x4000) con_printf("(Poisoned) ");
+    if (long_form)
+        print_text_or(obj->long_desc, "*No Long Description*");
+    else
+        print_text_or(obj->short_desc, "*No Short Description");
+}
+
+void area_class::show_room(room_class* room) {
+    con_printf(" [%i] %s", room->vnum, room->title ? room->title->c_str() : "*No Title*");
+    print_flag_names(room->flags, "rflags.lst", 1);
+    print_value_name(room->sector, "sectors.lst", 1);
+    con_printf("\n[Exits:");
+    bool any = false;
+    for (int d = 0; d < 6; ++d) {
+        if (room->exits[d].to_room > 0) {
+            con_printf("%s", exit_words[d]);
+            any = true;
+        }
+    }
+    if (!any) con_printf(" none");
+    con_printf("]\n%s\n", c_or_empty(room->description));
+
+    for (reset_class* r = obj_resets; r; r = r->next) {
+        if (r->arg3 != room->vnum) continue;
+        if (obj_class* o = find_obj(r->arg1))
+            show_object_line(o, true);
+        else
+            con_printf("(Object #%i - Not in Area)\n", r->arg1);
+    }
+    for (reset_class* r = mob_resets; r; r = r->next) {
+        if (r->letter != 'M' || r->arg3 != room->vnum) continue;
+        if (mob_class* m = find_mob(r->arg1))
+            show_mobile_line(m);
+        else
+            con_printf("(Mobile #%i - Not in Area)\n", r->arg1);
+    }
+}
+
+void area_class::cmd_look(room_class* room) {
+    if (argument_empty()) {
+        show_room(room);
+        return;
+    }
+    std::optional<target_spec> target = parse_target();
+    if (!target) {
+        // The argument was only whitespace: nothing names anything.
+        con_printf("You do not see that here.\n");
+        return;
+    }
+
+    if (equal_ignoring_case(target->keyword, "in") || equal_ignoring_case(target->keyword, "i")) {
+        target = parse_target();
+        if (!target) {
+            con_printf("Look in what?\n");
+            return;
+        }
+        obj_class* box = find_room_object(*target, room);
+        if (!box) {
+            con_printf("You do not see that here.\n");
+            return;
+        }
+        con_printf("%s contains: ", capitalised(box->short_desc, "*No Short Description*").c_str());
+        if (box->item_type == 15) {
+            const int v = box->values[1];
+            con_printf("(%s, %s, %s, %s)", (v & 1) ? "Closeable" : "Not Closeable",
+                       (v & 2) ? "Pickproof" : "Not Pickproof", (v & 4) ? "Closed" : "Open",
+                       (v & 8) ? "Locked" : "Not Locked");
+        }
+        con_printf("\n");
+        bool any = false;
+        for (reset_class* r = put_resets; r; r = r->next) {
+            if (r->arg3 != box->vnum) continue;
+            any = true;
+            if (obj_class* o = find_obj(r->arg1))
+                show_object_line(o, false);
+            else
+                con_printf("(Object #%i - Not in Area)\n", r->arg1);
+        }
+        if (!any) con_printf("     Nothing.\n");
+        return;
+    }
+
+    // Mobiles first, then the objects, with the count running on.
+    if (reset_class* m = find_room_mob_reset(*target, room)) {
+        mob_class* mob = find_mob(m->arg1);
+        print_text_or(mob->look_desc, "*No Mob Look Description*");
+        const std::string who = speaker_text(mob);
+        con_printf("%s is in perfect health.\n", who.c_str());
+        bool worn = false;
+        for (reset_class* r = m->next; r && r->letter != 'M'; r = r->next)
+            if (r->letter == 'E') worn = true;
+        if (worn) con_printf("\n%s is using:\n", who.c_str());
+        for (reset_class* r = m->next; r && r->letter != 'M'; r = r->next) {
+            if (r->letter != 'E') continue;
+            con_printf("<Worn - ");
+            print_value_name(r->arg3, "wearloc.lst", 0);
+            con_printf(">");
+            // Line the objects up at column 25, but never over the text
+            // already printed: a longer location keeps one blank.
+            if (con_x() <= worn_column)
+                con_goto(worn_column, con_y());
+            else
+                con_put_char(' ');
+            if (obj_class* o = find_obj(r->arg1))
+                show_object_line(o, false);
+            else
+                con_printf("(Object #%i - Not in Area)\n", r->arg1);
+        }
+        con_printf("\nYou peek at the inventory:\n");
+        bool carried = false;
+        for (reset_class* r = m->next; r && r->letter != 'M'; r = r->next) {
+            if (r->letter != 'G') continue;
+            carried = true;
+            if (obj_class* o = find_obj(r->arg1))
+                show_object_line(o, false);
+            else
+                con_printf("(Object #%i - Not in Area)\n", r->arg1);
+        }
+        if (!carried) con_printf("     Nothing.\n");
+        return;
+    }
+
+    for (reset_class* r = obj_resets; r; r = r->next) {
+        if (r->letter != 'O' || r->arg3 != room->vnum) continue;
+        obj_class* o = find_obj(r->arg1);
+        if (!o) continue;
+        if (const extra_desc_rec* e = find_extra(o->extra_descs, target->keyword)) {
+            print_text_or(e->description, "*No Description*");
+            return;
+        }
+        if (names_hold(o->names, target->keyword) && --target->count <= 0) {
+            print_text_or(o->long_desc, "*No Long Description*");
+            return;
+        }
+    }
+
+    if (const extra_desc_rec* e = find_extra(room->extra_descs, target->keyword)) {
+        print_text_or(e->description, "*No Description*");
+        return;
+    }
+
+    int d = direction_index(target->keyword.c_str());
+    if (d >= 0) {
+        if (room->exits[d].description)
+            con_printf("%s\n", room->exits[d].description->c_str());
+        else
+            con_printf("Nothing special there.\n");
+        return;
+    }
+    con_printf("You do not see that here.\n");
+}
+
+room_class* area_class::cmd_move(room_class* room, int d) {
+    const exit_rec& x = room->exits[d];
+    if (x.to_room <= 0) {
+        con_printf("Alas, you cannot go that way.\n");
+        return room;
+    }
+    room_class* to = find_room(x.to_room);
+    if (!to) {
+        con_printf("Can't go there, Room #%i not in area.\n", x.to_room);
+        return room;
+    }
+    if (x.door_type > 0) {
+        con_printf("* You just passed through a door of type ");
+        print_value_name(x.door_type, "doors.lst", 0);
+        con_printf(".\n* It had ");
+        reset_class* door = nullptr;
+        for (reset_class* r = door_resets; r && !door; r = r->next)
+            if (r->letter == 'D' && r->arg1 == room->vnum && r->arg2 == d) door = r;
+        if (door)
+            con_printf("been reset to %s.\n", door_state_word(door->arg3));
+        else
+            con_printf("not been reset to anything.\n");
+    }
+    clear_argument();
+    show_room(to);
+    return to;
+}
+
+room_class* area_class::cmd_goto(room_class* room) {
+    if (argument_empty()) {
+        con_printf("Goto where?\n");
+        return room;
+    }
+    const char* arg = walk_argument();
+    bool digits = true;
+    for (const char* p = arg; *p; ++p)
+        if (!walk_digit(static_cast<unsigned char>(*p))) digits = false;
+    if (digits) {
+        // A number too large for a vnum names no room (it must not wrap
+        // round to some other vnum).
+        long long v = 0;
+        for (const char* p = arg; *p && v <= INT_MAX; ++p) v = v * 10 + (*p - '0');
+        clear_argument();
+        room_class* to = v <= INT_MAX ? find_room(int(v)) : nullptr;
+        if (!to) {
+            con_printf("No such location.\n");
+            return room;
+        }
+        show_room(to);
+        return to;
+    }
+
+    std::optional<target_spec> target = parse_target();
+    reset_class* found = nullptr;
+    if (target) {
+        for (reset_class* r = mob_resets; r && !found; r = r->next) {
+            if (r->letter != 'M') continue;
+            mob_class* m = find_mob(r->arg1);
+            if (m && names_hold(m->names, target->keyword) && --target->count <= 0) found = r;
+        }
+    }
+    target.reset();
+    if (!found) {
+        con_printf("No such location.\n");
+        return room;
+    }
+    room_class* to = find_room(found->arg3);
+    if (!to) {
+        con_printf("Room #%i is not in this area.\n", found->arg3);
+        return room;
+    }
+    clear_argument();
+    show_room(to);
+    return to;
+}

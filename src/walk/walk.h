@@ -1,0 +1,65 @@
+// Shared pieces of the walk-through mode: the argument of the command being
+// run, the command line reader, the placement finders that also hand back the
+// reset, and the small text helpers of the transcript.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "area/area.h"
+
+// ---- the argument: the rest of the command line, at the start of text_buffer ----
+
+inline const char* walk_argument() { return text_buffer; }
+inline bool argument_empty() { return text_buffer[0] == '\0'; }
+inline void clear_argument() { text_buffer[0] = '\0'; }
+// Puts `s` (cut to the buffer's 11999 characters) at the start of text_buffer.
+void set_argument(const std::string& s);
+
+// Space, tab, line feed, vertical tab, form feed, carriage return.
+inline bool walk_space(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+inline bool walk_digit(int c) { return c >= '0' && c <= '9'; }
+
+// ---- the command line at the prompt ----
+
+// Reads command lines at the console cursor with echo and line editing:
+// printable characters insert, Backspace and Delete remove, Left/Right,
+// Home/End move, Up/Down recall earlier lines of this reader. The line is
+// shown in the cell screen from where the cursor stood, wrapping at column 80
+// and scrolling the screen up when it reaches the bottom row. Enter ends the
+// line (the cursor goes to the start of the next row).
+class command_line_reader {
+public:
+    // false when input ended (the line typed so far is dropped).
+    bool read(std::string& line);
+    const std::vector<std::string>& history() const { return history_; }
+
+private:
+    std::vector<std::string> history_;
+};
+
+// ---- placements ----
+
+// keyword_match: `keyword` is one whole blank-separated word of `names`
+// (names lower-cased, the keyword as given); false for a null string.
+bool names_hold(const char* names, const char* keyword);
+bool names_hold(const opt_string& names, const std::string& keyword);
+
+// The 'M' reset placing in `room` the mobile that the target selects (its
+// mobile exists); counts target.count down as find_room_mobile does.
+reset_class* find_room_mob_reset(area_class::target_spec& target, room_class* room);
+// The same for the 'O' resets and their objects.
+reset_class* find_room_obj_reset(area_class::target_spec& target, room_class* room);
+// Destroys the resets of an 'M' reset's group (its 'E' and 'G' resets up to
+// the next 'M') and then the 'M' reset itself.
+void destroy_mob_group(reset_class* m);
+
+// ---- texts ----
+
+// The short description with its first character in upper case, or
+// "*No Short Description*".
+std::string speaker_text(const mob_class* mob);
+std::string capitalised(const opt_string& s, const char* absent);
+// Exit index of a direction word ("n"/"north" ... "d"/"down", exactly, in
+// lower case), or -1.
+int direction_index(const char* word);
