@@ -67,8 +67,9 @@ TEST(list_check, shipped_files_have_unix_line_ends_and_names_that_fit_their_pick
         size_t width = flags ? 18 : spells ? 35 : names ? 25 : 21;
         EXPECT_LE(c.entries.size(), most) << file;
         for (const auto& e : c.entries) EXPECT_LE(e.name.size(), width) << file << ": " << e.name;
-        if (flags)
+        if (flags) {
             for (const auto& e : c.entries) EXPECT_NE(e.flags, 0u) << file << ": " << e.name;
+        }
     }
 }
 
