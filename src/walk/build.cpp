@@ -1,0 +1,229 @@
+// Building in the walk-through: digging rooms, placing and removing mobiles
+// and objects, opening the forms of the room, an exit, a mobile or an object
+// from where the builder stands, and the two commands that show how a mobile
+// reads in play (kill and poke).
+#include <optional>
+
+#include "lists/list_files.h"
+#include "platform/screen.h"
+#include "ui/textwin.h"
+#include "walk/walk.h"
+
+namespace {
+
+// The exit that leads back through an exit of index d.
+constexpr int reverse_exit[6] = {dir_south, dir_west, dir_north, dir_east, dir_down, dir_up};
+
+const char* const no_short = "*No Short Description*";
+
+// "all" as the whole argument, in any case.
+bool argument_is_all() {
+    const char* a = walk_argument();
+    return (a[0] == 'a' || a[0] == 'A') && (a[1] == 'l' || a[1] == 'L') &&
+           (a[2] == 'l' || a[2] == 'L') && a[3] == '\0';
+}
+
+const char* pronoun(int sex) {
+    if (sex == 0) return "it";
+    if (sex == 1) return "him";
+    return "her";
+}
+
+// The frame around a full-screen form opened from the walk: the transcript is
+// blanked, the form runs with the cursor hidden, and afterwards the room is
+// shown again from row 2 of a fresh screen. What the form returns (a copy or
+// delete request, meant for a record list) is not acted on here.
+template <class Form>
+void run_in_form_frame(area_class& area, room_class* room, Form form) {
+    blank_screen();
+    con_cursor(false);
+    form();
+    con_goto(1, 2);
+    con_cursor(true);
+    clear_argument();
+    area.show_room(room);
+}
+
+}  // namespace
+
+void area_class::cmd_rcreate(room_class* room) {
+    if (argument_empty()) {
+        con_printf("Rcreate in which direction?\n");
+        return;
+    }
+    int d = direction_index(walk_argument());
+    if (d < 0) {
+        con_printf("Rcreate argument must be a direction.\n");
+        return;
+    }
+    auto* made = new room_class(number);
+    set_room_defaults(made);
+    // An exit that led elsewhere keeps its door, key, keywords and
+    // description; only its destination changes.
+    room->exits[d].to_room = made->vnum;
+    made->exits[reverse_exit[d]].to_room = room->vnum;
+    con_printf("Ok.\n");
+}
+
+void area_class::cmd_mload(room_class* room) {
+    auto* r = new reset_class('M');
+    r->arg3 = room->vnum;
+    // The reset stays whatever the form returns: a placement left without a
+    // mobile keeps arg1 0 and shows as a mobile not in the area.
+    run_in_form_frame(*this, room, [r] { r->edit_mob_reset(); });
+}
+
+void area_class::cmd_oload(room_class* room) {
+    auto* r = new reset_class('O');
+    r->arg3 = room->vnum;
+    run_in_form_frame(*this, room, [r] { r->edit_obj_reset(); });
+}
+
+void area_class::cmd_mpurge(room_class* room) {
+    if (argument_empty()) {
+        con_printf("Mpurge whom?\n");
+        return;
+    }
+    if (argument_is_all()) {
+        // Each removal changes the list, so the walk starts again from the
+        // head; the groups already gone are no longer met.
+        for (reset_class* r = mob_resets; r;) {
+            if (r->letter == 'M' && r->arg3 == room->vnum) {
+                destroy_mob_group(r);
+                r = mob_resets;
+            } else {
+                r = r->next;
+            }
+        }
+        con_printf("Ok.\n");
+        return;
+    }
+    std::optional<target_spec> target = parse_target();
+    reset_class* m = target ? find_room_mob_reset(*target, room) : nullptr;
+    if (!m) {
+        con_printf("They aren't here.\n");
+        return;
+    }
+    destroy_mob_group(m);
+    con_printf("Ok.\n");
+}
+
+void area_class::cmd_opurge(room_class* room) {
+    if (argument_empty()) {
+        con_printf("Opurge what?\n");
+        return;
+    }
+    if (argument_is_all()) {
+        for (reset_class* r = obj_resets; r;) {
+            if (r->letter == 'O' && r->arg3 == room->vnum) {
+                delete r;
+                r = obj_resets;
+            } else {
+                r = r->next;
+            }
+        }
+        con_printf("Ok.\n");
+        return;
+    }
+    std::optional<target_spec> target = parse_target();
+    reset_class* o = target ? find_room_obj_reset(*target, room) : nullptr;
+    if (!o) {
+        con_printf("That isn't here.\n");
+        return;
+    }
+    delete o;
+    con_printf("Ok.\n");
+}
+
+void area_class::cmd_redit(room_class* room) {
+    if (argument_empty()) {
+        run_in_form_frame(*this, room, [room] { room->edit(); });
+        return;
+    }
+    int d = direction_index(walk_argument());
+    if (d < 0) {
+        con_printf("Redit argument(if any) must be a direction.\n");
+        return;
+    }
+    // The exit window stands over the transcript and puts back what it
+    // covered; the room then follows below the transcript.
+    con_cursor(false);
+    int x = con_x(), y = con_y();
+    room->edit_exit(d);
+    con_goto(x, y);
+    con_cursor(true);
+    clear_argument();
+    show_room(room);
+}
+
+void area_class::cmd_medit(room_class* room) {
+    std::optional<target_spec> target = parse_target();
+    if (!target) {
+        con_printf("Medit whom?\n");
+        return;
+    }
+    mob_class* mob = find_room_mobile(*target, room);
+    if (!mob) {
+        con_printf("They aren't here.\n");
+        return;
+    }
+    run_in_form_frame(*this, room, [mob] { mob->edit(); });
+}
+
+void area_class::cmd_oedit(room_class* room) {
+    std::optional<target_spec> target = parse_target();
+    if (!target) {
+        con_printf("Oedit what?\n");
+        return;
+    }
+    obj_class* obj = find_room_object(*target, room);
+    if (!obj) {
+        con_printf("That isn't here.\n");
+        return;
+    }
+    run_in_form_frame(*this, room, [obj] { obj->edit(); });
+}
+
+void area_class::cmd_kill(room_class* room) {
+    std::optional<target_spec> target = parse_target();
+    if (!target) {
+        con_printf("Kill whom?\n");
+        return;
+    }
+    mob_class* mob = find_room_mobile(*target, room);
+    if (!mob) {
+        con_printf("They aren't here.\n");
+        return;
+    }
+    const char* desc = mob->short_desc ? mob->short_desc->c_str() : no_short;
+    con_printf("You *** ANNIHILATE *** %s!\n", desc);
+    con_printf("%s", speaker_text(mob).c_str());
+    con_printf(" is DEAD!!\nYou receive 0 experience points.\nYou hear %s's death cry.\n\n"
+               "Lord Varro resurrects %s.\n",
+               desc, desc);
+}
+
+void area_class::cmd_poke(room_class* room) {
+    std::optional<target_spec> target = parse_target();
+    if (!target) {
+        con_printf("Poke whom?\n");
+        return;
+    }
+    mob_class* mob = find_room_mobile(*target, room);
+    if (!mob) {
+        con_printf("They aren't here.\n");
+        return;
+    }
+    const std::string speaker = speaker_text(mob);
+    con_printf("You poke %s in the ribs.\n\n", pronoun(mob->sex));
+    con_printf("%s says 'Hello, let me tell you about myself'.\n\n", speaker.c_str());
+    con_printf("%s says 'My race is %s, I'm level %i, and my alignment is %i'.\n", speaker.c_str(),
+               c_or_empty(mob->race), mob->level, mob->alignment);
+    con_printf("%s says 'My action flags ", speaker.c_str());
+    print_flag_names(mob->action_flags, "ACTIONS.LST", 0);
+    con_printf("%s says 'My affect flags ", speaker.c_str());
+    print_flag_names(mob->affect_flags, "AFFECTS.LST", 0);
+    if (mob->spec_fun)
+        con_printf("%s says 'I have the special function %s'.\n", speaker.c_str(),
+                   mob->spec_fun->c_str());
+}
