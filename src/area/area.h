@@ -174,7 +174,9 @@ public:
 
     // ---- load and save commands (src/area/load_save.cpp) ----
     int load_area();
-    void save_area();
+    // true when the area file was written; a failure has been shown to the
+    // builder in a message box and the old file is untouched.
+    bool save_area();
 
     // ---- writer (src/area/write_*.cpp); its helper adds to this block ----
     // Writes the whole area to the file; false when nothing was saved (the

@@ -83,7 +83,9 @@ int area_class::load_area() {
     if (number != -1) {
         int key = message_box("    Area already Created or Loaded.\n           Save First(Y/N)?");
         if (key == 'Y' || key == 'y') {
-            save_area();
+            // The area in memory is about to be replaced: when it could not
+            // be saved, keep it and load nothing.
+            if (!save_area()) return -1;
             // The chosen file may be the one just saved: read what is there now.
             text_input again;
             if (!again.open(name)) {
@@ -104,10 +106,10 @@ int area_class::load_area() {
     return 1;
 }
 
-void area_class::save_area() {
+bool area_class::save_area() {
     if (!file_name || file_name->empty()) {
         message_box((std::string(msg_not_opened) + "\n (No File Name)").c_str());
-        return;
+        return false;
     }
-    write_area_file(*file_name);
+    return write_area_file(*file_name);
 }

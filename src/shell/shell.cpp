@@ -27,14 +27,13 @@ int choose_main_item(int start) {
     return m.select(start);
 }
 
-// The leaving question; true when the program is to end.
+// The leaving question; true when the program is to end. A save that fails
+// keeps the program running (back to the menu, bar on "Exit"): ending it
+// would throw away the work the builder just asked to keep.
 bool confirm_leaving(area_class& area, bool area_changed) {
     if (!area_changed) return true;
     int key = message_box("\n   Save Current Area First(Y/N)?");
-    if (key == 'Y' || key == 'y') {
-        if (area.number != -1) area.save_area();
-        return true;
-    }
+    if (key == 'Y' || key == 'y') return area.number == -1 || area.save_area();
     return key == 'N' || key == 'n';
 }
 
@@ -65,8 +64,9 @@ int run_main_menu(area_class& area) {
             area_changed = true;
             break;
         case 3:
-            if (area.number != -1) area.save_area();
-            area_changed = false;
+            // Only a save that was written clears the flag, so that leaving
+            // after a failed save still asks about the unsaved work.
+            if (area.number == -1 || area.save_area()) area_changed = false;
             break;
         case 4:
             area.walk_through();

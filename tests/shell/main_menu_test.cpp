@@ -2,9 +2,14 @@
 // credits screen and the leaving question.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <string>
 
+#include <stdlib.h>
+
 #include "area/area.h"
+#include "area/writer.h"
 #include "platform/screen.h"
 #include "shell/main_menu.h"
 
@@ -117,3 +122,34 @@ INSTANTIATE_TEST_SUITE_P(Answers, LeavingQuestion,
                              if (name.size() == 1) name = (name[0] >= 'a' ? "small_" : "capital_") + name;
                              return name;
                          });
+
+// A save that fails must not count as saved: the leaving question still
+// comes, and a "Y" whose save fails keeps the program (and the work) alive.
+TEST(MainMenu, AFailedSaveKeepsTheWorkAndTheQuestion) {
+    namespace fs = std::filesystem;
+    char pattern[] = "/tmp/qm_shell_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path dir = pattern;
+    const fs::path old_dir = fs::current_path();
+    fs::current_path(dir);
+
+    area_class area;
+    area.number = 12;
+    area.file_name = std::string("saved.are");
+    inject_save_fault(save_step::write, ENOSPC);
+    // Edit (and leave its menu), Save (fails: box), Exit: the question still
+    // comes; "y" fails again (box) and the menu is back with the bar on
+    // "Exit"; leaving once more and answering "n" ends the program.
+    headless_start("Down Down Enter Esc Down Enter Enter Down Down Down Enter y Enter Snap "
+                   "Enter n");
+    EXPECT_EQ(run_main_menu(area), 0);
+    inject_save_fault(save_step::none, 0);
+    EXPECT_EQ(headless_keys_left(), 0);
+    EXPECT_FALSE(fs::exists(dir / "saved.are"));
+    EXPECT_EQ(row_of(headless_snapshot(0), 16).substr(29), "║ Exit              ║");
+    EXPECT_EQ(row_of(headless_snapshot_attrs(0), 16).substr(30, 19), std::string(19, 'f'));
+
+    area.clear_area();
+    fs::current_path(old_dir);
+    fs::remove_all(dir);
+}
