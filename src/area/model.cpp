@@ -38,12 +38,18 @@ bool unlink(R*& head, R* r, R** pred = nullptr) {
     return false;
 }
 
+// The whole list is taken off its head first: each destructor then finds an
+// empty list and returns at once, instead of scanning the records still to
+// go (which made clearing a large area quadratic).
 template <class R>
 void destroy_all(R*& head) {
-    while (R* r = head) {
-        head = r->next;
+    R* r = head;
+    head = nullptr;
+    while (r) {
+        R* next = r->next;
         r->next = nullptr;
         delete r;
+        r = next;
     }
 }
 
@@ -347,9 +353,9 @@ void area_class::clear_area() {
     orphan_shops.clear();
     orphan_specials.clear();
     orphan_games.clear();
-    // Each head is unlinked before it is destroyed, so a record whose
-    // destructor would look in another list (a reset whose letter was
-    // changed) cannot stall the loop.
+    // Each list is taken off its head before its records are destroyed, so
+    // a record whose destructor would look in another list (a reset whose
+    // letter was changed) cannot stall the loop.
     destroy_all(mob_list);
     destroy_all(obj_list);
     destroy_all(room_list);
