@@ -1,0 +1,157 @@
+// The mobile form: its layout, and what each key does to the mobile.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "records_fixture.h"
+
+namespace {
+
+using mob_form = records_test;
+
+mob_class* sample_mob() {
+    auto* m = new mob_class(3000, loaded);
+    m->names = "mayor";
+    m->short_desc = "the mayor";
+    m->long_desc = "The mayor walks here.\n";
+    m->look_desc = "He looks busy.\nVery busy.";
+    m->level = 20;
+    m->alignment = -500;
+    return m;
+}
+
+}  // namespace
+
+TEST_F(mob_form, GoldenScreen) {
+    mob_class* m = sample_mob();
+    int result = 9;
+    run_keys("Snap Esc", [&] { result = m->edit(); });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(headless_screen(), blank_text);   // blanked on return
+
+    screen_spec text{
+        {1, {{50, "'!' to Copy, '*' to Delete"}}},
+        {2, {{1, "Vnum: 3000"}}},
+        {4, {{1, "1. Names: mayor"}}},
+        {6, {{1, "2. Short Description: the mayor"}}},
+        {8, {{1, "3. Long Description:"}}},
+        {9, {{1, "The mayor walks here."}}},
+        {11, {{1, "4. Level: 20"}, {30, "5. Alignment: -500"}, {61, "6. Sex: Male"}}},
+        {13, {{1, "7. Affect Flags"}, {25, "8. Action Flags"}, {47, "R. Race: Human"}}},
+        {15, {{1, "9. Special Function: (None)"}}},
+        {17, {{1, "0. Look Description:"}}},
+        {18, {{1, "He looks busy."}}},
+        {19, {{1, "Very busy."}}},
+    };
+    EXPECT_EQ(headless_snapshot(0), text_screen(text));
+
+    // Labels cyan with their hot keys light cyan, values white over their
+    // whole fields; what no field covers keeps the blank screen's grey.
+    screen_spec attrs{
+        {1, {{50, "3b333333333333b33333333333" + std::string(5, '3')}}},
+        {2, {{1, "33333"}, {7, "fffffff"}}},
+        {4, {{1, "bb3333333"}, {11, std::string(70, 'f')}}},
+        {6, {{1, "bb" + std::string(19, '3')}, {23, std::string(58, 'f')}}},
+        {8, {{1, "bb" + std::string(18, '3')}}},
+        {9, {{1, std::string(80, 'f')}}},
+        {10, {{1, std::string(80, 'f')}}},
+        {11, {{1, "bb3333333"}, {11, "ffff"}, {30, "bb33333333333"}, {44, "fffff"},
+              {61, "bb33333"}, {69, "fffffff"}}},
+        {13, {{1, "bb" + std::string(13, '3')}, {25, "bb" + std::string(20, '3')},
+              {47, "bb333333"}, {55, "3"}, {56, std::string(25, 'f')}}},
+        {15, {{1, "bb" + std::string(18, '3')}, {22, std::string(59, 'f')}}},
+        {17, {{1, "bb" + std::string(18, '3')}}},
+    };
+    for (int y = 18; y <= 25; ++y) attrs[y].push_back({1, std::string(80, 'f')});
+    EXPECT_EQ(headless_snapshot_attrs(0), attr_screen(attrs));
+}
+
+TEST_F(mob_form, RequestsAreReturnedAndNothingIsCopiedOrDeletedHere) {
+    const std::pair<const char*, int> cases[] = {{"Esc", 0}, {"!", 1}, {"*", -1}, {"EOF", 0}};
+    mob_class* m = sample_mob();
+    for (const auto& [key, expected] : cases) {
+        int result = 9;
+        run_keys(key, [&] { result = m->edit(); });
+        EXPECT_EQ(result, expected) << key;
+        EXPECT_EQ(mob_list, m);
+        EXPECT_EQ(m->next, nullptr);
+    }
+}
+
+TEST_F(mob_form, AlignmentIsHeldToPlusMinus1000) {
+    struct alignment_case {
+        int loaded;
+        const char* typed;   // key script after "5"
+        int stored;
+    };
+    const alignment_case cases[] = {
+        {0, "\"2500\" Enter", 1000},
+        {0, "\"-2500\" Enter", -1000},
+        {0, "\"-999\" Enter", -999},
+        {0, "\"1000\" Enter", 1000},
+        {1500, "Esc", 1000},     // the limit applies to what the field returns
+        {-1500, "Enter", -1000},
+    };
+    for (const alignment_case& c : cases) {
+        mob_class* m = sample_mob();
+        m->alignment = c.loaded;
+        run_keys(std::string("5 ") + c.typed + " Esc", [&] { m->edit(); });
+        EXPECT_EQ(m->alignment, c.stored) << c.typed;
+        delete m;
+    }
+    mob_class* m = sample_mob();
+    m->alignment = 1500;
+    run_keys("4 Enter Esc", [&] { m->edit(); });   // untouched until "5"
+    EXPECT_EQ(m->alignment, 1500);
+}
+
+TEST_F(mob_form, SexSteppingWrapsOnlyFromTwo) {
+    struct sex_case {
+        int loaded;
+        int presses;
+        int stored;
+        const char* shown;
+    };
+    const sex_case cases[] = {
+        {1, 1, 2, "Female"}, {1, 2, 0, "None"}, {1, 3, 1, "Male"},
+        {5, 1, 6, "None"},   {5, 2, 7, "None"}, {0, 1, 1, "Male"},
+    };
+    for (const sex_case& c : cases) {
+        mob_class* m = sample_mob();
+        m->sex = c.loaded;
+        std::string keys;
+        for (int i = 0; i < c.presses; ++i) keys += "6 ";
+        run_keys(keys + "Snap Esc", [&] { m->edit(); });
+        EXPECT_EQ(m->sex, c.stored) << c.loaded << " x" << c.presses;
+        EXPECT_EQ(screen_row(headless_snapshot(0), 11).substr(68), c.shown);
+        delete m;
+    }
+}
+
+TEST_F(mob_form, SpecialFunctionNoneClearsItAndTheFormShowsNone) {
+    mob_class* m = sample_mob();
+    m->spec_fun = "spec_fido";
+    // The picker opens on the current name; PgUp takes the bar to "(None)".
+    run_keys("9 PgUp PgUp PgUp Enter Snap Esc", [&] { m->edit(); });
+    EXPECT_EQ(m->spec_fun, std::nullopt);
+    EXPECT_EQ(screen_row(headless_snapshot(0), 15), "9. Special Function: (None)");
+}
+
+TEST_F(mob_form, PickersAndFieldsStoreTheirResults) {
+    mob_class* m = sample_mob();
+    // Race picker has no "(None)": Esc keeps the race, Enter on the first
+    // entry takes the file's first race.
+    run_keys("r Esc Esc", [&] { m->edit(); });
+    EXPECT_EQ(m->race, "Human");
+    run_keys("R PgUp PgUp PgUp PgUp PgUp Enter Esc", [&] { m->edit(); });
+    EXPECT_EQ(m->race, "human");
+    // Level then Esc at once keeps the new level; flags toggle in their pickers.
+    run_keys("4 \"35\" Enter 7 Enter Esc 8 Down Enter Esc Esc", [&] { m->edit(); });
+    EXPECT_EQ(m->level, 35);
+    EXPECT_EQ(m->affect_flags, 1u);
+    EXPECT_EQ(m->action_flags, 2u);
+    // Text fields go through the text editor.
+    run_keys("1 End Bksp Bksp Bksp Bksp Bksp \"baker\" Esc 0 \"!\" Esc Esc", [&] { m->edit(); });
+    EXPECT_EQ(m->names, "baker");
+    EXPECT_EQ(m->look_desc, "!He looks busy.\nVery busy.");
+}

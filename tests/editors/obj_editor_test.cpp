@@ -1,0 +1,123 @@
+// The object form: its layout with applies and extra descriptions, and what
+// its keys do to the object.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "records_fixture.h"
+
+namespace {
+
+using obj_form = records_test;
+
+obj_class* sample_obj() {
+    auto* o = new obj_class(3010, loaded);
+    o->names = "bag";
+    o->short_desc = "a bag";
+    o->long_desc = "A bag lies here.";
+    o->item_type = 15;
+    o->weight = 12;
+    auto* a1 = new apply_rec;
+    a1->location = 1;
+    a1->modifier = 2;
+    auto* a2 = new apply_rec;
+    a2->location = 18;
+    a2->modifier = -1;
+    a1->next = a2;
+    o->applies = a1;
+    auto* e1 = new extra_desc_rec;
+    e1->keywords = "bag leather";
+    auto* e2 = new extra_desc_rec;
+    e2->keywords = "seam";
+    e1->next = e2;
+    o->extra_descs = e1;
+    return o;
+}
+
+}  // namespace
+
+TEST_F(obj_form, GoldenScreen) {
+    obj_class* o = sample_obj();
+    int result = 9;
+    run_keys("Snap Esc", [&] { result = o->edit(); });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(headless_screen(), blank_text);
+
+    screen_spec text{
+        {1, {{63, "'*' to Delete"}}},
+        {2, {{1, "Vnum: 3010"}}},
+        {4, {{1, "1. Names: bag"}}},
+        {6, {{1, "2. Short Description: a bag"}}},
+        {8, {{1, "3. Long Description:"}}},
+        {9, {{1, "A bag lies here."}}},
+        {11, {{1, "4. Item Type: Container"}, {41, "5. Weight: 12"}}},
+        {13, {{1, "6. Flags"}, {27, "7. Wear Flags"}, {54, "8. Values"}}},
+        {16, {{1, "9. Applies"}, {41, "0. Extra Descriptions"}}},
+        {17, {{1, "Strength by 2"}, {41, "bag leather"}}},
+        {18, {{1, "Hit Roll by -1"}, {41, "seam"}}},
+    };
+    EXPECT_EQ(headless_snapshot(0), text_screen(text));
+
+    screen_spec attrs{
+        {1, {{63, "3b" + std::string(16, '3')}}},
+        {2, {{1, "33333"}, {7, "fffffff"}}},
+        {4, {{1, "bb3333333"}, {11, std::string(70, 'f')}}},
+        {6, {{1, "bb" + std::string(19, '3')}, {23, std::string(58, 'f')}}},
+        {8, {{1, "bb" + std::string(18, '3')}}},
+        {9, {{1, std::string(80, 'f')}}},
+        {10, {{1, std::string(80, 'f')}}},
+        {11, {{1, "bb" + std::string(11, '3')}, {15, std::string(25, 'f')}, {41, "bb33333333"},
+              {52, "ffffff"}}},
+        {13, {{1, "bb333333"}, {27, "bb" + std::string(11, '3')}, {54, "bb3333333"}}},
+        {16, {{1, "bb" + std::string(38, '3')}, {41, "bb" + std::string(38, '3')}}},
+        {17, {{1, std::string(39, 'f')}, {41, std::string(40, 'f')}}},
+        {18, {{1, std::string(39, 'f')}, {41, std::string(40, 'f')}}},
+    };
+    EXPECT_EQ(headless_snapshot_attrs(0), attr_screen(attrs));
+}
+
+TEST_F(obj_form, KeysEditTheirFields) {
+    obj_class* o = sample_obj();
+    int result = 9;
+    // Type picker (Esc keeps it), weight, the two flag pickers, then "*".
+    run_keys("4 Esc 5 \"250\" Enter 6 Enter Esc 7 Enter Esc *", [&] { result = o->edit(); });
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(obj_list, o);   // the list deletes, not the form
+    EXPECT_EQ(o->item_type, 15);
+    EXPECT_EQ(o->weight, 250);
+    EXPECT_EQ(o->flags, 1u);
+    EXPECT_EQ(o->wear_flags, 0u);   // the default Take bit toggled off
+    run_keys("4 PgUp PgUp Enter 5 \"12345\" Enter Esc", [&] { o->edit(); });
+    EXPECT_EQ(o->item_type, 1);   // first entry of itypes.lst: Light
+    EXPECT_EQ(o->weight, 1234);   // four digits at most
+}
+
+TEST_F(obj_form, DeletedAppliesAndDescriptionsLeaveTheirRows) {
+    obj_class* o = sample_obj();
+    // "9" opens the applies list; Down Enter opens the second apply, "*"
+    // deletes it; Esc leaves the list. The rows below are repainted.
+    run_keys("9 Down Enter * Esc Snap Esc", [&] { o->edit(); });
+    ASSERT_NE(o->applies, nullptr);
+    EXPECT_EQ(o->applies->next, nullptr);
+    std::string screen = headless_snapshot(0);
+    EXPECT_EQ(screen_row(screen, 17).substr(0, 13), "Strength by 2");
+    EXPECT_EQ(screen_row(screen, 18), std::string(40, ' ') + "seam");
+}
+
+TEST_F(obj_form, ChangingTheItemTypeKeepsTheValues) {
+    auto* key = new obj_class(3011, loaded);
+    key->short_desc = "a brass key";
+    obj_class* o = new obj_class(3012, loaded);   // a new weapon, values 0
+    o->values[1] = 5;      // minimum damage
+    o->values[2] = 3011;   // maximum damage
+    // Type 5 -> 15 (Weapon is entry 4 of itypes.lst, Container entry 10).
+    run_keys("4 Down Down Down Down Down Down Enter 8 Snap Esc Esc",
+             [&] { o->edit(); });
+    EXPECT_EQ(o->item_type, 15);
+    std::string screen = headless_snapshot(0);
+    EXPECT_NE(screen_row(screen, 11).find("2. Closeable? Yes"), std::string::npos) << screen;
+    EXPECT_NE(screen_row(screen, 12).find("3. Closed? Yes"), std::string::npos);
+    EXPECT_NE(screen_row(screen, 15).find("6. Key: #3011: a brass key"), std::string::npos);
+    EXPECT_EQ(o->values[1], 5);
+    EXPECT_EQ(o->values[2], 3011);
+}

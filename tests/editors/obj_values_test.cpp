@@ -1,0 +1,225 @@
+// The item value forms: which form each item type opens, each form's
+// layout, and the rules of its fields; the spell picker and spell names.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "records_fixture.h"
+
+namespace {
+
+using obj_values = records_test;
+
+obj_class* make_obj(int type, std::vector<int> values) {
+    auto* o = new obj_class(3020, loaded);
+    o->item_type = type;
+    for (int i = 0; i < 4; ++i) o->values[i] = values[static_cast<std::size_t>(i)];
+    return o;
+}
+
+}  // namespace
+
+TEST_F(obj_values, EachItemTypeOpensItsForm) {
+    struct type_case {
+        int type;
+        const char* first_line;   // what row 2 of the window (its first body line) shows
+    };
+    const type_case cases[] = {
+        {1, "1. Enter number of hours:"}, {2, "1. Level:"},          {10, "1. Level:"},
+        {26, "1. Level:"},                {3, "2. Maximum Charges:"}, {4, "2. Maximum Charges:"},
+        {5, "1. Minimum Damage:"},        {9, "1. Armor Rating:"},   {15, "1. Maximum Weight:"},
+        {17, "1. Maximum Drink Units:"},  {19, "1. Number of Hours:"}, {20, "1. Number of Coins:"},
+        {0, "1. Value 1:"},               {-3, "1. Value 1:"},       {6, "1. Value 1:"},
+        {7, "1. Value 1:"},               {11, "1. Value 1:"},       {14, "1. Value 1:"},
+        {16, "1. Value 1:"},              {21, "1. Value 1:"},       {24, "1. Value 1:"},
+        {27, "1. Value 1:"},
+    };
+    for (const type_case& c : cases) {
+        obj_class* o = make_obj(c.type, {0, 0, 0, 0});
+        run_keys("Snap Esc", [&] { o->edit_values(); });
+        EXPECT_NE(headless_snapshot(0).find(c.first_line), std::string::npos)
+            << "type " << c.type << "\n" << headless_snapshot(0);
+        EXPECT_EQ(headless_screen(), blank_text) << "type " << c.type;   // the window is gone
+        delete o;
+    }
+    for (int type : {8, 12, 13, 18, 22, 23, 25}) {
+        obj_class* o = make_obj(type, {1, 2, 3, 4});
+        run_keys("Snap x", [&] { o->edit_values(); });
+        EXPECT_NE(headless_snapshot(0).find("No Values necessary for this Item Type"), std::string::npos)
+            << "type " << type;
+        delete o;
+    }
+}
+
+// One golden screen per value form, each opened on a blank screen.
+TEST_F(obj_values, GoldenScreens) {
+    (new obj_class(3010, loaded))->short_desc = "a key";
+    struct value_at {
+        int row, column;
+        const char* text;
+    };
+    struct golden {
+        const char* name;
+        int type;
+        std::vector<int> values;
+        std::function<void(obj_class&)> open;
+        int left, top, right, bottom;
+        std::vector<std::string> body;
+        std::vector<value_at> shown;
+        std::vector<std::vector<int>> fields;   // {row, first column, last column}
+    };
+    const golden cases[] = {
+        {"hours", 1, {0, 0, -1, 0}, [](obj_class& o) { o.hours_form(); }, 23, 9, 57, 15,
+         {"~1~. Enter number of hours:", "", "(Use -1 for Infinite)"},
+         {{11, 51, "-1"}}, {{11, 51, 56}}},
+        {"spell", 2, {12, 2, 4, -1}, [](obj_class& o) { o.spell_form(1); }, 24, 8, 57, 15,
+         {"~1~. Level:", "~2~. Spell:", "~3~. Spell:", "~4~. Spell:"},
+         {{10, 36, "12"}, {11, 36, "armor"}, {12, 36, "blindness"}, {13, 36, "(None)"}},
+         {{10, 36, 56}, {11, 36, 56}, {12, 36, 56}, {13, 36, 56}}},
+        {"charges", 3, {10, 5, 3, 999}, [](obj_class& o) { o.charges_form(1); }, 24, 8, 57, 15,
+         {"~1~. Level:", "~2~. Maximum Charges:", "~3~. Current Charges:", "~4~. Spell:"},
+         {{10, 36, "10"}, {11, 46, "5"}, {12, 46, "3"}, {13, 36, "(Unknown - 999)"}},
+         {{10, 36, 56}, {11, 46, 56}, {12, 46, 56}, {13, 36, 56}}},
+        {"damage", 5, {0, 2, 8, 3}, [](obj_class& o) { o.damage_form(); }, 26, 9, 55, 15,
+         {"~1~. Minimum Damage:", "~2~. Maximum Damage:", "~3~. Damage Type:"},
+         {{11, 47, "2"}, {12, 47, "8"}, {13, 44, "slash"}},
+         {{11, 47, 54}, {12, 47, 54}, {13, 44, 54}}},
+        {"armor", 9, {7, 0, 0, 0}, [](obj_class& o) { o.armor_form(); }, 28, 10, 53, 14,
+         {"~1~. Armor Rating:"}, {{12, 47, "7"}}, {{12, 47, 52}}},
+        {"container", 15, {100, 5, 3010, 0}, [](obj_class& o) { o.container_form(); }, 21, 8, 60, 17,
+         {"~1~. Maximum Weight:", "~2~. Closeable?", "~3~. Closed?", "~4~. Locked?", "~5~. Pickproof?",
+          "~6~. Key:"},
+         {{10, 42, "100"}, {11, 37, "Yes"}, {12, 34, "Yes"}, {13, 34, "No"}, {14, 37, "No"},
+          {15, 31, "#3010: a key"}},
+         {{10, 42, 59}, {11, 37, 59}, {12, 34, 59}, {13, 34, 59}, {14, 37, 59}, {15, 31, 59}}},
+        {"drink", 17, {20, 10, 1, 5}, [](obj_class& o) { o.drink_form(); }, 22, 9, 59, 16,
+         {"~1~. Maximum Drink Units:", "~2~. Current Drink Units:", "~3~. Type of Liquid:",
+          "~4~. Poison?"},
+         {{11, 48, "20"}, {12, 48, "10"}, {13, 43, "beer"}, {14, 35, "Yes"}},
+         {{11, 48, 58}, {12, 48, 58}, {13, 43, 58}, {14, 35, 58}}},
+        {"hours and poison", 19, {24, 0, 0, 0}, [](obj_class& o) { o.hours_poison_form(); }, 27, 10,
+         54, 15, {"~1~. Number of Hours:", "~2~. Poison?"}, {{12, 49, "24"}, {13, 40, "No"}},
+         {{12, 49, 53}, {13, 40, 53}}},
+        {"coins", 20, {1500, 0, 0, 0}, [](obj_class& o) { o.coins_form(); }, 25, 10, 55, 14,
+         {"~1~. Number of Coins:"}, {{12, 47, "1500"}}, {{12, 47, 54}}},
+        {"values", 0, {1, -2, 3, -4}, [](obj_class& o) { o.values_form(); }, 29, 9, 52, 16,
+         {"~1~. Value 1:", "~2~. Value 2:", "~3~. Value 3:", "~4~. Value 4:"},
+         {{11, 43, "1"}, {12, 43, "-2"}, {13, 43, "3"}, {14, 43, "-4"}},
+         {{11, 43, 51}, {12, 43, 51}, {13, 43, 51}, {14, 43, 51}}},
+    };
+    for (const golden& g : cases) {
+        SCOPED_TRACE(g.name);
+        obj_class* o = make_obj(g.type, g.values);
+        run_keys("Snap Esc", [&] { g.open(*o); });
+        screen_spec text, attrs;
+        add_frame(text, attrs, g.left, g.top, g.right, g.bottom, '8');
+        add_body(text, attrs, g.left + 2, g.top + 2, g.body);
+        for (const value_at& v : g.shown) text[v.row].push_back({v.column, v.text});
+        for (const auto& f : g.fields)
+            attrs[f[0]].push_back({f[1], std::string(static_cast<std::size_t>(f[2] - f[1] + 1), 'f')});
+        EXPECT_EQ(headless_snapshot(0), text_screen(text));
+        EXPECT_EQ(headless_snapshot_attrs(0), attr_screen(attrs));
+        delete o;
+    }
+}
+
+TEST_F(obj_values, NumberFieldRules) {
+    struct field_case {
+        const char* what;
+        int type;
+        std::vector<int> values;
+        const char* keys;   // inside the value form, before its Esc
+        std::vector<int> expected;
+    };
+    const field_case cases[] = {
+        {"coins below 0 are stored as 32000", 20, {-5, 0, 0, 0}, "1 Enter", {32000, 0, 0, 0}},
+        {"coins 32767 stay", 20, {0, 0, 0, 0}, "1 \"32767\" Enter", {32767, 0, 0, 0}},
+        {"coins from a file keep their size", 20, {100000, 0, 0, 0}, "1 Esc", {100000, 0, 0, 0}},
+        {"hours take -1", 1, {0, 0, 5, 0}, "1 \"-1\" Enter", {0, 0, -1, 0}},
+        {"damage form leaves value 0 alone", 5, {9, 1, 2, 3}, "1 \"4\" Enter 2 \"12\" Enter",
+         {9, 4, 12, 3}},
+        {"level takes two digits", 2, {0, 2, 3, 4}, "1 \"123\" Enter", {12, 2, 3, 4}},
+        {"plain values are signed", 0, {0, 0, 0, 0}, "1 \"-12\" Enter 4 \"9999\" Enter",
+         {-12, 0, 0, 9999}},
+        {"container: 2 twice leaves bit 1, others untouched", 15, {0, 0x30, 0, 0}, "2 2 3",
+         {0, 0x34, 0, 0}},
+        {"container bits 1 4 8 2", 15, {0, 0, 0, 0}, "2 3 4 5", {0, 15, 0, 0}},
+        {"drink poison 5 -> 0 -> 1", 17, {0, 0, 0, 5}, "4", {0, 0, 0, 0}},
+        {"drink poison twice", 17, {0, 0, 0, 5}, "4 4", {0, 0, 0, 1}},
+        {"food poison toggles", 19, {0, 0, 0, 0}, "2", {0, 0, 0, 1}},
+        {"container key none", 15, {0, 0, 77, 0}, "6 PgUp Enter", {0, 0, -1, 0}},
+        {"extended keys do nothing", 15, {0, 0, 0, 0}, "Up F1 Del", {0, 0, 0, 0}},
+    };
+    for (const field_case& c : cases) {
+        obj_class* o = make_obj(c.type, c.values);
+        run_keys(std::string(c.keys) + " Esc", [&] { o->edit_values(); });
+        EXPECT_EQ(std::vector<int>(o->values, o->values + 4), c.expected) << c.what;
+        delete o;
+    }
+}
+
+TEST_F(obj_values, DrinkPoisonShowsYesNo) {
+    obj_class* o = make_obj(17, {0, 0, 0, 5});
+    run_keys("Snap 4 Snap 4 Snap Esc", [&] { o->edit_values(); });
+    const char* shown[] = {"4. Poison? Yes ", "4. Poison? No ", "4. Poison? Yes "};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NE(screen_row(headless_snapshot(i), 14).find(shown[i]), std::string::npos) << i;
+}
+
+TEST_F(obj_values, SpellPickerLeavesOutNEntriesOnlyForPotionsPillsAndWands) {
+    put_list_file("SPELLS.LST", "N acid blast~ 1\nS armor~ 2\nN blindness~ 4\nS bless~ 3\nX\n");
+    struct picker_case {
+        int type;
+        const char* keys;    // in the value form; "4" picks values[3] for types 3 and 4
+        std::vector<std::string> entries;
+    };
+    const picker_case cases[] = {
+        {10, "2", {"(None)", "armor", "bless"}},
+        {26, "2", {"(None)", "armor", "bless"}},
+        {2, "2", {"(None)", "acid blast", "armor", "blindness", "bless"}},
+        {3, "4", {"(None)", "acid blast", "armor", "blindness", "bless"}},
+        {4, "4", {"(None)", "acid blast", "armor", "blindness", "bless"}},
+    };
+    for (const picker_case& c : cases) {
+        obj_class* o = make_obj(c.type, {0, 0, 0, 0});
+        run_keys(std::string(c.keys) + " Snap Esc Esc", [&] { o->edit_values(); });
+        std::string screen = headless_snapshot(0);
+        for (std::size_t i = 0; i <= c.entries.size(); ++i) {
+            std::string expected = i < c.entries.size() ? c.entries[i] : "";
+            EXPECT_EQ(framed_text(screen_row(screen, 8 + static_cast<int>(i))), expected)
+                << "type " << c.type << "\n" << screen;
+        }
+        delete o;
+    }
+}
+
+TEST_F(obj_values, SpellPickerStoresTheChoiceAndOpensOnTheCurrentSpell) {
+    put_list_file("SPELLS.LST", "N acid blast~ 1\nS armor~ 2\nN blindness~ 4\nS bless~ 3\nX\n");
+    obj_class* o = make_obj(2, {0, 4, 0, 77});
+    o->spell_texts[1] = "old text";
+    o->spell_texts[2] = "38";
+    // Slot 1: opens on blindness, Down takes bless. Slot 2: Esc keeps it and
+    // its kept text. Slot 3 (unknown 77): opens on "(None)"; Enter stores -1.
+    run_keys("2 Down Enter 3 Esc 4 Snap Enter Esc", [&] { o->edit_values(); });
+    EXPECT_EQ(std::vector<int>(o->values, o->values + 4), (std::vector<int>{0, 3, 0, -1}));
+    EXPECT_EQ(o->spell_texts[1], std::nullopt);   // set by the builder: the file's text goes
+    EXPECT_EQ(o->spell_texts[2], "38");           // left alone: kept
+    EXPECT_EQ(screen_row(headless_snapshot_attrs(0), 8).substr(22, 10), std::string(10, 'f'));
+}
+
+TEST_F(obj_values, SpellNamesAndAMissingSpellList) {
+    obj_class* o = make_obj(2, {5, 2, 999, 0});
+    run_keys("Snap Esc", [&] { o->edit_values(); });
+    std::string screen = headless_snapshot(0);
+    EXPECT_NE(screen_row(screen, 11).find("armor"), std::string::npos);
+    EXPECT_NE(screen_row(screen, 12).find("(Unknown - 999)"), std::string::npos);
+    EXPECT_NE(screen_row(screen, 13).find("(None)"), std::string::npos);
+
+    put_list_file("SPELLS.LST", "");
+    run_keys("Snap 2 Snap x Esc", [&] { o->edit_values(); });
+    EXPECT_NE(screen_row(headless_snapshot(0), 11).find("(Unknown - 2)"), std::string::npos);
+    EXPECT_NE(headless_snapshot(1).find("Couldn't open file: spells.lst"), std::string::npos);
+    EXPECT_EQ(o->values[1], 2);
+}

@@ -1,0 +1,211 @@
+// The edit menu and the record lists: creating, opening, deleting and
+// copying records, the highlight after each, and the reset lists.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "records_fixture.h"
+#include "editors/record_lists.h"
+#include "support/screen_expect.h"
+
+namespace {
+
+mob_class* make_mob(int vnum, const char* short_desc) {
+    auto* m = new mob_class(vnum, loaded);
+    if (short_desc) m->short_desc = short_desc;
+    return m;
+}
+
+reset_class* make_reset(char letter, int arg1, int arg3) {
+    auto* r = new reset_class(letter);
+    r->arg1 = arg1;
+    r->arg3 = arg3;
+    return r;
+}
+
+std::vector<int> mob_vnums() {
+    std::vector<int> v;
+    for (mob_class* m = mob_list; m; m = m->next) v.push_back(m->vnum);
+    return v;
+}
+
+std::string reset_letters(reset_class* head) {
+    std::string s;
+    for (reset_class* r = head; r; r = r->next) s += std::string(1, r->letter) + std::to_string(r->arg1) + " ";
+    return s;
+}
+
+using records_lists = records_test;
+
+}  // namespace
+
+TEST_F(records_lists, EditMenuWithoutAreaShowsOnlyItsNotice) {
+    area.number = -1;
+    run_keys("Snap x", [&] { area.edit_area(); });
+    std::string screen = headless_snapshot(0);
+    EXPECT_NE(screen_row(screen, 11).find("No Area Created or Loaded."), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("Edit Mobiles"), std::string::npos);
+    EXPECT_EQ(headless_screen(), blank_text);   // the notice is gone again
+}
+
+TEST_F(records_lists, EditMenuShowsNineItemsAndComesBackOnTheItemUsed) {
+    // Down to "Edit Mobiles", open the (empty) list, leave it: the menu
+    // comes back with its bar on "Edit Mobiles".
+    run_keys("Snap Down Enter Esc Snap Esc", [&] { area.edit_area(); });
+    std::string first = headless_snapshot(0);
+    const char* items[] = {"Edit Area Header", "Edit Mobiles", "Edit Objects", "Edit Rooms",
+                           "Edit Mob Resets", "Edit Object Resets", "Edit Put Resets", "Edit Shops",
+                           "Other Options"};
+    for (int i = 0; i < 9; ++i)
+        EXPECT_NE(screen_row(first, 9 + i).find(std::string("║ ") + items[i]), std::string::npos)
+            << screen_row(first, 9 + i);
+    std::string attrs = headless_snapshot_attrs(1);
+    EXPECT_EQ(screen_row(attrs, 10).substr(29, 20), std::string(20, 'f'));   // bar on item 1
+    EXPECT_EQ(screen_row(attrs, 9).substr(29, 20), std::string(20, '7'));
+}
+
+TEST_F(records_lists, MobileListGoldenScreen) {
+    make_mob(3001, "a fido");
+    make_mob(3000, "the mayor");
+    make_mob(3002, nullptr);
+    run_keys("Snap Esc", [&] { area.edit_mobiles(); });
+    screen_spec text, attrs;
+    add_list_frame(text, attrs, 21, 6, 59, 20, '4', "Press 'C' to Create a Mobile", 26, 'c');
+    text[8].push_back({23, "#3000: the mayor"});
+    text[9].push_back({23, "#3001: a fido"});
+    text[10].push_back({23, "#3002:"});
+    attrs[8].push_back({23, std::string(36, 'f')});   // the bar, list_x to right-1
+    EXPECT_EQ(headless_snapshot(0), text_screen(text));
+    EXPECT_EQ(headless_snapshot_attrs(0), attr_screen(attrs));
+    EXPECT_EQ(mob_vnums(), (std::vector<int>{3000, 3001, 3002}));                   // sorted
+}
+
+TEST_F(records_lists, CreateOpensTheNewMobileAndDeleteThereRemovesIt) {
+    for (int v = 3000; v <= 3002; ++v) make_mob(v, "m");
+    // "C" creates 3003 and opens its form; "*" deletes it; the list is back.
+    run_keys("C Snap * Snap Esc", [&] { area.edit_mobiles(); });
+    EXPECT_NE(screen_row(headless_snapshot(0), 2).find("3003"), std::string::npos);
+    EXPECT_EQ(headless_snapshot(1).find("#3003"), std::string::npos);
+    EXPECT_EQ(mob_vnums(), (std::vector<int>{3000, 3001, 3002}));
+}
+
+TEST_F(records_lists, EmptyListLeavesOnEnterAndCreatesOnC) {
+    run_keys("Enter", [&] { area.edit_objects(); });
+    EXPECT_EQ(obj_list, nullptr);
+    run_keys("c Esc Esc", [&] { area.edit_objects(); });
+    ASSERT_NE(obj_list, nullptr);
+    EXPECT_EQ(obj_list->vnum, 3000);
+}
+
+// The highlight decides which record Enter opens next; each case ends by
+// setting the level of whatever record the highlight then stands on.
+TEST_F(records_lists, HighlightAfterDeleteCreateAndCopy) {
+    struct step_case {
+        const char* what;
+        std::vector<int> start;   // vnums present before
+        const char* keys;         // up to the last Enter, which opens the record to mark
+        int marked;               // vnum that must get level 77
+    };
+    const step_case cases[] = {
+        {"delete moves one up", {3000, 3001, 3002}, "Down Down Enter * Enter", 3001},
+        {"delete of the first stays on the first", {3000, 3001, 3002}, "Enter * Enter", 3001},
+        {"create puts it on the last entry", {3000, 3005}, "C Esc Enter", 3005},
+        {"copy keeps it", {3000, 3001}, "Down Enter ! Enter", 3001},
+    };
+    for (const step_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int v : c.start) make_mob(v, "x");
+        run_keys(std::string(c.keys) + " 4 \"77\" Enter Esc Esc", [&] { area.edit_mobiles(); });
+        mob_class* m = find_mob(c.marked);
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->level, 77);
+        for (mob_class* o = mob_list; o; o = o->next)
+            if (o != m) EXPECT_EQ(o->level, 1) << o->vnum;
+        area.clear_area();
+        area.number = 30;
+    }
+}
+
+TEST_F(records_lists, CopyMakesANewMobileWithTheSameContentButNoShop) {
+    mob_class* m = make_mob(3000, "the baker");
+    m->names = "baker";
+    m->long_desc = "The baker is here.\n";
+    m->race = "Dwarf";
+    m->spec_fun = "spec_fido";
+    m->level = 12;
+    m->alignment = -350;
+    m->sex = 2;
+    m->affect_flags = 0x21;
+    m->action_flags = 0x40;
+    m->shop = std::make_unique<shop_rec>();
+    m->game = std::make_unique<game_rec>();
+    run_keys("Enter ! Esc", [&] { area.edit_mobiles(); });
+    mob_class* c = find_mob(3001);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->names, "baker");
+    EXPECT_EQ(c->short_desc, "the baker");
+    EXPECT_EQ(c->long_desc, "The baker is here.\n");
+    EXPECT_EQ(c->look_desc, std::nullopt);   // null stays null
+    EXPECT_EQ(c->race, "Dwarf");
+    EXPECT_EQ(c->spec_fun, "spec_fido");
+    EXPECT_EQ(c->level, 12);
+    EXPECT_EQ(c->alignment, -350);
+    EXPECT_EQ(c->sex, 2);
+    EXPECT_EQ(c->affect_flags, 0x21u);
+    EXPECT_EQ(c->action_flags, 0x40u);
+    EXPECT_EQ(c->shop, nullptr);
+    EXPECT_EQ(c->game, nullptr);
+    EXPECT_NE(m->shop, nullptr);   // the source keeps its own
+}
+
+TEST_F(records_lists, ObjectFormHasNoCopy) {
+    new obj_class(3000, loaded);
+    run_keys("Enter ! Esc Esc", [&] { area.edit_objects(); });
+    EXPECT_EQ(obj_list->next, nullptr);
+}
+
+TEST_F(records_lists, ResetEntriesShowReferencesAndMobResetsOnlyTheirM) {
+    make_mob(3000, "the mayor");
+    (new room_class(3001, loaded))->title = "The Temple";
+    (new obj_class(3010, loaded))->short_desc = "a bag";
+    make_reset('M', 3000, 3001);
+    make_reset('E', 3010, 16);
+    make_reset('G', 3010, -1);
+    make_reset('M', 3099, -1);
+    make_reset('O', 3010, 3001);
+    make_reset('O', 0, 0);
+    make_reset('P', 3010, 3010);
+    make_reset('P', 3011, 0);
+    EXPECT_EQ(mob_reset_list_text(), "#3000: the mayor -> #3001: The Temple\n#3099: (Unknown) -> (None)");
+    EXPECT_EQ(obj_reset_list_text(), "#3010: a bag -> #3001: The Temple\n(None) -> (None)");
+    EXPECT_EQ(put_reset_list_text(), "#3010: a bag -> #3010: a bag\n#3011: (Unknown) -> (None)");
+}
+
+TEST_F(records_lists, MultiLineNamesTakeOneListLine) {
+    make_mob(3000, "first line\nsecond line");
+    make_mob(3001, "next");
+    sort_mobs();
+    EXPECT_EQ(mob_list_text(), "#3000: first line\n#3001: next");
+}
+
+TEST_F(records_lists, DeletingAMobResetDeletesItsGroupOnly) {
+    make_reset('E', 1, 0);   // ahead of the first 'M': not part of any group
+    make_reset('M', 10, 3001);
+    make_reset('E', 11, 16);
+    make_reset('G', 12, -1);
+    make_reset('M', 20, 3001);
+    make_reset('E', 21, 5);
+    // Enter opens the first mob reset; "*" in its form asks for deletion.
+    run_keys("Enter * Esc", [&] { area.edit_mob_resets(); });
+    EXPECT_EQ(reset_letters(mob_resets), "E1 M20 E21 ");
+}
+
+TEST_F(records_lists, NewResetsGoToTheEndAndShowNoneOnBothSides) {
+    make_reset('O', 3010, 3001);
+    run_keys("C Esc Snap Esc", [&] { area.edit_obj_resets(); });
+    EXPECT_EQ(reset_letters(obj_resets), "O3010 O0 ");
+    std::string screen = headless_snapshot(0);
+    EXPECT_NE(screen_row(screen, 9).find("(None) -> (None)"), std::string::npos) << screen;
+    EXPECT_EQ(screen_row(headless_snapshot_attrs(0), 9).substr(13, 20), std::string(20, 'f'));
+}
