@@ -269,15 +269,33 @@ int edit_class::reflow()
         if (p - line + 1 <= static_cast<std::size_t>(line_width))
             continue;
         // The line has reached an 80th character: break it at its last
-        // blank among characters 79 down to 2, or give up character 79.
-        std::size_t cut = line + line_width - 1;
+        // blank among characters 79 down to 2.
+        std::size_t cut = 0;
         for (std::size_t q = line + line_width - 1; q > line; --q) {
             if (text_[q] == ' ') {
                 cut = q;
                 break;
             }
         }
-        text_[cut] = '\n';
+        if (cut) {
+            text_[cut] = '\n';
+        } else if (text_.size() < static_cast<std::size_t>(max_text)) {
+            // No blank to break at: a line end goes in after character 79,
+            // so the line keeps all its characters and the next one starts
+            // with the 80th. Offsets behind it move up by one.
+            cut = line + line_width;
+            text_.insert(text_.begin() + static_cast<std::ptrdiff_t>(cut), '\n');
+            if (cursor_pos >= static_cast<int>(cut))
+                ++cursor_pos;
+            if (view_start > static_cast<int>(cut))
+                ++view_start;
+        } else {
+            // A full text has no room for a line end: the line stays whole
+            // rather than lose a character, and only its first 80 show.
+            p = static_cast<std::size_t>(line_finish(static_cast<int>(p)));
+            line = p + 1;
+            continue;
+        }
         if (cursor_row == rule_row - 1)
             view_down();
         line = cut + 1;

@@ -47,8 +47,8 @@ public:
     void view_down();
     void view_up();
     // Breaks every line longer than 79 characters (at its last blank among
-    // characters 2..79, else by turning character 79 into a line end) and
-    // returns the number of line ends in the text.
+    // characters 2..79, else by a line end put in after character 79, so
+    // nothing is lost) and returns the number of line ends in the text.
     int reflow();
     // Paints the text rows from view_start.
     void draw_area();

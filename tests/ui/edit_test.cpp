@@ -66,6 +66,9 @@ void PrintTo(const edit_case& c, std::ostream* os) { *os << c.what; }
 std::vector<edit_case> edit_cases()
 {
     const std::string s80 = eighty();
+    std::string long_run;
+    for (int i = 0; i < 200; ++i)
+        long_run += static_cast<char>('A' + i % 26);
     const std::string line40(40, 'a');
     const std::string three_lines = line40 + "\n" + "bbbbbbbbbb" + "\n" + std::string(40, 'c');
     std::string words15;
@@ -113,17 +116,21 @@ std::vector<edit_case> edit_cases()
          "Down Down " + repeat("Right ", 29) + "Up Up X Esc",
          std::string(10, 'a') + "X" + std::string(30, 'a') + "\nbbbbbbbbbb\n" +
              std::string(40, 'c')},
-        {"eighty characters without a blank: 78 stay, the 79th is dropped", std::nullopt, 100,
-         typed(s80) + "z Esc", s80.substr(0, 78) + "\n" + s80[79] + "z"},
+        {"eighty characters without a blank: 79 stay, the 80th starts the next line", std::nullopt,
+         100, typed(s80) + "z Esc", s80.substr(0, 79) + "\n" + s80[79] + "z"},
+        {"an unbroken old line of 200 characters only gains line ends", long_run, 100, "Esc",
+         long_run.substr(0, 79) + "\n" + long_run.substr(79, 79) + "\n" + long_run.substr(158)},
+        {"typing behind a line end that the wrap put in stays behind it", std::string(100, 'a'),
+         100, "End x y Esc", std::string(79, 'a') + "\nxy\n" + std::string(21, 'a')},
         {"a line reaching column 80 moves its last word down", std::nullopt, 100,
          typed(repeat("abcd ", 16)) + typed("xy") + "Esc", words15 + "\nabcd xy"},
         {"a blank in column 1 is no place to break", std::nullopt, 100,
-         typed(" " + std::string(79, 'b')) + "Esc", " " + std::string(77, 'b') + "\nb"},
+         typed(" " + std::string(79, 'b')) + "Esc", " " + std::string(78, 'b') + "\nb"},
         {"Enter is taken while under the line cap", std::nullopt, 3,
          "a Enter b Enter c Enter d Esc", "a\nb\ncd"},
         {"at the cap Enter is ignored, typing goes on and wrapping still adds lines",
          std::string(99, '\n'), 100, "Enter " + typed(s80) + "z Enter Esc",
-         s80.substr(0, 78) + "\n" + s80[79] + "z" + std::string(99, '\n')},
+         s80.substr(0, 79) + "\n" + s80[79] + "z" + std::string(99, '\n')},
         {"one line end short of the cap Enter is taken once", std::string(98, '\n'), 100,
          "Enter Enter x Esc", "\nx" + std::string(98, '\n')},
         {"PgDn moves ten lines", numbered_lines(30), 100, "PgDn X Esc",
@@ -175,6 +182,17 @@ TEST(edit_text, a_longer_old_text_is_kept_whole_but_takes_no_more)
     const std::string old = words_of_length(12500);
     const opt_string got = edit_text(old, 100, "Look");
     EXPECT_EQ(got->size(), old.size());
+}
+
+TEST(edit_text, a_full_text_keeps_an_unbroken_long_line_whole)
+{
+    // No room for the line end the wrap would put in: nothing is lost.
+    const std::string old = std::string(100, 'b') + "\n" + words_of_length(11898);
+    ASSERT_EQ(old.size(), 11999u);
+    headless_start("Esc");
+    const opt_string got = edit_text(old, 100, "Look");
+    EXPECT_EQ(got->size(), old.size());   // the words' lines broke at blanks
+    EXPECT_EQ(got->substr(0, 101), old.substr(0, 101));
 }
 
 TEST(edit_text, leaves_the_screen_as_it_found_it)
@@ -249,7 +267,7 @@ TEST(edit_class, the_cursor_follows_the_wrap_onto_the_next_row)
     headless_start(typed(eighty()) + "Esc");
     edit_class editor(std::nullopt, 100, "t");
     editor.run();
-    EXPECT_EQ(headless_row(10), eighty().substr(0, 78) + "  ");
+    EXPECT_EQ(headless_row(10), eighty().substr(0, 79) + " ");
     EXPECT_EQ(headless_row(11).substr(0, 2), eighty().substr(79) + " ");
     EXPECT_EQ(con_x(), 2);
     EXPECT_EQ(con_y(), 11);
