@@ -155,3 +155,31 @@ TEST_F(mob_form, PickersAndFieldsStoreTheirResults) {
     EXPECT_EQ(m->names, "baker");
     EXPECT_EQ(m->look_desc, "!He looks busy.\nVery busy.");
 }
+
+// The text keys open the text editor under their titles, with one line for
+// the names and descriptions (Enter there makes no line end) and many for
+// the look description.
+TEST_F(mob_form, TextKeysEditTheirFieldsWithTheirLineLimits) {
+    struct text_case {
+        const char* key;
+        const char* title;
+        opt_string mob_class::*field;
+        const char* stored;
+    };
+    const text_case cases[] = {
+        {"1", "Editting Names...", &mob_class::names, "ab"},
+        {"2", "Editting Short Description...", &mob_class::short_desc, "ab"},
+        {"3", "Editting Long Description...", &mob_class::long_desc, "ab"},
+        {"0", "Editting Look...", &mob_class::look_desc, "a\nb"},
+    };
+    for (const text_case& c : cases) {
+        auto* m = new mob_class(3001, loaded);
+        run_keys(std::string(c.key) + " \"a\" Enter \"b\" Snap Esc Snap Esc", [&] { m->edit(); });
+        EXPECT_EQ(m->*c.field, c.stored) << c.key;
+        EXPECT_NE(headless_snapshot(0).find(c.title), std::string::npos) << headless_snapshot(0);
+        // The form shows the new text at once.
+        EXPECT_NE(headless_snapshot(1).find(c.key[0] == '0' ? "\na\nb" : "ab"), std::string::npos)
+            << headless_snapshot(1);
+        delete m;
+    }
+}

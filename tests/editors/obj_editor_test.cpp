@@ -121,3 +121,24 @@ TEST_F(obj_form, ChangingTheItemTypeKeepsTheValues) {
     EXPECT_EQ(o->values[1], 5);
     EXPECT_EQ(o->values[2], 3011);
 }
+
+TEST_F(obj_form, TextKeysEditTheirFieldsOnOneLine) {
+    struct text_case {
+        const char* key;
+        const char* title;
+        opt_string obj_class::*field;
+    };
+    const text_case cases[] = {
+        {"1", "Editting Names...", &obj_class::names},
+        {"2", "Editting Short Description...", &obj_class::short_desc},
+        {"3", "Editting Long Description...", &obj_class::long_desc},
+    };
+    for (const text_case& c : cases) {
+        auto* o = new obj_class(3011, loaded);
+        run_keys(std::string(c.key) + " \"a\" Enter \"b\" Snap Esc Snap Esc", [&] { o->edit(); });
+        EXPECT_EQ(o->*c.field, "ab") << c.key;
+        EXPECT_NE(headless_snapshot(0).find(c.title), std::string::npos) << headless_snapshot(0);
+        EXPECT_NE(headless_snapshot(1).find("ab"), std::string::npos) << headless_snapshot(1);
+        delete o;
+    }
+}

@@ -223,3 +223,17 @@ TEST_F(obj_values, SpellNamesAndAMissingSpellList) {
     EXPECT_NE(headless_snapshot(1).find("Couldn't open file: spells.lst"), std::string::npos);
     EXPECT_EQ(o->values[1], 2);
 }
+
+// The picker takes the first 269 spells of a longer list: the bar stops on
+// the 269th.
+TEST_F(obj_values, SpellPickerHoldsAtMost269Spells) {
+    std::string spells;
+    for (int i = 1; i <= 300; ++i) spells += "S spell" + std::to_string(i) + "~ " + std::to_string(i) + "\n";
+    put_list_file("SPELLS.LST", spells + "X\n");
+    obj_class* o = make_obj(3, {0, 0, 0, 0});
+    std::string keys = "4 ";
+    for (int i = 0; i < 30; ++i) keys += "PgDn ";
+    run_keys(keys + "Enter Esc", [&] { o->edit_values(); });
+    EXPECT_EQ(o->values[3], 269);
+    delete o;
+}

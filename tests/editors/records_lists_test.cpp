@@ -2,6 +2,7 @@
 // copying records, the highlight after each, and the reset lists.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -121,7 +122,9 @@ TEST_F(records_lists, HighlightAfterDeleteCreateAndCopy) {
         ASSERT_NE(m, nullptr);
         EXPECT_EQ(m->level, 77);
         for (mob_class* o = mob_list; o; o = o->next)
-            if (o != m) EXPECT_EQ(o->level, 1) << o->vnum;
+            if (o != m) {
+                EXPECT_EQ(o->level, 1) << o->vnum;
+            }
         area.clear_area();
         area.number = 30;
     }
@@ -208,4 +211,53 @@ TEST_F(records_lists, NewResetsGoToTheEndAndShowNoneOnBothSides) {
     std::string screen = headless_snapshot(0);
     EXPECT_NE(screen_row(screen, 9).find("(None) -> (None)"), std::string::npos) << screen;
     EXPECT_EQ(screen_row(headless_snapshot_attrs(0), 9).substr(13, 20), std::string(20, 'f'));
+}
+
+// The other list screens (the mobiles list has its own test above), each
+// opened on one record: window, colours, footer and entry.
+TEST_F(records_lists, ListWindowsGoldenScreens) {
+    make_mob(3000, "the mayor");
+    (new obj_class(3010, loaded))->short_desc = "a bag";
+    (new room_class(3001, loaded))->title = "The Temple";
+    make_reset('M', 3000, 3001);
+    make_reset('O', 3010, 3001);
+    make_reset('P', 3010, 3010);
+    auto* bag = find_obj(3010);
+    auto* apply = new apply_rec;
+    apply->location = 1;
+    apply->modifier = 2;
+    bag->applies = apply;
+    struct look_case {
+        const char* what;
+        std::function<void()> open;
+        int left, right;
+        char frame, hot;
+        const char* footer;
+        int footer_column;
+        const char* entry;
+    };
+    const look_case cases[] = {
+        {"objects", [&] { area.edit_objects(); }, 21, 59, '8', 'f', "Press 'C' to Create a Object", 26,
+         "#3010: a bag"},
+        {"rooms", [&] { area.edit_rooms(); }, 21, 59, '2', 'a', "Press 'C' to Create a Room", 27,
+         "#3001: The Temple"},
+        {"mob resets", [&] { area.edit_mob_resets(); }, 11, 70, '1', '9',
+         "Press 'C' to Create a Mob Reset", 25, "#3000: the mayor -> #3001: The Temple"},
+        {"object resets", [&] { area.edit_obj_resets(); }, 11, 70, '1', '9',
+         "Press 'C' to Create an Object Reset", 23, "#3010: a bag -> #3001: The Temple"},
+        {"put resets", [&] { area.edit_put_resets(); }, 11, 70, '1', '9',
+         "Press 'C' to Create a Put Reset", 25, "#3010: a bag -> #3010: a bag"},
+        {"applies", [&] { bag->edit_applies(); }, 21, 59, '8', 'f', "Press 'C' to Add a New Apply", 26,
+         "Strength by 2"},
+    };
+    for (const look_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        run_keys("Snap Esc", c.open);
+        screen_spec text, attrs;
+        add_list_frame(text, attrs, c.left, 6, c.right, 20, c.frame, c.footer, c.footer_column, c.hot);
+        text[8].push_back({c.left + 2, c.entry});
+        attrs[8].push_back({c.left + 2, std::string(static_cast<std::size_t>(c.right - c.left - 2), 'f')});
+        EXPECT_EQ(headless_snapshot(0), text_screen(text));
+        EXPECT_EQ(headless_snapshot_attrs(0), attr_screen(attrs));
+    }
 }
