@@ -1,0 +1,83 @@
+// Shared set-up of the room, reset, shop and area form tests: a temporary
+// working directory holding the shipped list files, the headless screen, and
+// an empty model that is cleared again afterwards.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include "area/area.h"
+#include "platform/screen.h"
+
+class world_test : public ::testing::Test {
+protected:
+    area_class area;
+
+    void SetUp() override {
+        namespace fs = std::filesystem;
+        old_dir_ = fs::current_path();
+        char pattern[] = "/tmp/qm_world_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        for (const auto& entry : fs::directory_iterator(QM_DATA_DIR)) {
+            std::string ext = entry.path().extension().string();
+            if (ext == ".LST" || ext == ".lst") fs::copy_file(entry.path(), dir_ / entry.path().filename());
+        }
+        fs::current_path(dir_);
+        headless_start();
+    }
+
+    void TearDown() override {
+        area.clear_area();
+        std::filesystem::current_path(old_dir_);
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+    // Names of the files in the working directory other than the list files.
+    std::vector<std::string> own_files() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+            std::string ext = entry.path().extension().string();
+            if (ext != ".LST") names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    static void write_file(const std::string& name, const std::string& content) {
+        std::ofstream(name, std::ios::binary) << content;
+    }
+    static std::string read_file(const std::string& name) {
+        std::ifstream in(name, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+private:
+    std::filesystem::path old_dir_;
+    std::filesystem::path dir_;
+};
+
+// Row y (from 1) of a screen text as headless_screen / headless_snapshot
+// give it (rows joined with "\n").
+inline std::string row_of(const std::string& screen, int y) {
+    std::size_t pos = 0;
+    for (int i = 1; i < y; ++i) pos = screen.find('\n', pos) + 1;
+    return screen.substr(pos, screen.find('\n', pos) - pos);
+}
+
+// Columns x1..x2 (from 1) of a row of colour digits.
+inline std::string cols(const std::string& row, int x1, int x2) {
+    if (static_cast<int>(row.size()) < x2) return row.substr(static_cast<std::size_t>(x1 - 1));
+    return row.substr(static_cast<std::size_t>(x1 - 1), static_cast<std::size_t>(x2 - x1 + 1));
+}

@@ -1,0 +1,311 @@
+// The room form, the exit window and its door reset, and the room copy.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "area_test_fixture.h"
+#include "editors/area_forms.h"
+
+namespace {
+
+extra_desc_rec* extra(const char* keywords, const char* description, extra_desc_rec* next = nullptr) {
+    auto* e = new extra_desc_rec;
+    e->keywords = keywords;
+    e->description = description;
+    e->next = next;
+    return e;
+}
+
+int count_door_resets() {
+    int n = 0;
+    for (const reset_class* r = door_resets; r; r = r->next) ++n;
+    return n;
+}
+
+// Room 1200 with one exit of every kind the exit line tells apart.
+class room_form_test : public world_test {
+protected:
+    room_class* room = nullptr;
+
+    void SetUp() override {
+        world_test::SetUp();
+        area.number = 12;
+        (new room_class(1201, loaded))->title = "The Hall";
+        new room_class(1202, loaded);   // no title
+        obj_class* key = new obj_class(1210, loaded);
+        key->short_desc = "a brass key";
+        room = new room_class(1200, loaded);
+        room->title = "A Dusty Study";
+        room->description = "Books line every wall.\nA desk stands by the window.";
+        room->sector = 2;
+        room->extra_descs = extra("books shelf", "Old books.", extra("desk", "A heavy desk."));
+        room->exits[dir_north].to_room = 1201;
+        room->exits[dir_east].to_room = 9999;
+        room->exits[dir_south].to_room = 1202;
+        room->exits[dir_west].description = "A painted wall.";
+    }
+};
+
+}  // namespace
+
+TEST_F(room_form_test, RoomFormGoldenScreen) {
+    headless_start("Snap Esc");
+    EXPECT_EQ(room->edit(), 0);
+    EXPECT_EQ(headless_keys_left(), 0);
+    EXPECT_EQ(headless_snapshot(0),
+              "                                                 '!' to Copy, '*' to Delete\n"
+              "Vnum: 1200\n"
+              "\n"
+              "1. Room Title: A Dusty Study\n"
+              "\n"
+              "2. Room Description:\n"
+              "Books line every wall.\n"
+              "A desk stands by the window.\n"
+              "\n"
+              "\n"
+              "\n"
+              "\n"
+              "3. Sector Type: Field                4. Flags          5. Extra Descriptions\n"
+              "                                                       books shelf\n"
+              "Exits:                                                 desk\n"
+              "N. North -> #1201: The Hall\n"
+              "E.  East -> #9999: (Unknown)\n"
+              "S. South -> #1202:\n"
+              "W.  West -> (Nowhere)\n"
+              "U.    Up -> (None)\n"
+              "D.  Down -> (None)\n"
+              "\n"
+              "\n"
+              "\n");
+    const std::string a = headless_snapshot_attrs(0);
+    // Only the character after each "~" takes the hot-key colour.
+    EXPECT_EQ(cols(row_of(a, 1), 50, 76), "3b333333333333b333333333333");
+    // The title's value field starts on the label's last (blank) column.
+    EXPECT_EQ(cols(row_of(a, 4), 1, 20), "bb3333333333333fffff");
+    EXPECT_EQ(cols(row_of(a, 7), 1, 4), "ffff");
+    EXPECT_EQ(cols(row_of(a, 13), 1, 22), "bb33333333333333ffffff");
+    EXPECT_EQ(cols(row_of(a, 14), 56, 60), "fffff");
+    // Column 12, between an exit's label and its line, is never painted.
+    EXPECT_EQ(cols(row_of(a, 16), 1, 17), "bb3333333337fffff");
+    // A form leaves a blank screen behind.
+    EXPECT_EQ(headless_screen(), std::string(24, '\n'));
+}
+
+TEST_F(room_form_test, RequestsAreReturnedAndNothingIsCopiedOrDeleted) {
+    struct request_case {
+        const char* key;
+        int result;
+    } cases[] = {{"!", 1}, {"*", -1}, {"Esc", 0}, {"Right x Esc", 0}};
+    for (const request_case& c : cases) {
+        SCOPED_TRACE(c.key);
+        headless_start(c.key);
+        EXPECT_EQ(room->edit(), c.result);
+        EXPECT_EQ(headless_keys_left(), 0);
+        EXPECT_EQ(find_room(1200), room);
+        EXPECT_EQ(room_list->next->next->next, nullptr);
+    }
+}
+
+TEST_F(room_form_test, EachDirectionKeyOpensItsExitWindowWithTheNameCentred) {
+    struct dir_case {
+        const char* key;
+        const char* row8;   // columns 16..65 of the window's top edge
+    } cases[] = {
+        {"n", "╔═════════════════════NORTH══════════════════════╗"},
+        {"E", "╔══════════════════════EAST══════════════════════╗"},
+        {"s", "╔═════════════════════SOUTH══════════════════════╗"},
+        {"W", "╔══════════════════════WEST══════════════════════╗"},
+        {"u", "╔═══════════════════════UP═══════════════════════╗"},
+        {"D", "╔══════════════════════DOWN══════════════════════╗"},
+    };
+    for (const dir_case& c : cases) {
+        SCOPED_TRACE(c.key);
+        headless_start(std::string(c.key) + " Snap Esc Esc");
+        room->edit();
+        EXPECT_EQ(headless_keys_left(), 0);
+        EXPECT_EQ(row_of(headless_snapshot(0), 8).substr(15), c.row8);
+    }
+    headless_start("n Snap Esc Esc");
+    room->edit();
+    EXPECT_EQ(cols(row_of(headless_snapshot_attrs(0), 8), 37, 43), "2eeeee2");
+}
+
+TEST_F(room_form_test, ExitWindowGoldenScreen) {
+    exit_rec& x = room->exits[dir_north];
+    x.door_type = 1;
+    x.keywords = "door oak";
+    x.key = 1210;
+    headless_start("Snap Esc");
+    room->edit_exit(dir_north);
+    EXPECT_EQ(headless_keys_left(), 0);
+    const std::string s = headless_snapshot(0);
+    const char* golden[] = {
+        "               ╔═════════════════════NORTH══════════════════════╗",
+        "               ║                                                ║",
+        "               ║ 1. To Room: #1201: The Hall                    ║",
+        "               ║ 2. Door Type: Door                             ║",
+        "               ║ 3. Door Keywords: door oak                     ║",
+        "               ║ 4. Door Reset: Don't Set                       ║",
+        "               ║ 5. Key: #1210: a brass key                     ║",
+        "               ║ 6. Direction Description                       ║",
+        "               ║                                                ║",
+        "               ╚════════════════════════════════════════════════╝",
+    };
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(row_of(s, 8 + i), golden[i]) << "row " << 8 + i;
+    const std::string a = headless_snapshot_attrs(0);
+    EXPECT_EQ(cols(row_of(a, 10), 16, 44), "22aa2222222222fffffffffffffff");
+    // The window puts the screen back as it found it.
+    EXPECT_EQ(headless_screen(), std::string(24, '\n'));
+}
+
+TEST_F(room_form_test, DoorResetStepsThroughItsStatesAndGoesAway) {
+    room->exits[dir_east].door_type = 1;
+    headless_start("4 Snap 4 Snap 4 Snap 4 Snap Esc");
+    room->edit_exit(dir_east);
+    EXPECT_EQ(headless_keys_left(), 0);
+    const char* states[] = {
+        "               ║ 4. Door Reset: Open                            ║",
+        "               ║ 4. Door Reset: Closed                          ║",
+        "               ║ 4. Door Reset: Locked                          ║",
+        "               ║ 4. Door Reset: Don't Set                       ║",
+    };
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(row_of(headless_snapshot(i), 13), states[i]) << i;
+    EXPECT_EQ(door_resets, nullptr);
+
+    // One press leaves one door reset behind, for this room and direction.
+    headless_start("4 4 Esc");
+    room->edit_exit(dir_east);
+    ASSERT_EQ(count_door_resets(), 1);
+    EXPECT_EQ(door_resets->letter, 'D');
+    EXPECT_EQ(door_resets->arg1, 1200);
+    EXPECT_EQ(door_resets->arg2, dir_east);
+    EXPECT_EQ(door_resets->arg3, 1);
+    EXPECT_EQ(room->find_door_reset(dir_east), door_resets);
+    EXPECT_EQ(room->find_door_reset(dir_west), nullptr);
+}
+
+TEST_F(room_form_test, NoDoorNoDoorReset) {
+    headless_start("4 Snap Enter Esc");
+    room->edit_exit(dir_north);
+    EXPECT_EQ(headless_keys_left(), 0);
+    EXPECT_NE(headless_snapshot(0).find("No Door, cannot create Door Reset."), std::string::npos);
+    EXPECT_EQ(door_resets, nullptr);
+}
+
+TEST_F(room_form_test, SettingTheDoorTypeTo0RemovesTheDoorReset) {
+    room->exits[dir_north].door_type = 1;
+    // Closed, then the door picker: up from "Door" to "No Door".
+    headless_start("4 4 2 Up Enter Snap Esc");
+    room->edit_exit(dir_north);
+    EXPECT_EQ(headless_keys_left(), 0);
+    EXPECT_EQ(room->exits[dir_north].door_type, 0);
+    EXPECT_EQ(door_resets, nullptr);
+    EXPECT_NE(row_of(headless_snapshot(0), 13).find("Don't Set"), std::string::npos);
+}
+
+TEST_F(room_form_test, AnotherRoomsDoorResetIsNotThisRooms) {
+    room->exits[dir_north].door_type = 1;
+    auto* other = new reset_class('D');
+    other->arg1 = 1201;
+    other->arg2 = dir_north;
+    other->arg3 = 2;
+    headless_start("Snap 4 Esc");
+    room->edit_exit(dir_north);
+    EXPECT_NE(row_of(headless_snapshot(0), 13).find("Don't Set"), std::string::npos);
+    ASSERT_EQ(count_door_resets(), 2);
+    EXPECT_EQ(other->arg3, 2);
+    EXPECT_EQ(room->find_door_reset(dir_north)->arg3, 0);
+}
+
+TEST_F(room_form_test, NoneInTheRoomPickerLeavesNowhereOrNone) {
+    // West has a description: with no destination it reads "(Nowhere)";
+    // North has none and reads "(None)". The picker opens on the current
+    // destination; Up runs to its "(None)" entry at the top.
+    room->exits[dir_west].to_room = 1201;
+    headless_start("w 1 Up Up Up Up Enter Esc n 1 Up Up Up Up Enter Esc Snap Esc");
+    room->edit();
+    EXPECT_EQ(headless_keys_left(), 0);
+    EXPECT_EQ(room->exits[dir_west].to_room, -1);
+    EXPECT_EQ(room->exits[dir_north].to_room, -1);
+    EXPECT_EQ(row_of(headless_snapshot(0), 19), "W.  West -> (Nowhere)");
+    EXPECT_EQ(row_of(headless_snapshot(0), 16), "N. North -> (None)");
+}
+
+TEST_F(room_form_test, BlankKeywordsAndDescriptionAreClearedOnLeaving) {
+    exit_rec& x = room->exits[dir_north];
+    x.keywords = "gate";
+    x.description = "A gate.";
+    // The cursor starts on the first character: Del removes "gate".
+    headless_start("3 Del Del Del Del Space Space Enter Snap Esc");
+    room->edit_exit(dir_north);
+    EXPECT_EQ(headless_keys_left(), 0);
+    // Shown as a blank field while the window is open, dropped when it closes.
+    EXPECT_EQ(row_of(headless_snapshot(0), 12), "               ║ 3. Door Keywords:                              ║");
+    EXPECT_FALSE(x.keywords.has_value());
+    EXPECT_EQ(x.description, "A gate.");
+
+    x.description = " \n  ";
+    x.keywords = "gate";
+    headless_start("Esc");
+    room->edit_exit(dir_north);
+    EXPECT_FALSE(x.description.has_value());
+    EXPECT_EQ(x.keywords, "gate");
+}
+
+TEST_F(room_form_test, CopyTakesTextsFlagsSectorAndExtrasButNoExits) {
+    room->flags = 0x48;
+    room->exits[dir_north].door_type = 1;
+    headless_start("4 Esc");
+    room->edit_exit(dir_north);
+    ASSERT_EQ(count_door_resets(), 1);
+
+    room_class* copy = new room_class(area.number);
+    copy->copy_from(*room);
+    EXPECT_EQ(copy->vnum, 1203);
+    EXPECT_EQ(copy->title, room->title);
+    EXPECT_EQ(copy->description, room->description);
+    EXPECT_EQ(copy->flags, 0x48u);
+    EXPECT_EQ(copy->sector, 2);
+    ASSERT_NE(copy->extra_descs, nullptr);
+    ASSERT_NE(copy->extra_descs->next, nullptr);
+    EXPECT_EQ(copy->extra_descs->next->next, nullptr);
+    EXPECT_NE(copy->extra_descs, room->extra_descs);
+    EXPECT_EQ(copy->extra_descs->keywords, "books shelf");
+    EXPECT_EQ(copy->extra_descs->next->description, "A heavy desk.");
+    copy->extra_descs->keywords = "changed";
+    EXPECT_EQ(room->extra_descs->keywords, "books shelf");
+    for (const exit_rec& x : copy->exits) {
+        EXPECT_EQ(x.to_room, 0);
+        EXPECT_FALSE(x.present());
+    }
+    EXPECT_EQ(count_door_resets(), 1);
+}
+
+TEST_F(room_form_test, ANewRoomShowsNoneForEveryExit) {
+    room_class* fresh = new room_class(area.number);
+    headless_start("Snap Esc");
+    fresh->edit();
+    for (int row = 16; row <= 21; ++row) EXPECT_EQ(row_of(headless_snapshot(0), row).substr(12), "(None)");
+}
+
+TEST(exit_line, TextsOfTheExitLine) {
+    area_class area;
+    (new room_class(1201, loaded))->title = "The Hall";
+    new room_class(1202, loaded);
+    struct line_case {
+        int to_room;
+        const char* description;
+        const char* expected;
+    } cases[] = {
+        {1201, nullptr, "#1201: The Hall"}, {1202, nullptr, "#1202: "},  {9999, nullptr, "#9999: (Unknown)"},
+        {0, "seen", "(Nowhere)"},            {-1, "seen", "(Nowhere)"},   {0, nullptr, "(None)"},
+        {-1, nullptr, "(None)"},
+    };
+    for (const line_case& c : cases) {
+        exit_rec x;
+        x.to_room = c.to_room;
+        if (c.description) x.description = c.description;
+        EXPECT_EQ(exit_line_text(x), c.expected) << c.to_room;
+    }
+    area.clear_area();
+}
