@@ -2,12 +2,17 @@
 // probe program that paints a framed box and shows the bytes of each key.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "support/tmux_session.h"
 
@@ -119,6 +124,53 @@ TEST(terminal, keys_decode_to_the_bytes_the_program_reads)
     t.send_keys("q");
     ASSERT_TRUE(t.wait_exit());
     EXPECT_EQ(t.exit_status(), 0);
+}
+
+std::string file_text(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+TEST(terminal, a_repaint_sends_only_the_cells_that_changed)
+{
+    NEED_TMUX();
+    tmux_session t("TERM=xterm-256color " + probe);
+    ASSERT_TRUE(t.wait_for("probe ready")) << t.capture();
+    char dir[] = "/tmp/qm-pipe-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string sent = std::string(dir) + "/sent";
+    // Everything the program writes to the terminal from now on.
+    t.tmux({"pipe-pane", "-t", "qm", "cat > " + sent});
+    const auto wait_sent = [&](const std::string& text) {
+        for (int i = 0; i < 150; ++i) {
+            if (file_text(sent).find(text) != std::string::npos)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    };
+    // The first key fills the start of an empty row; the second adds three
+    // cells to it, of which two change. A whole screen would be some two
+    // thousand cells.
+    t.send_keys("a");
+    ASSERT_TRUE(wait_sent("keys: 97")) << file_text(sent);
+    const size_t first = file_text(sent).size();
+    t.send_keys("b");
+    ASSERT_TRUE(wait_sent("98")) << file_text(sent);
+    ASSERT_TRUE(t.wait_for("keys: 97 98"));
+    const std::string all = file_text(sent);
+    const std::string second = all.substr(first);
+    EXPECT_LT(first, 120u) << all;
+    EXPECT_LT(second.size(), 80u) << second;
+    EXPECT_EQ(second.find("keys"), std::string::npos) << second;
+    EXPECT_EQ(all.find("probe ready"), std::string::npos) << all;
+    t.tmux({"pipe-pane", "-t", "qm"});
+    t.send_keys("q");
+    ASSERT_TRUE(t.wait_exit());
+    std::filesystem::remove_all(dir);
 }
 
 TEST(terminal, a_lone_escape_arrives_quickly)
