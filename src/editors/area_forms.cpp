@@ -84,8 +84,9 @@ void area_class::create_area() {
     if (number != -1) {
         int key = message_box("    Area already Created or Loaded.\n            Save First(Y/N)?");
         if (is_yes_key(key)) {
-            // A failed save keeps the area: clearing it then would lose it.
-            if (!file_name || !write_area_file(*file_name)) return;
+            // A failed save has said why; the area stays, since clearing it
+            // now would lose what the builder asked to keep.
+            if (!save_area()) return;
             clear_area();
         } else if (is_no_key(key)) {
             clear_area();

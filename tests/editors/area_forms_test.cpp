@@ -178,6 +178,31 @@ TEST_F(world_test, CreatingOverAnAreaAsksFirst) {
     EXPECT_EQ(area.number, 5);
     EXPECT_EQ(room_list, nullptr);
     EXPECT_NE(read_file("OLD.ARE").find("#3001"), std::string::npos);
+
+    // "y" when the old area cannot be written: the notice, and the old area
+    // stays, since the builder asked to keep it.
+    load_old();
+    area.file_name = "SUBDIR.ARE";
+    std::filesystem::create_directory("SUBDIR.ARE");
+    headless_start("y Snap Enter");
+    area.create_area();
+    EXPECT_EQ(headless_keys_left(), 0);
+    EXPECT_NE(headless_snapshot(0).find("File Couldn't be Opened.  Not Saved."), std::string::npos)
+        << headless_snapshot(0);
+    EXPECT_EQ(area.number, 30);
+    EXPECT_NE(find_room(3001), nullptr);
+}
+
+TEST_F(world_test, AProbeThatCannotCreateTheFileRefusesTheNameAndTouchesNothing) {
+    // A directory of that name is no file to ask about, and the probe cannot
+    // make one there.
+    std::filesystem::create_directory("BUSY.ARE");
+    headless_start("Snap Enter");
+    EXPECT_FALSE(area.check_file_name(std::string("busy")).has_value());
+    EXPECT_EQ(headless_keys_left(), 0);
+    EXPECT_NE(headless_snapshot(0).find("Illegal Filename."), std::string::npos);
+    EXPECT_EQ(headless_snapshot(0).find("Already Exsists"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_directory("BUSY.ARE"));
 }
 
 TEST_F(world_test, HeaderGoldenScreenAndNumberLimit) {
