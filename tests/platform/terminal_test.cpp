@@ -284,6 +284,35 @@ TEST(terminal, signals_and_crashes_restore_the_terminal)
     }
 }
 
+TEST(terminal, a_fatal_report_shows_on_the_restored_terminal)
+{
+    NEED_TMUX();
+    // The program itself, loading an area file with a fault while its
+    // screen is up: the report must not vanish with the alternate screen.
+    char dir[] = "/tmp/qm-fatal-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    for (const auto& entry : std::filesystem::directory_iterator(QM_DATA_DIR))
+        if (entry.path().extension() == ".LST")
+            std::filesystem::copy_file(entry.path(), std::filesystem::path(dir) / entry.path().filename());
+    std::ofstream(std::string(dir) + "/broken.are")
+        << "#AREA {1 5} Someone Broken~\n\n#MOBILES\n#100\nname~\nshort~\nlong\n~\ndesc\n~\n"
+           "NOTANUMBER\n#0\n\n#$\n";
+    {
+        tmux_session t(QM_BINARY, dir);
+        ASSERT_TRUE(t.wait_for("Load an Area")) << t.capture();
+        t.send_keys("Down Enter");
+        ASSERT_TRUE(t.wait_for("broken.are")) << t.capture();
+        t.send_keys("Enter");
+        ASSERT_TRUE(t.wait_exit()) << t.capture();
+        EXPECT_EQ(t.exit_status(), 1);
+        expect_line_mode(t.stty_after());
+        EXPECT_TRUE(t.wait_for("Checking file: SPELLS.LST\nFlag Value Expected\nLine #11\n"))
+            << t.capture();
+        EXPECT_EQ(t.capture().find("Load an Area"), std::string::npos) << t.capture();
+    }
+    std::filesystem::remove_all(dir);
+}
+
 TEST(terminal, end_of_input_ends_the_key_stream)
 {
     NEED_TMUX();
