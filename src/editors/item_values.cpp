@@ -97,6 +97,15 @@ void store_typed(obj_class& o, int slot, int value) {
 void store_spell(obj_class& o, int slot, int with_n) {
     if (std::optional<int> sn = choose_spell(o.values[slot], with_n)) o.set_value(slot, *sn);
 }
+// A spell slot as it will be saved: a text from the file that the spell
+// list does not name is written back as it stands (its number is 0), so it
+// shows as that unknown text rather than as "(None)".
+void paint_spell_slot(obj_class& o, int slot, int x, int y, int right) {
+    if (o.spell_texts[slot])
+        show_field(("(Unknown - " + *o.spell_texts[slot] + ")").c_str(), x, y, right, value_attr);
+    else
+        o.show_spell(o.values[slot], x, y, right, value_attr);
+}
 }  // namespace
 
 void obj_class::hours_form() {
@@ -113,7 +122,7 @@ void obj_class::spell_form(int with_n) {
         "~1~. Level:\n~2~. Spell:\n~3~. Spell:\n~4~. Spell:\n", 24, 8, 57, 15,
         [&] {
             show_number(values[0], 36, 10, 56, value_attr);
-            for (int i = 1; i <= 3; ++i) show_spell(values[i], 36, 10 + i, 56, value_attr);
+            for (int i = 1; i <= 3; ++i) paint_spell_slot(*this, i, 36, 10 + i, 56);
         },
         [&](int key) {
             if (key == '1')
@@ -130,7 +139,7 @@ void obj_class::charges_form(int with_n) {
             show_number(values[0], 36, 10, 56, value_attr);
             show_number(values[1], 46, 11, 56, value_attr);
             show_number(values[2], 46, 12, 56, value_attr);
-            show_spell(values[3], 36, 13, 56, value_attr);
+            paint_spell_slot(*this, 3, 36, 13, 56);
         },
         [&](int key) {
             switch (key) {

@@ -202,11 +202,16 @@ TEST_F(obj_values, SpellPickerStoresTheChoiceAndOpensOnTheCurrentSpell) {
     o->spell_texts[2] = "38";
     // Slot 1: opens on blindness, Down takes bless. Slot 2: Esc keeps it and
     // its kept text. Slot 3 (unknown 77): opens on "(None)"; Enter stores -1.
-    run_keys("2 Down Enter 3 Esc 4 Snap Enter Esc", [&] { o->edit_values(); });
+    run_keys("2 Down Enter 3 Esc 4 Snap Enter Snap Esc", [&] { o->edit_values(); });
     EXPECT_EQ(std::vector<int>(o->values, o->values + 4), (std::vector<int>{0, 3, 0, -1}));
     EXPECT_EQ(o->spell_texts[1], std::nullopt);   // set by the builder: the file's text goes
     EXPECT_EQ(o->spell_texts[2], "38");           // left alone: kept
     EXPECT_EQ(screen_row(headless_snapshot_attrs(0), 8).substr(22, 10), std::string(10, 'f'));
+    // The kept text is what the slot will save, and the form says so.
+    std::string form = headless_snapshot(1);
+    EXPECT_EQ(framed_text(screen_row(form, 11)), "2. Spell: bless");
+    EXPECT_EQ(framed_text(screen_row(form, 12)), "3. Spell: (Unknown - 38)");
+    EXPECT_EQ(framed_text(screen_row(form, 13)), "4. Spell: (None)");
 }
 
 TEST_F(obj_values, SpellNamesAndAMissingSpellList) {
