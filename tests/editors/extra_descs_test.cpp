@@ -111,3 +111,19 @@ TEST_F(extra_descs, DescriptionIsEditedButNotShown) {
     EXPECT_EQ(headless_snapshot(0).find("An old altar."), std::string::npos);
     free_extra_descs(head);
 }
+
+TEST_F(extra_descs, WindowGoldenScreenOnABlankScreen) {
+    extra_desc_rec* e = make_list({"altar stone"});
+    run_keys("Snap Esc", [&] { edit_extra_desc(e, 2, 10); });
+    screen_spec text, attrs;
+    add_frame(text, attrs, 18, 9, 63, 16, '2');
+    add_body(text, attrs, 20, 11,
+             {"~1~. Edit Keywords:", "~2~. Edit Description", "", "~*~. Delete this Extra Desciption"},
+             'a');
+    text[11].push_back({38, "altar stone"});
+    attrs[11].push_back({38, std::string(25, 'f')});
+    EXPECT_EQ(headless_snapshot(0), text_screen(text));
+    EXPECT_EQ(headless_snapshot_attrs(0), attr_screen(attrs));
+    EXPECT_EQ(headless_screen(), blank_text);   // the window is gone again
+    free_extra_descs(e);
+}
