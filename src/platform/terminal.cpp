@@ -278,6 +278,54 @@ bool input_ended(long waited_ms)
     return false;
 }
 
+// keypad() sends the terminal's keypad-transmit string, which on VT100-like
+// terminals also switches the numeric keypad to its application mode: there
+// the keypad's digits, operators and Enter send escape sequences that most
+// terminal descriptions do not name, so they would arrive as an Esc followed
+// by letters. The cursor keys keep their mode; the keypad goes back to
+// sending the digits and the Enter it shows.
+void numeric_keypad()
+{
+    const char* smkx = tigetstr("smkx");
+    if (!smkx || smkx == reinterpret_cast<char*>(-1) || !std::strstr(smkx, "\033="))
+        return;
+    // putp writes through standard output, which curses does not flush.
+    putp("\033>");
+    std::fflush(stdout);
+}
+
+// The sequences that the common terminals send for the keys the program
+// uses. The terminal description names only one set, and a terminal that is
+// not quite what TERM says (a PuTTY or a console under TERM=xterm, a pane
+// whose TERM came from elsewhere) sends another: unnamed, such a key would
+// arrive as an Esc followed by letters that act as keys of their own. Those
+// that the description leaves free are taken as well.
+void define_common_keys()
+{
+    static const struct {
+        const char* seq;
+        int code;
+    } common[] = {
+        {"\033[A", KEY_UP},     {"\033[B", KEY_DOWN},   {"\033[C", KEY_RIGHT},
+        {"\033[D", KEY_LEFT},   {"\033OA", KEY_UP},     {"\033OB", KEY_DOWN},
+        {"\033OC", KEY_RIGHT},  {"\033OD", KEY_LEFT},   {"\033[H", KEY_HOME},
+        {"\033[F", KEY_END},    {"\033OH", KEY_HOME},   {"\033OF", KEY_END},
+        {"\033[1~", KEY_HOME},  {"\033[4~", KEY_END},   {"\033[7~", KEY_HOME},
+        {"\033[8~", KEY_END},   {"\033[2~", KEY_IC},    {"\033[3~", KEY_DC},
+        {"\033[5~", KEY_PPAGE}, {"\033[6~", KEY_NPAGE}, {"\033OM", KEY_ENTER},
+        {"\033OP", KEY_F(1)},   {"\033OQ", KEY_F(2)},   {"\033OR", KEY_F(3)},
+        {"\033OS", KEY_F(4)},   {"\033[11~", KEY_F(1)}, {"\033[12~", KEY_F(2)},
+        {"\033[13~", KEY_F(3)}, {"\033[14~", KEY_F(4)}, {"\033[15~", KEY_F(5)},
+        {"\033[17~", KEY_F(6)}, {"\033[18~", KEY_F(7)}, {"\033[19~", KEY_F(8)},
+        {"\033[20~", KEY_F(9)}, {"\033[21~", KEY_F(10)}, {"\033[[A", KEY_F(1)},
+        {"\033[[B", KEY_F(2)},  {"\033[[C", KEY_F(3)},  {"\033[[D", KEY_F(4)},
+        {"\033[[E", KEY_F(5)},
+    };
+    for (const auto& k : common)
+        if (key_defined(k.seq) == 0)
+            define_key(k.seq, k.code);
+}
+
 }  // namespace
 
 bool terminal_start()
@@ -310,6 +358,8 @@ bool terminal_start()
     noecho();
     nonl();
     keypad(stdscr, TRUE);
+    numeric_keypad();
+    define_common_keys();
     meta(stdscr, TRUE);
     wtimeout(stdscr, key_poll_ms);
     if (!std::getenv("ESCDELAY"))

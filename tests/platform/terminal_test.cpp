@@ -107,23 +107,47 @@ TEST(terminal, keys_decode_to_the_bytes_the_program_reads)
         {"BSpace C-h", "8 8"},
         {"a Z ~ C-c C-s", "97 90 126 3 19"},
         {"F11 F12 a", "97"},  // keys with no byte of their own are dropped
+        // The numeric keypad gives what it shows, not escape sequences.
+        {"KP0 KP5 KP9 KPEnter", "48 53 57 13"},
+        {"KP* KP+ KP- KP/ KP.", "42 43 45 47 46"},
     };
-    tmux_session t(probe);
-    ASSERT_TRUE(t.wait_for("probe ready")) << t.capture();
-    for (const auto& c : cases) {
-        // Full stops around each case mark where it starts and ends.
-        t.send_keys(". .");
-        t.send_keys(c.keys);
-        t.send_keys(". .");
-        const std::string want = "46 46 " + std::string(c.bytes) + " 46 46";
-        EXPECT_TRUE(t.wait_for(want, 3000)) << c.keys << "\n" << line_of(t.capture(), 22);
+    // The terminal descriptions differ in which keypad keys they name.
+    for (const char* term : {"", "TERM=xterm-256color "}) {
+        SCOPED_TRACE(term);
+        tmux_session t(term + probe);
+        ASSERT_TRUE(t.wait_for("probe ready")) << t.capture();
+        for (const auto& c : cases) {
+            // Full stops around each case mark where it starts and ends.
+            t.send_keys(". .");
+            t.send_keys(c.keys);
+            t.send_keys(". .");
+            const std::string want = "46 46 " + std::string(c.bytes) + " 46 46";
+            EXPECT_TRUE(t.wait_for(want, 3000)) << c.keys << "\n" << line_of(t.capture(), 22);
+        }
+        // What other terminals send for the same keys, whatever TERM says.
+        const struct {
+            const char* sent;
+            const char* bytes;
+        } foreign[] = {
+            {"\x1b[1~\x1b[4~\x1b[7~\x1b[8~", "0 71 0 79 0 71 0 79"},
+            {"\x1b[H\x1b[F\x1bOH\x1bOF", "0 71 0 79 0 71 0 79"},
+            {"\x1b[A\x1bOB\x1b[5~\x1b[6~\x1b[3~", "0 72 0 80 0 73 0 81 0 83"},
+            {"\x1bOP\x1b[11~\x1b[[A\x1b[21~\x1bOM", "0 59 0 59 0 59 0 68 13"},
+        };
+        for (const auto& f : foreign) {
+            t.send_keys(". .");
+            t.send_literal(f.sent);
+            t.send_keys(". .");
+            const std::string want = "46 46 " + std::string(f.bytes) + " 46 46";
+            EXPECT_TRUE(t.wait_for(want, 3000)) << f.bytes << "\n" << line_of(t.capture(), 22);
+        }
+        // Typed characters beyond ASCII arrive as their CP437 bytes.
+        t.send_literal("é╔");
+        EXPECT_TRUE(t.wait_for("46 46 130 201")) << line_of(t.capture(), 22);
+        t.send_keys("q");
+        ASSERT_TRUE(t.wait_exit());
+        EXPECT_EQ(t.exit_status(), 0);
     }
-    // Typed characters beyond ASCII arrive as their CP437 bytes.
-    t.send_literal("é╔");
-    EXPECT_TRUE(t.wait_for("46 46 130 201")) << line_of(t.capture(), 22);
-    t.send_keys("q");
-    ASSERT_TRUE(t.wait_exit());
-    EXPECT_EQ(t.exit_status(), 0);
 }
 
 std::string file_text(const std::string& path)
