@@ -211,8 +211,11 @@ void area_class::cmd_look(room_class* room) {
 
     int d = direction_index(target->keyword.c_str());
     if (d >= 0) {
-        if (room->exits[d].description)
-            con_printf("%s\n", room->exits[d].description->c_str());
+        // An exit read from a file always has a description string; an
+        // empty one is no description either.
+        const opt_string& text = room->exits[d].description;
+        if (text && !text->empty())
+            con_printf("%s\n", text->c_str());
         else
             con_printf("Nothing special there.\n");
         return;

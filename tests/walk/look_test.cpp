@@ -53,11 +53,6 @@ protected:
     void SetUp() override {
         walk_test::SetUp();
         load(walk_area_text);
-        // The gate's north exit has no description at all, as an exit made
-        // in the walk has (the reader gives every exit of a file a string).
-        room_class* gate = find_room(3000);
-        ASSERT_NE(gate, nullptr);
-        gate->exits[0].description.reset();
     }
 };
 
@@ -108,6 +103,7 @@ TEST_F(look_test, looking_at_things) {
          "The plaque reads: WELCOME."},
         {"the second keyword of an extra description", {"look brass"}, "The plaque reads: WELCOME."},
         {"room extra description", {"look mural"}, "A faded mural of the founders."},
+        // The file gives the exit an empty description.
         {"direction without a description, leading somewhere", {"look north"},
          "Nothing special there."},
         {"no exit at all", {"look s"}, "Nothing special there."},
@@ -260,6 +256,7 @@ TEST_F(look_test, absent_texts_have_their_stand_ins) {
         {"object", {"goto " + std::to_string(room_vnum), "look thing"}, "*No Long Description*"},
         {"container", {"goto " + std::to_string(room_vnum), "look in thing"},
          "*No Short Description* contains:\n     Nothing."},
+        {"direction", {"goto " + std::to_string(room_vnum), "look d"}, "Nothing special there."},
     };
     for (const transcript_case& c : cases) {
         SCOPED_TRACE(c.name);
