@@ -29,6 +29,10 @@ const char* pronoun(int sex) {
     return "her";
 }
 
+// The colour of the transcript. Windows, fields and pickers set the console
+// colour for their own writing, so it is set again after each of them.
+constexpr int transcript_color = 7;
+
 // The frame around a full-screen form opened from the walk: the transcript is
 // blanked, the form runs with the cursor hidden, and afterwards the room is
 // shown again from row 2 of a fresh screen. What the form returns (a copy or
@@ -38,6 +42,7 @@ void run_in_form_frame(area_class& area, room_class* room, Form form) {
     blank_screen();
     con_cursor(false);
     form();
+    con_set_color(transcript_color);
     con_goto(1, 2);
     con_cursor(true);
     clear_argument();
@@ -150,6 +155,7 @@ void area_class::cmd_redit(room_class* room) {
     con_cursor(false);
     int x = con_x(), y = con_y();
     room->edit_exit(d);
+    con_set_color(transcript_color);
     con_goto(x, y);
     con_cursor(true);
     clear_argument();

@@ -431,6 +431,11 @@ TEST_F(walk_build_test, rcreate_links_the_new_room_and_keeps_the_exits_other_fie
     EXPECT_EQ(second->exits[dir_up].to_room, 3000);
 }
 
+// The whole screen in light grey (the transcript has no colours).
+bool all_light_grey(const std::string& attrs) {
+    return attrs.find_first_not_of("7\n") == std::string::npos;
+}
+
 // ---- placing through the reset forms ----
 
 // After the form the screen starts afresh: row 1 blank, the room from row 2.
@@ -528,6 +533,9 @@ TEST_P(walk_build_form, opens_in_the_frame) {
     if (std::string(c.name).find("redit") != std::string::npos)
         room_text = " [3000] The Hall [INDOORS] <city>" + room_text.substr(room_text.find('\n'));
     EXPECT_TRUE(room_from_row_2(screen, room_text));
+    // The fields and pickers of the form write in their own colours; the
+    // transcript goes on in light grey.
+    EXPECT_TRUE(all_light_grey(headless_snapshot_attrs(1))) << headless_snapshot_attrs(1);
     EXPECT_TRUE(c.changed());
     EXPECT_EQ(resets_text(mob_resets) + " | " + resets_text(obj_resets) + " | " + resets_text(put_resets),
               untouched_resets);
@@ -566,6 +574,7 @@ TEST_F(walk_build_test, redit_with_a_direction_restores_the_transcript_under_the
     EXPECT_EQ(shorten(after),
               shorten(before.substr(0, before.find(prompt))) + "\n\n> redit north\n" + as_rows(hall) + "\n>");
     EXPECT_EQ(find_room(3000)->exits[dir_north].to_room, 3001);
+    EXPECT_TRUE(all_light_grey(headless_snapshot_attrs(2))) << headless_snapshot_attrs(2);
 }
 
 }  // namespace
