@@ -281,6 +281,18 @@ TEST_F(room_form_test, CopyTakesTextsFlagsSectorAndExtrasButNoExits) {
     EXPECT_EQ(count_door_resets(), 1);
 }
 
+TEST_F(room_form_test, TheKeywordsColumnShowsExactlyTheCurrentExtraDescriptions) {
+    // Delete the second extra description ("desk"): its row goes blank.
+    headless_start("Snap 5 Down Enter * Esc Snap Esc");
+    room->edit();
+    EXPECT_EQ(headless_keys_left(), 0);
+    EXPECT_EQ(cols(row_of(headless_snapshot(0), 15), 56, 80), "desk");
+    EXPECT_EQ(cols(row_of(headless_snapshot(1), 14), 56, 80), "books shelf");
+    EXPECT_EQ(row_of(headless_snapshot(1), 15), "Exits:");
+    ASSERT_NE(room->extra_descs, nullptr);
+    EXPECT_EQ(room->extra_descs->next, nullptr);
+}
+
 TEST_F(room_form_test, ANewRoomShowsNoneForEveryExit) {
     room_class* fresh = new room_class(area.number);
     headless_start("Snap Esc");
