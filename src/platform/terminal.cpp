@@ -339,6 +339,12 @@ bool terminal_start()
         std::fprintf(stderr, "quillmark: standard output is not a terminal\n");
         return false;
     }
+    // Keys come from the terminal only: a file or a pipe would end, and the
+    // menus, which take the end of input for Esc, would wait on it for ever.
+    if (!isatty(STDIN_FILENO)) {
+        std::fprintf(stderr, "quillmark: standard input is not a terminal\n");
+        return false;
+    }
     const char* term_name = std::getenv("TERM");
     if (!term_name || !*term_name) {
         std::fprintf(stderr, "quillmark: TERM is not set, so the terminal cannot be used\n");

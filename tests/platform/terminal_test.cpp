@@ -337,15 +337,6 @@ TEST(terminal, a_fatal_report_shows_on_the_restored_terminal)
     std::filesystem::remove_all(dir);
 }
 
-TEST(terminal, end_of_input_ends_the_key_stream)
-{
-    NEED_TMUX();
-    tmux_session t(probe + " < /dev/null");
-    ASSERT_TRUE(t.wait_exit(3000)) << t.capture();
-    EXPECT_EQ(t.exit_status(), 3);
-    expect_line_mode(t.stty_after());
-}
-
 TEST(terminal, no_terminal_is_refused_with_a_message)
 {
     NEED_TMUX();
@@ -365,6 +356,13 @@ TEST(terminal, no_terminal_is_refused_with_a_message)
     tmux_session piped(probe + " | cat");
     ASSERT_TRUE(piped.wait_exit()) << piped.capture();
     EXPECT_TRUE(piped.wait_for("standard output is not a terminal")) << piped.capture();
+    // Keys from a file would run out, and the program is left waiting on
+    // nothing: refused at the start instead.
+    tmux_session redirected(probe + " < /dev/null");
+    ASSERT_TRUE(redirected.wait_exit(3000)) << redirected.capture();
+    EXPECT_EQ(redirected.exit_status(), 2);
+    EXPECT_TRUE(redirected.wait_for("standard input is not a terminal")) << redirected.capture();
+    expect_line_mode(redirected.stty_after());
 }
 
 }  // namespace
