@@ -65,7 +65,9 @@ TEST_F(world_test, AnExistingFileIsMatchedWithoutCaseAndNeverTouched) {
         EXPECT_NE(headless_snapshot(0).find("A File with the Name Already Exsists."), std::string::npos);
         EXPECT_NE(headless_snapshot(0).find("Use Anyway(Y/N)?"), std::string::npos);
         EXPECT_EQ(result.has_value(), c.expected != nullptr);
-        if (c.expected && result) EXPECT_EQ(*result, c.expected);
+        if (c.expected && result) {
+            EXPECT_EQ(*result, c.expected);
+        }
         EXPECT_EQ(read_file("myarea.are"), "#AREA old~\n#$\n");
         EXPECT_EQ(own_files(), std::vector<std::string>{"myarea.are"});
     }
@@ -119,7 +121,9 @@ TEST_F(world_test, CreateAcceptsAreaNumbersUpTo326) {
         area.create_area();
         EXPECT_EQ(headless_keys_left(), 0);
         EXPECT_EQ(area.number, c.number);
-        if (c.message) EXPECT_NE(headless_snapshot(0).find(c.message), std::string::npos);
+        if (c.message) {
+            EXPECT_NE(headless_snapshot(0).find(c.message), std::string::npos);
+        }
         EXPECT_EQ(area.file_name.has_value(), c.number >= 0);
     }
 }
