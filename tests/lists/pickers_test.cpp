@@ -146,6 +146,18 @@ TEST(pick_name, missing_file_and_over_long_names) {
     EXPECT_EQ(pick_name(std::nullopt, "specfuns.lst", 3, 11, false), std::string(59, 's'));
 }
 
+TEST(pick_name, reads_its_file_afresh_and_takes_one_without_its_end) {
+    temp_dir dir;
+    // No END and no "~" after the last name: the names before it are offered.
+    dir.write("RACES.LST", "human~\nelf~\ngnome");
+    headless_start("Down Down Down Enter");
+    EXPECT_EQ(pick_name(std::nullopt, "races.lst", 3, 11, false), opt_string("elf"));
+    // A file changed while the program runs counts from its next use.
+    dir.write("RACES.LST", "orc~\nEND~\n");
+    headless_start("Enter");
+    EXPECT_EQ(pick_name(std::nullopt, "races.lst", 3, 11, false), opt_string("orc"));
+}
+
 TEST(pick_flags, toggling) {
     temp_dir dir;
     dir.write("F.LST", "One~ 1\nBoth~ 2|4\nEight~ 8\nEND~\n");
