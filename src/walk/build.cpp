@@ -23,6 +23,36 @@ bool argument_is_all() {
            (a[2] == 'l' || a[2] == 'L') && a[3] == '\0';
 }
 
+// Destroys, in one pass over the list at `head`, every reset that `doomed`
+// selects (called once per reset, in list order). The removed resets are
+// unlinked here and destroyed while the list is detached, so that their
+// destructors do not search the list for them one by one; the remembered
+// list tails are then forgotten, as relinking by hand requires.
+template <class Doomed>
+void remove_resets(reset_class*& head, Doomed doomed) {
+    reset_class* removed = nullptr;
+    for (reset_class** link = &head; *link;) {
+        reset_class* r = *link;
+        if (doomed(r)) {
+            *link = r->next;
+            r->next = removed;
+            removed = r;
+        } else {
+            link = &r->next;
+        }
+    }
+    reset_class* kept = head;
+    head = nullptr;
+    while (removed) {
+        reset_class* r = removed;
+        removed = r->next;
+        r->next = nullptr;
+        delete r;
+    }
+    head = kept;
+    forget_list_tails();
+}
+
 const char* pronoun(int sex) {
     if (sex == 0) return "it";
     if (sex == 1) return "him";
@@ -90,16 +120,13 @@ void area_class::cmd_mpurge(room_class* room) {
         return;
     }
     if (argument_is_all()) {
-        // Each removal changes the list, so the walk starts again from the
-        // head; the groups already gone are no longer met.
-        for (reset_class* r = mob_resets; r;) {
-            if (r->letter == 'M' && r->arg3 == room->vnum) {
-                destroy_mob_group(r);
-                r = mob_resets;
-            } else {
-                r = r->next;
-            }
-        }
+        // Every group whose 'M' reset places its mobile here: the 'M' reset
+        // and the 'E' and 'G' resets that follow it up to the next 'M'.
+        bool in_group = false;
+        remove_resets(mob_resets, [&](const reset_class* r) {
+            if (r->letter == 'M') in_group = r->arg3 == room->vnum;
+            return in_group;
+        });
         con_printf("Ok.\n");
         return;
     }
@@ -119,14 +146,7 @@ void area_class::cmd_opurge(room_class* room) {
         return;
     }
     if (argument_is_all()) {
-        for (reset_class* r = obj_resets; r;) {
-            if (r->letter == 'O' && r->arg3 == room->vnum) {
-                delete r;
-                r = obj_resets;
-            } else {
-                r = r->next;
-            }
-        }
+        remove_resets(obj_resets, [&](const reset_class* r) { return r->letter == 'O' && r->arg3 == room->vnum; });
         con_printf("Ok.\n");
         return;
     }

@@ -498,6 +498,15 @@ TEST_F(walk_build_test, oload_left_at_once) {
     EXPECT_NE(screen.find("(Object #0 - Not in Area)"), std::string::npos) << screen;
 }
 
+// The purges took the last resets of both lists: the next placements go to
+// the new ends.
+TEST_F(walk_build_test, placing_after_purging_all_appends_at_the_new_tail) {
+    walk(typed({"mpurge all", "opurge all", "mload"}) + "Esc " + typed({"oload"}) + "Esc");
+    EXPECT_EQ(resets_text(mob_resets), "M3000@3001 M0@3000");
+    EXPECT_EQ(resets_text(obj_resets), "O3001@3001 O0@3000");
+    EXPECT_EQ(resets_text(put_resets), "P3003>3002");
+}
+
 // ---- the forms of the room, the mobiles and the objects ----
 
 struct form_case {
