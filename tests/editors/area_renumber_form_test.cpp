@@ -222,6 +222,43 @@ bool load(area_class& area, const std::string& path) {
     return r.ok;
 }
 
+// Maps block `from` of the loaded area to `to` through the form, saves the
+// area, loads the saved file and checks that every vnum and reference of
+// that block moved by the mapping and that nothing else changed.
+void expect_block_moves(area_class& area, int from, int to) {
+    renumber_table t = collect_vnum_blocks(area);
+    int j = -1;
+    for (std::size_t i = 0; i < t.size(); ++i)
+        if (t[i].old_block == from) j = static_cast<int>(i);
+    ASSERT_GE(j, 0) << "block " << from << " is not in the table";
+
+    auto moved = [&](int v) { return v >= 0 && v / 100 == from ? v - from * 100 + to * 100 : v; };
+    std::vector<std::string> expected = model_lines(area, moved);
+    // The area number follows its block only when it lies in that block.
+    const int number_after = area.number == from ? to : area.number;
+    expected[0] = "area " + str(area.area_string) + " number " + num(number_after) +
+                  expected[0].substr(expected[0].find(" recall"));
+
+    std::string keys = std::string(1, static_cast<char>('1' + j)) + " \"" + num(to) + "\" Enter V";
+    if (t.size() > 1) keys += " y";   // the warning about unique numbers
+    headless_start(keys);
+    area.renumber_area();
+    EXPECT_EQ(headless_keys_left(), 0);
+    EXPECT_EQ(area.number, number_after);
+    ASSERT_TRUE(area.write_area_file("MOVED.ARE"));
+
+    ASSERT_TRUE(load(area, "MOVED.ARE"));
+    // A load guesses the number from the vnums; `from` holds most of them
+    // in every area these tests move.
+    const std::vector<std::string> after = model_lines(area, [](int v) { return v; });
+    ASSERT_EQ(after.size(), expected.size());
+    int differences = 0;
+    for (std::size_t i = 0; i < after.size(); ++i)
+        if (after[i] != expected[i] && ++differences <= 5)
+            ADD_FAILURE() << "expected " << expected[i] << "\n got " << after[i];
+    EXPECT_EQ(differences, 0);
+}
+
 }  // namespace
 
 TEST_F(world_test, ARealAreaMovesEveryVnumAndReferenceOfItsBlockAndNothingElse) {
@@ -229,35 +266,40 @@ TEST_F(world_test, ARealAreaMovesEveryVnumAndReferenceOfItsBlockAndNothingElse) 
     if (!std::filesystem::exists(source)) GTEST_SKIP() << "corpus area not found: " << source;
     ASSERT_TRUE(load(area, source));
     ASSERT_EQ(area.number, 30);
-
-    const int from = 30, to = 200;
-    auto moved = [&](int v) { return v >= 0 && v / 100 == from ? v - from * 100 + to * 100 : v; };
-    std::vector<std::string> expected = model_lines(area, moved);
-    expected[0] = "area " + str(area.area_string) + " number " + num(to) + expected[0].substr(expected[0].find(" recall"));
     const std::vector<std::string> before = model_lines(area, [](int v) { return v; });
+    ASSERT_GT(collect_vnum_blocks(area).size(), 1u);   // so the warning is asked
 
-    renumber_table t = collect_vnum_blocks(area);
-    int j = -1;
-    for (std::size_t i = 0; i < t.size(); ++i)
-        if (t[i].old_block == from) j = static_cast<int>(i);
-    ASSERT_GE(j, 0);
-    ASSERT_GT(t.size(), 1u);
-    headless_start(std::string(1, static_cast<char>('1' + j)) + " \"" + num(to) + "\" Enter V y");
-    area.renumber_area();
-    EXPECT_EQ(headless_keys_left(), 0);
-    EXPECT_EQ(area.number, to);
-    ASSERT_TRUE(area.write_area_file("MOVED.ARE"));
-
-    ASSERT_TRUE(load(area, "MOVED.ARE"));
-    // The number of the loaded file is guessed from its vnums: the moved
-    // block holds most of them.
-    std::vector<std::string> after = model_lines(area, [](int v) { return v; });
-    ASSERT_EQ(after.size(), expected.size());
-    int differences = 0;
-    for (std::size_t i = 0; i < after.size(); ++i)
-        if (after[i] != expected[i] && ++differences <= 5) ADD_FAILURE() << "expected " << expected[i] << "\n got " << after[i];
-    EXPECT_EQ(differences, 0);
+    expect_block_moves(area, 30, 200);
+    EXPECT_EQ(area.number, 200);
     // And the mapping did move something: block 30 is gone.
-    EXPECT_NE(before, after);
-    for (const room_class* r = room_list; r; r = r->next) EXPECT_NE(r->vnum / 100, from) << r->vnum;
+    EXPECT_NE(before, model_lines(area, [](int v) { return v; }));
+    for (const room_class* r = room_list; r; r = r->next) EXPECT_NE(r->vnum / 100, 30) << r->vnum;
+}
+
+TEST_F(world_test, EveryCorpusAreaMovesItsOwnBlockToAFreeOne) {
+    const std::string dir = corpus_envy();
+    if (!std::filesystem::exists(dir)) GTEST_SKIP() << "corpus not found: " << dir;
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        if (e.path().extension() == ".are") files.push_back(e.path().string());
+    std::sort(files.begin(), files.end());
+    int moved_areas = 0;
+    for (const std::string& source : files) {
+        SCOPED_TRACE(source);
+        // The corpus holds a file the reader refuses; that is the reader's
+        // test, not this one.
+        if (!load(area, source)) continue;
+        renumber_table t = collect_vnum_blocks(area);
+        if (t.empty()) continue;   // help entries only
+        int to = 326;
+        auto used = [&](int b) {
+            for (const renumber_entry& e : t)
+                if (e.old_block == b) return true;
+            return false;
+        };
+        while (used(to)) --to;
+        expect_block_moves(area, area.number, to);
+        ++moved_areas;
+    }
+    EXPECT_GT(moved_areas, 50);
 }
