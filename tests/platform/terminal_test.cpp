@@ -197,6 +197,36 @@ TEST(terminal, a_repaint_sends_only_the_cells_that_changed)
     std::filesystem::remove_all(dir);
 }
 
+TEST(terminal, the_cursor_is_hidden_or_shown_where_the_console_has_it)
+{
+    NEED_TMUX();
+    tmux_session t(probe);
+    ASSERT_TRUE(t.wait_for("probe ready")) << t.capture();
+    const auto cursor = [&] {
+        // Visibility, then the column and row counted from 1.
+        std::istringstream in(t.tmux({"display-message", "-p", "-t", "qm",
+                                      "#{cursor_flag} #{cursor_x} #{cursor_y}"}));
+        int flag = -1, x = -1, y = -1;
+        in >> flag >> x >> y;
+        return std::to_string(flag) + " " + std::to_string(x + 1) + "," + std::to_string(y + 1);
+    };
+    const auto wait_cursor = [&](const std::string& want) {
+        for (int i = 0; i < 150 && cursor() != want; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return cursor();
+    };
+    // The probe hides it and leaves it on column 32 of row 14.
+    EXPECT_EQ(wait_cursor("0 32,14"), "0 32,14");
+    t.send_keys("c");
+    EXPECT_EQ(wait_cursor("1 32,14"), "1 32,14");
+    t.send_keys("c");
+    EXPECT_EQ(wait_cursor("0 32,14"), "0 32,14");
+    t.send_keys("q");
+    ASSERT_TRUE(t.wait_exit());
+    // Shown again once the program has ended.
+    EXPECT_EQ(cursor().substr(0, 1), "1");
+}
+
 TEST(terminal, a_lone_escape_arrives_quickly)
 {
     NEED_TMUX();
