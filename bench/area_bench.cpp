@@ -171,6 +171,9 @@ long token_scan(const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return -1;
     std::string data;
+    // Sized once, as the area reader does.
+    struct stat st {};
+    if (::fstat(::fileno(f), &st) == 0 && st.st_size > 0) data.reserve(size_t(st.st_size));
     char buf[1 << 16];
     size_t got;
     while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, got);
@@ -186,13 +189,13 @@ long token_scan(const std::string& path) {
 }
 
 struct timing {
-    double scan = 0, load = 0, save = 0;
+    double scan = 0, load = 0, save = 0, text = 0;
     long words = 0;
     size_t bytes = 0;
 };
 
 timing measure(const std::string& path, area_class& area, int runs) {
-    timing best{1e9, 1e9, 1e9, 0, 0};
+    timing best{1e9, 1e9, 1e9, 1e9, 0, 0};
     for (int run = 0; run < runs; ++run) {
         auto t0 = clock_type::now();
         best.words = token_scan(path);
@@ -219,6 +222,11 @@ timing measure(const std::string& path, area_class& area, int runs) {
             std::exit(1);
         }
         best.save = std::min(best.save, seconds_since(t0));
+
+        // The part of the save that builds the text, without the disk.
+        t0 = clock_type::now();
+        std::string text = area.area_text();
+        best.text = std::min(best.text, seconds_since(t0));
     }
     struct stat st {};
     ::stat(path.c_str(), &st);
@@ -272,11 +280,14 @@ int main(int argc, char** argv) {
     timing l = measure("large.are", area, 5);
 
     std::printf("directory: %s (best of 7 runs small, 5 runs large)\n", dir.c_str());
-    std::printf("%-6s %10s %9s %10s %10s %10s %10s %10s\n", "size", "bytes", "words", "scan ms",
-                "load ms", "save ms", "load/scan", "save/scan");
+    std::printf("%-6s %10s %9s %10s %10s %10s %10s %10s %10s\n", "size", "bytes", "words", "scan ms",
+                "load ms", "save ms", "(text ms)", "load/scan", "save/scan");
     for (auto [name, t] : {std::pair{"small", s}, std::pair{"large", l}})
-        std::printf("%-6s %10zu %9ld %10.2f %10.2f %10.2f %10.2f %10.2f\n", name, t.bytes, t.words,
-                    t.scan * 1e3, t.load * 1e3, t.save * 1e3, t.load / t.scan, t.save / t.scan);
+        std::printf("%-6s %10zu %9ld %10.2f %10.2f %10.2f %10.2f %10.2f %10.2f\n", name, t.bytes, t.words,
+                    t.scan * 1e3, t.load * 1e3, t.save * 1e3, t.text * 1e3, t.load / t.scan,
+                    t.save / t.scan);
+    std::printf("(text ms: building the saved text in memory, part of save ms; the rest is\n"
+                " writing, syncing and renaming the file)\n");
     std::printf("10x records: load %.2fx the time, save %.2fx the time (target: at most 12x)\n",
                 l.load / s.load, l.save / s.save);
     std::printf("targets: load/scan <= 4, save/scan <= 4\n");

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "area/reader.h"
@@ -67,38 +68,22 @@ R* find_vnum(R* head, int vnum) {
     return nullptr;
 }
 
-// Stable merge sort by vnum: among equal vnums the earlier record stays first.
-template <class R>
-R* merge_sort(R* head, size_t length) {
-    if (length < 2) return head;
-    size_t half = length / 2;
-    R* mid = head;
-    for (size_t i = 1; i < half; ++i) mid = mid->next;
-    R* right = mid->next;
-    mid->next = nullptr;
-    R* a = merge_sort(head, half);
-    R* b = merge_sort(right, length - half);
-    R* out = nullptr;
-    R** tail = &out;
-    while (a && b) {
-        if (b->vnum < a->vnum) {
-            *tail = b;
-            b = b->next;
-        } else {
-            *tail = a;
-            a = a->next;
-        }
-        tail = &(*tail)->next;
-    }
-    *tail = a ? a : b;
-    return out;
-}
-
+// Stable sort by vnum: among equal vnums the earlier record stays first.
+// The keys and links are sorted in one array and the list relinked in one
+// pass, instead of chasing the links of tens of thousands of records once
+// for every level of a merge sort.
 template <class R>
 void sort_list(R*& head) {
-    size_t n = 0;
-    for (R* r = head; r; r = r->next) ++n;
-    head = merge_sort(head, n);
+    std::vector<std::pair<int, R*>> records;
+    for (R* r = head; r; r = r->next) records.push_back({r->vnum, r});
+    std::stable_sort(records.begin(), records.end(),
+                     [](const std::pair<int, R*>& a, const std::pair<int, R*>& b) { return a.first < b.first; });
+    R** link = &head;
+    for (const auto& entry : records) {
+        *link = entry.second;
+        link = &entry.second->next;
+    }
+    *link = nullptr;
 }
 
 template <class R>

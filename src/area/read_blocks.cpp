@@ -2,7 +2,6 @@
 // "#AREA", "#RECALL", "#SHOPS", "#SPECIALS", "#GAMES".
 #include <algorithm>
 #include <cstring>
-#include <unordered_set>
 
 #include "area/area.h"
 #include "area/reader.h"
@@ -54,12 +53,8 @@ const spell_table* spell_cache::get(text_input& in) {
 // ---- mobile lookups for the shop, special and game lines ----
 
 mob_class* read_context::find_mobile(int vnum) {
-    if (!mobs) {
-        mobs = std::make_unique<std::unordered_map<int, mob_class*>>();
-        for (mob_class* m = mob_list; m; m = m->next) mobs->emplace(m->vnum, m);
-    }
-    auto it = mobs->find(vnum);
-    return it == mobs->end() ? nullptr : it->second;
+    if (!mobs) mobs = std::make_unique<flat_vnum_index<mob_class>>(mob_list);
+    return mobs->find(vnum);
 }
 
 namespace {
@@ -77,20 +72,19 @@ void keep_orphan(std::vector<T>& kept, std::unordered_map<int, size_t>& at, int 
     }
 }
 
-// Duplicate vnums of one list, lowest first.
+// Duplicate vnums of one list, lowest first; `count` grows by one for every
+// record after the first of its vnum.
 template <class R>
 void note_duplicates(R* head, char kind, std::vector<duplicate_vnum>& found, int& count) {
-    std::unordered_set<int> seen;
-    std::vector<int> dups;
-    for (R* r = head; r; r = r->next) {
-        if (!seen.insert(r->vnum).second) {
-            ++count;
-            dups.push_back(r->vnum);
-        }
+    std::vector<int> vnums;
+    for (R* r = head; r; r = r->next) vnums.push_back(r->vnum);
+    std::sort(vnums.begin(), vnums.end());
+    for (size_t i = 1; i < vnums.size(); ++i) {
+        if (vnums[i] != vnums[i - 1]) continue;
+        ++count;
+        if (found.empty() || found.back().kind != kind || found.back().vnum != vnums[i])
+            found.push_back({kind, vnums[i]});
     }
-    std::sort(dups.begin(), dups.end());
-    dups.erase(std::unique(dups.begin(), dups.end()), dups.end());
-    for (int v : dups) found.push_back({kind, v});
 }
 
 }  // namespace

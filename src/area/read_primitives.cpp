@@ -1,7 +1,10 @@
 // The reading primitives, the line counter and the fatal report.
 #include "area/reader.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <cstring>
 
 #include "platform/screen.h"
 #include "ui/textwin.h"
@@ -13,6 +16,9 @@ bool text_input::open(const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
     std::string bytes;
+    // One allocation of the file's size instead of a string that doubles.
+    struct stat st {};
+    if (::fstat(::fileno(f), &st) == 0 && st.st_size > 0) bytes.reserve(size_t(st.st_size));
     char chunk[65536];
     size_t n;
     while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, n);
@@ -24,6 +30,35 @@ bool text_input::open(const std::string& path) {
     last_newline_ = failed_ = false;
     message_.clear();
     error_line_ = 0;
+    return true;
+}
+
+bool text_input::take_through(char stop, std::string& out) {
+    const char* base = data_.data();
+    const size_t end = data_.size();
+    const void* hit = std::memchr(base + pos_, stop, end - pos_);
+    const size_t stop_at = hit ? size_t(static_cast<const char*>(hit) - base) : end;
+    size_t i = pos_;
+    while (i < stop_at) {
+        const void* nl = std::memchr(base + i, '\n', stop_at - i);
+        if (!nl) {
+            out.append(base + i, stop_at - i);
+            break;
+        }
+        const size_t at = size_t(static_cast<const char*>(nl) - base);
+        // A CR right before the LF belongs to the line end.
+        out.append(base + i, (at > i && base[at - 1] == '\r') ? at - 1 - i : at - i);
+        out.push_back('\n');
+        ++line_number;
+        i = at + 1;
+    }
+    last_len_ = 0;
+    last_newline_ = false;
+    if (!hit) {
+        pos_ = end;
+        return false;
+    }
+    pos_ = stop_at + 1;
     return true;
 }
 
@@ -82,12 +117,16 @@ int read_letter(text_input& in) { return skip_space(in); }
 bool read_string(text_input& in, std::string& out) {
     out.clear();
     int c = skip_space(in);
-    for (; c != '~'; c = in.get()) {
-        if (c == end_of_file) {
+    if (c == end_of_file) {
+        in.fail(msg_eof_string);
+        return false;
+    }
+    if (c != '~') {
+        out.push_back(char(c));
+        if (!in.take_through('~', out)) {
             in.fail(msg_eof_string);
             return false;
         }
-        out.push_back(char(c));
     }
     size_t end = out.size();
     while (end > 0 && is_space_char(static_cast<unsigned char>(out[end - 1]))) --end;

@@ -5,7 +5,10 @@
 #include "area/writer.h"
 
 area_writer::area_writer(const spell_table& spells)
-    : spells_(spells), mobs_(mob_list), objs_(obj_list), rooms_(room_list) {}
+    : spells_(spells),
+      mobs_(mob_list, [](const mob_class& m) -> const opt_string& { return m.short_desc; }),
+      objs_(obj_list, [](const obj_class& o) -> const opt_string& { return o.short_desc; }),
+      rooms_(room_list, [](const room_class& r) -> const opt_string& { return r.title; }) {}
 
 void area_writer::num(int v) {
     char buf[16];
@@ -19,34 +22,19 @@ void area_writer::flags(uint32_t v) {
     text.append(buf, r.ptr);
 }
 
-void area_writer::comment_name(const opt_string& s, bool known) {
-    if (!known) {
+void comment_names::put(std::string& text, int vnum) const {
+    const span* at = table_.find(vnum);
+    if (!at)
         text += unknown_name;
-        return;
-    }
-    if (!s) return;
-    // A name of several lines would put its later lines where the reader
-    // expects data.
-    size_t end = s->find_first_of("\r\n");
-    text.append(*s, 0, end);
+    else
+        text.append(pool_, at->offset, at->length);
 }
 
 namespace {
 
-void mob_name(area_writer& out, int vnum) {
-    const mob_class* m = out.mob(vnum);
-    out.comment_name(m ? m->short_desc : opt_string(), m != nullptr);
-}
-
-void obj_name(area_writer& out, int vnum) {
-    const obj_class* o = out.obj(vnum);
-    out.comment_name(o ? o->short_desc : opt_string(), o != nullptr);
-}
-
-void room_name(area_writer& out, int vnum) {
-    const room_class* r = out.room(vnum);
-    out.comment_name(r ? r->title : opt_string(), r != nullptr);
-}
+void mob_name(area_writer& out, int vnum) { out.mob_name(vnum); }
+void obj_name(area_writer& out, int vnum) { out.obj_name(vnum); }
+void room_name(area_writer& out, int vnum) { out.room_name(vnum); }
 
 void write_extra_descs(area_writer& out, const extra_desc_rec* e) {
     for (; e; e = e->next) {
@@ -292,6 +280,47 @@ void reset_class::write(area_writer& out) const {
 
 // ---- the whole area ----
 
+namespace {
+
+size_t length(const opt_string& s) { return s ? s->size() : 0; }
+
+size_t extras_length(const extra_desc_rec* e) {
+    size_t n = 0;
+    for (; e; e = e->next) n += 8 + length(e->keywords) + length(e->description);
+    return n;
+}
+
+// About the length of the area's text, a little more rather than less, so
+// that the text is built in one allocation: a text of tens of megabytes
+// that doubles as it grows is copied over and over.
+size_t text_size_hint() {
+    size_t n = 256;
+    for (const help_class* h = help_list; h; h = h->next) n += 16 + length(h->keywords) + length(h->text);
+    for (const mob_class* m = mob_list; m; m = m->next) {
+        const size_t name = length(m->short_desc);
+        n += 96 + length(m->names) + name + length(m->long_desc) + length(m->look_desc) +
+             length(m->race);
+        if (m->shop) n += 64 + name;
+        if (m->spec_fun) n += 32 + length(m->spec_fun) + name;
+        if (m->game) n += 64 + length(m->game->game_fun) + name;
+    }
+    for (const obj_class* o = obj_list; o; o = o->next) {
+        n += 128 + length(o->names) + length(o->short_desc) + length(o->long_desc) +
+             length(o->action_desc) + extras_length(o->extra_descs);
+        for (const apply_rec* a = o->applies; a; a = a->next) n += 16;
+    }
+    for (const room_class* r = room_list; r; r = r->next) {
+        n += 48 + length(r->title) + length(r->description) + extras_length(r->extra_descs);
+        for (const exit_rec& e : r->exits) n += 48 + length(e.description) + length(e.keywords);
+    }
+    // A reset line with the names of up to two records in its comment.
+    for (reset_class* list : {door_resets, r_resets, obj_resets, put_resets, mob_resets})
+        for (const reset_class* r = list; r; r = r->next) n += 96;
+    return n;
+}
+
+}  // namespace
+
 std::string apply_line_ends(const std::string& text, line_end_style style) {
     if (style == line_end_style::lf) return text;
     std::string out;
@@ -312,6 +341,7 @@ std::string area_class::area_text() const {
 
 std::string area_class::area_text(const spell_table& spells) const {
     area_writer out(spells);
+    out.text.reserve(text_size_hint());
     // A file of help entries alone (the game's help files) has no "#AREA"
     // line, and the game would take one as a further, empty area: the line
     // is left out when there is no area string and no record that needs it.
@@ -358,5 +388,6 @@ std::string area_class::area_text(const spell_table& spells) const {
         for (const mob_class* m = mob_list; m; m = m->next) m->write_game(out);
     }
     out.put("S\n\n#$\n\n");
+    if (line_ends == line_end_style::lf) return std::move(out.text);   // no copy of the whole text
     return apply_line_ends(out.text, line_ends);
 }

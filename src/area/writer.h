@@ -10,6 +10,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "area/area.h"
 #include "area/reader.h"
@@ -21,9 +23,46 @@ inline constexpr const char* unknown_name = "??????";
 // The message of a save whose file could not be opened (created).
 inline constexpr const char* msg_not_opened = "\n File Couldn't be Opened.  Not Saved.";
 
+// The names that reset, shop, special and game comments give, by vnum, for
+// one list: the first line of each record's name (the first record of a
+// vnum counts, as with find_mob), copied once into one buffer. A comment
+// then costs no visit to a record, which in an area of tens of thousands of
+// records lies anywhere in memory.
+class comment_names {
+public:
+    template <class R, class Name>
+    comment_names(const R* head, Name name_of) {
+        std::vector<std::pair<int, span>> entries;
+        for (const R* r = head; r; r = r->next) {
+            const opt_string& name = name_of(*r);
+            span at{pool_.size(), 0};
+            if (name) {
+                // A name of several lines would put its later lines where
+                // the reader expects data.
+                const size_t end = name->find_first_of("\r\n");
+                pool_.append(*name, 0, end);
+                at.length = pool_.size() - at.offset;
+            }
+            entries.push_back({r->vnum, at});
+        }
+        table_ = vnum_table<span>(std::move(entries));
+    }
+    // Appends the name of record `vnum` to `text`: "" for a record without
+    // one, "??????" when there is no such record.
+    void put(std::string& text, int vnum) const;
+
+private:
+    struct span {
+        size_t offset;
+        size_t length;
+    };
+    std::string pool_;
+    vnum_table<span> table_;
+};
+
 // Where a record writer appends its text. Holds the lookups one save needs,
-// built once: a vnum index per record list (reset comments name up to two
-// records each, over lists of tens of thousands) and the spell list.
+// built once: the comment names of each record list (reset comments name up
+// to two records each, over lists of tens of thousands) and the spell list.
 class area_writer {
 public:
     std::string text;   // "\n" line ends
@@ -39,20 +78,18 @@ public:
     void put(char c) { text += c; }
     void num(int v);
     void flags(uint32_t v);
-    // A name for a comment: cut at its first line end, so that the comment
-    // stays on its line; "??????" when `known` is false.
-    void comment_name(const opt_string& s, bool known = true);
 
-    const mob_class* mob(int vnum) const { return mobs_.find(vnum); }
-    const obj_class* obj(int vnum) const { return objs_.find(vnum); }
-    const room_class* room(int vnum) const { return rooms_.find(vnum); }
+    // The comment names of mobile, object and room `vnum`.
+    void mob_name(int vnum) { mobs_.put(text, vnum); }
+    void obj_name(int vnum) { objs_.put(text, vnum); }
+    void room_name(int vnum) { rooms_.put(text, vnum); }
     const spell_table& spells() const { return spells_; }
 
 private:
     const spell_table& spells_;
-    vnum_index<mob_class> mobs_;
-    vnum_index<obj_class> objs_;
-    vnum_index<room_class> rooms_;
+    comment_names mobs_;
+    comment_names objs_;
+    comment_names rooms_;
 };
 
 // "\n" -> "\r\n" for CR LF style; the text unchanged for LF.
