@@ -31,6 +31,9 @@ void headless_add_pause(int seconds);
 // ---- terminal backend (terminal.cpp) ----
 int terminal_key_read();
 void terminal_flush();
+// True when the terminal description that TERM names can be had
+// (terminal_type.cpp).
+bool terminal_type_known();
 // Text written to standard output while the terminal runs is held here and
 // written once the terminal is restored, so that it is not lost with the
 // alternate screen.

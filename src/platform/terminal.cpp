@@ -354,6 +354,10 @@ bool terminal_start()
     tty_fd = STDOUT_FILENO;
     have_saved_tio = tcgetattr(tty_fd, &saved_tio) == 0;
 
+    if (!terminal_type_known()) {
+        std::fprintf(stderr, "quillmark: cannot use the terminal type \"%s\"\n", term_name);
+        return false;
+    }
     t.term = newterm(nullptr, stdout, stdin);
     if (!t.term) {
         std::fprintf(stderr, "quillmark: cannot use the terminal type \"%s\"\n", term_name);
