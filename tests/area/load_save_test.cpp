@@ -120,6 +120,7 @@ TEST_F(load_save_test, FileListShowsAreaFilesOfAnyCase) {
     spit("A.ARE", "");
     spit("c.are.bak", "");
     ::mkdir("d.are", 0700);
+    ASSERT_EQ(::mkfifo("e.Are", 0600), 0);   // no ordinary file either
     have_area("mine.are", "Mine");
     // Esc and the create key leave the list without a change.
     for (auto [keys, result] : {std::pair{"Snap Esc", -1}, std::pair{"c", -2}}) {
@@ -176,11 +177,49 @@ TEST_F(load_save_test, SaveQuestionBeforeLoading) {
         EXPECT_NE(headless_snapshot(0).find("Area already Created or Loaded."), std::string::npos);
         EXPECT_NE(headless_snapshot(0).find("Save First(Y/N)?"), std::string::npos);
         EXPECT_EQ(slurp("old.are") != "untouched", r.old_saved) << r.key;
-        if (r.old_saved) EXPECT_EQ(slurp("old.are").rfind("\n#AREA Old~\n", 0), 0u);
+        if (r.old_saved) {
+            EXPECT_EQ(slurp("old.are").rfind("\n#AREA Old~\n", 0), 0u);
+        }
         EXPECT_EQ(area.file_name, r.new_loaded ? "new.are" : "old.are") << r.key;
         EXPECT_EQ(find_mob(700) == nullptr, r.new_loaded) << r.key;
         EXPECT_EQ(find_mob(1201) != nullptr, r.new_loaded) << r.key;
     }
+}
+
+TEST_F(load_save_test, ASaveFirstThatFailsLoadsNothing) {
+    // Answering "y" asks to keep the old area: when it cannot be written,
+    // it stays in memory rather than being thrown away.
+    spit("new.are", area_file("New"));
+    spit("old.are", "the old file");
+    have_area("old.are", "Old");
+    inject_save_fault(save_step::write, ENOSPC);
+    headless_start("Enter y Snap x");
+    EXPECT_EQ(area.load_area(), -1);
+    EXPECT_EQ(headless_keys_left(), 0);
+    EXPECT_NE(headless_snapshot(0).find("Area Not Saved."), std::string::npos) << headless_snapshot(0);
+    EXPECT_EQ(slurp("old.are"), "the old file");
+    EXPECT_EQ(area.file_name, "old.are");
+    EXPECT_NE(find_mob(700), nullptr);
+    EXPECT_EQ(find_mob(1201), nullptr);
+}
+
+TEST_F(load_save_test, AFileListLongerThanTheTextBufferReachesItsLastFile) {
+    // 1200 names of 40 characters and more: four times the text buffer.
+    const int files = 1200;
+    auto name_of = [](int i) {
+        std::string n = std::to_string(i);
+        return "zone_" + std::string(4 - n.size(), '0') + n + "_of_a_builder_with_long_names.are";
+    };
+    for (int i = 1; i < files; ++i) spit(name_of(i), "");
+    spit(name_of(files), area_file("Last"));
+    std::string keys;
+    for (int i = 0; i < files / 11 + 2; ++i) keys += "PgDn ";   // 11 items a page
+    headless_start(keys + "Snap Enter");
+    EXPECT_EQ(area.load_area(), 1);
+    EXPECT_NE(headless_snapshot(0).find(name_of(files).substr(0, 35)), std::string::npos)
+        << headless_snapshot(0);
+    EXPECT_EQ(area.file_name, name_of(files));
+    EXPECT_EQ(area.area_string, "Last");
 }
 
 TEST_F(load_save_test, ReloadingTheCurrentFileAfterSavingReadsWhatWasSaved) {
@@ -232,7 +271,9 @@ TEST_F(load_save_test, LineEndsOfTheLoadedFileAreKept) {
         std::string saved = slurp("style.are");
         bool crlf = std::string(nl) == "\r\n";
         EXPECT_EQ(saved.find('\r') != std::string::npos, crlf);
-        if (crlf) EXPECT_NE(saved.find("\r\n#MOBILES\r\n#1201\r\n"), std::string::npos);
+        if (crlf) {
+            EXPECT_NE(saved.find("\r\n#MOBILES\r\n#1201\r\n"), std::string::npos);
+        }
         // Every line end is of the one style.
         size_t lf = std::count(saved.begin(), saved.end(), '\n');
         size_t cr = std::count(saved.begin(), saved.end(), '\r');
