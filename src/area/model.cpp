@@ -88,7 +88,10 @@ void sort_list(R*& head) {
 
 template <class R>
 int first_free(R* head, int area_number) {
-    const int64_t base = int64_t(area_number) * 100;
+    // Vnum 0 can never be a record: "#0" ends a block in the file, so a
+    // record numbered 0 would cut off everything after it on the next load.
+    // Area 0 therefore starts its records at 1.
+    const int64_t base = std::max<int64_t>(int64_t(area_number) * 100, 1);
     std::vector<int64_t> taken;
     for (R* r = head; r; r = r->next)
         if (r->vnum >= base) taken.push_back(r->vnum);

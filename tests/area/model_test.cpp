@@ -50,6 +50,16 @@ TEST_F(model, a_full_area_spills_into_the_next_hundred) {
     EXPECT_EQ(first_free_room_vnum(7), 700);
 }
 
+// "#0" ends a block, so no record may ever be numbered 0: area 0 (a file
+// of helps alone loads as area 0) starts its records at 1.
+TEST_F(model, area_zero_never_hands_out_vnum_zero) {
+    EXPECT_EQ((new room_class(0))->vnum, 1);
+    EXPECT_EQ((new mob_class(0))->vnum, 1);
+    EXPECT_EQ((new obj_class(0))->vnum, 1);
+    EXPECT_EQ((new room_class(0))->vnum, 2);
+    EXPECT_EQ(first_free_room_vnum(0), 3);
+}
+
 TEST_F(model, sort_is_ascending_and_stable) {
     // Built so that the list runs 1205, 1201 (a), 1203, 1201 (b).
     mob_class* b = new mob_class(1201, loaded);
