@@ -42,6 +42,13 @@ edit_class::edit_class(opt_string old, int max_lines_, const char* title_)
     if (old)
         text_ = std::move(*old);
     old.reset();
+    // A one-line field holds one line: an old text ends at its first line
+    // end, and every line end after this is one the wrap put in.
+    if (max_lines == 1) {
+        const auto nl = text_.find('\n');
+        if (nl != std::string::npos)
+            text_.resize(nl);
+    }
     // Room for the whole limit up front: typing never allocates.
     text_.reserve(std::max<std::size_t>(text_.size(), max_text) + 1);
     cursor_row = row_of(cursor_pos);
@@ -162,6 +169,7 @@ void edit_class::insert_char(char c)
     if (max_lines == 1 && size >= static_cast<std::size_t>(line_width))
         return;
     text_.insert(text_.begin() + cursor_pos, c);
+    shift_breaks(cursor_pos, 1);
     cursor_right();
 }
 
@@ -169,7 +177,35 @@ void edit_class::delete_char()
 {
     if (cursor_pos >= static_cast<int>(text_.size()))
         return;
+    // A line end the wrap put in goes with the character.
+    const auto put_in = std::find(inserted_breaks.begin(), inserted_breaks.end(), cursor_pos);
+    if (put_in != inserted_breaks.end())
+        inserted_breaks.erase(put_in);
     text_.erase(text_.begin() + cursor_pos);
+    shift_breaks(cursor_pos + 1, -1);
+}
+
+void edit_class::shift_breaks(int from, int delta)
+{
+    for (int& b : inserted_breaks)
+        if (b >= from)
+            b += delta;
+}
+
+std::string edit_class::one_line() const
+{
+    // The wrap's line ends go again: one that took a blank's place gives the
+    // blank back, one that was put in between two characters is dropped.
+    std::string out;
+    out.reserve(text_.size());
+    for (std::size_t i = 0; i < text_.size(); ++i) {
+        if (text_[i] != '\n')
+            out += text_[i];
+        else if (std::find(inserted_breaks.begin(), inserted_breaks.end(), static_cast<int>(i)) ==
+                 inserted_breaks.end())
+            out += ' ';
+    }
+    return out;
 }
 
 void edit_class::backspace()
@@ -285,6 +321,9 @@ int edit_class::reflow()
             // with the 80th. Offsets behind it move up by one.
             cut = line + line_width;
             text_.insert(text_.begin() + static_cast<std::ptrdiff_t>(cut), '\n');
+            shift_breaks(static_cast<int>(cut), 1);
+            if (max_lines == 1)
+                inserted_breaks.push_back(static_cast<int>(cut));
             if (cursor_pos >= static_cast<int>(cut))
                 ++cursor_pos;
             if (view_start > static_cast<int>(cut))
@@ -336,11 +375,10 @@ opt_string edit_text(opt_string old, int max_lines, const char* title_word)
     {
         edit_class editor(std::move(old), max_lines, title.c_str());
         result = editor.run();
-    }
-    if (max_lines <= 1) {
-        const auto nl = result.find('\n');
-        if (nl != std::string::npos)
-            result.resize(nl);
+        // A one-line field gives its line back whole, without the line ends
+        // that only served to show a long old text.
+        if (max_lines <= 1)
+            result = editor.one_line();
     }
     return result;
 }

@@ -11,9 +11,10 @@
 
 // Edits `old` (taken over; nullopt starts from "") under the title
 // " Editting <title_word>...". max_lines is the most lines Enter may make;
-// 1 makes a one-line field of at most 79 characters, and its result is cut
-// at the first line end. The screen under the panel comes back on return.
-// Never returns nullopt.
+// 1 makes a one-line field: the old text is cut at its first line end,
+// typing stops at 79 characters, and a longer old text comes back whole
+// (what the wrap did to show it is undone). The screen under the panel
+// comes back on return. Never returns nullopt.
 opt_string edit_text(opt_string old, int max_lines, const char* title_word);
 
 class edit_class : public util_class {
@@ -56,6 +57,9 @@ public:
     int row_of(int pos) const;
 
     const std::string& text() const { return text_; }
+    // The text of a one-line field as one line: the line ends that the wrap
+    // made are undone.
+    std::string one_line() const;
     int position() const { return cursor_pos; }
 
 private:
@@ -63,6 +67,8 @@ private:
     int line_begin(int pos) const;  // offset of the first character of pos's line
     int line_finish(int pos) const; // offset of the "\n" ending pos's line, or the text's end
     void keep_cursor_in_view();
+    // Moves the recorded line ends at or after `from` by `delta`.
+    void shift_breaks(int from, int delta);
 
     const char* title;
     int rule_row;
@@ -73,4 +79,7 @@ private:
     int cursor_row = first_row;
     std::vector<screen_cell> saved_screen;
     std::string text_;
+    // One-line field: offsets of the line ends the wrap put in between two
+    // characters (the others took a blank's place).
+    std::vector<int> inserted_breaks;
 };

@@ -66,6 +66,8 @@ void PrintTo(const edit_case& c, std::ostream* os) { *os << c.what; }
 std::vector<edit_case> edit_cases()
 {
     const std::string s80 = eighty();
+    const std::string guard =
+        "A foreign trade representative is waiting here to meet with the Captain of the Guard.";
     std::string long_run;
     for (int i = 0; i < 200; ++i)
         long_run += static_cast<char>('A' + i % 26);
@@ -83,6 +85,12 @@ std::vector<edit_case> edit_cases()
         {"Enter does nothing in a one-line field", std::nullopt, 1, "a b Enter c Esc", "abc"},
         {"a one-line old text comes back cut at its line end", std::string("first\nsecond"), 1,
          "Esc", "first"},
+        {"a one-line old text longer than the field comes back whole", guard, 1, "Esc", guard},
+        {"so does one without a blank", long_run.substr(0, 100), 1, "Esc", long_run.substr(0, 100)},
+        {"an edit in a long one-line old text keeps the rest of it", long_run.substr(0, 100), 1,
+         "Right Bksp Esc", long_run.substr(1, 99)},
+        {"Delete on the line end that stands for a blank removes the blank", guard, 1,
+         "End Del Esc", guard.substr(0, 78) + guard.substr(79)},
         {"a tilde cannot be typed in a description", std::nullopt, 100, typed("a~b") + "Esc", "ab"},
         {"a tilde cannot be typed in a one-line field", std::nullopt, 1, typed("~a~") + "Esc", "a"},
         {"tab, control and high bytes and other extended keys are ignored", std::nullopt, 100,
