@@ -174,6 +174,10 @@ public:
 
     // ---- load and save commands (src/area/load_save.cpp) ----
     int load_area();
+    // Loads the named file as "Load an Area" loads the file chosen in its
+    // list (the same questions, messages and load report): 1 when loaded,
+    // -1 when nothing was loaded.
+    int load_file(const std::string& name);
     // true when the area file was written; a failure has been shown to the
     // builder in a message box and the old file is untouched.
     bool save_area();

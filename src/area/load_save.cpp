@@ -73,8 +73,10 @@ int area_class::load_area() {
         choice = chooser.select(0);
     }
     if (choice < 0) return choice;
-    const std::string name = files[static_cast<size_t>(choice)];
+    return load_file(files[static_cast<size_t>(choice)]);
+}
 
+int area_class::load_file(const std::string& name) {
     text_input in;
     if (!in.open(name)) {
         message_box("\n        Couldn't open File.");

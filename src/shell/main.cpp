@@ -1,3 +1,3 @@
 #include "shell/shell.h"
 
-int main() { return run_quillmark(); }
+int main(int argc, char** argv) { return run_program(argc, argv); }

@@ -91,11 +91,12 @@ int run_main_menu(area_class& area) {
     }
 }
 
-int run_quillmark() {
+int run_quillmark(const std::string& initial_file) {
     std::setlocale(LC_ALL, "");
     area_class area;
     check_list_files();
     if (!terminal_start()) return 1;
+    if (!initial_file.empty()) area.load_file(initial_file);
     int status = run_main_menu(area);
     terminal_stop();
     return status;
