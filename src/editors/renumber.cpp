@@ -74,6 +74,18 @@ int map_vnum(const renumber_table& table, int v) {
     return table[i].new_block * 100 + (v - table[i].old_block * 100);
 }
 
+bool renumber_makes_vnum_0(const area_class& area, const renumber_table& table) {
+    bool found = false;
+    auto check = [&](int v) {
+        if (v > 0 && map_vnum(table, v) == 0) found = true;
+    };
+    visit_vnum_fields(area, [&](const int& v) { check(v); });
+    for (const shop_rec& s : area.orphan_shops) check(s.keeper);
+    for (const special_line& s : area.orphan_specials) check(s.vnum);
+    for (const game_rec& g : area.orphan_games) check(g.owner);
+    return found;
+}
+
 void apply_renumber(area_class& area, const renumber_table& table) {
     if (area.number >= 0) area.number = map_vnum(table, area.number * 100) / 100;
     visit_vnum_fields(area, [&](int& v) { v = map_vnum(table, v); });
@@ -116,9 +128,12 @@ void area_class::renumber_area() {
             int v = input_number(column_of(j), 5 + j, table[j].new_block, 3);
             table[j].new_block = v < 0 || v > area_number_max_create ? area_number_max_create : v;
         } else if (key == 'V' || key == 'v') {
-            if (n == 1 ||
-                is_yes_key(message_box(" *WARNING*: The Area Numbers you are\n Re-Vnumming to must be Unique or Bad\n"
-                                       " Things may happen. Continue(Y/N)?"))) {
+            if (renumber_makes_vnum_0(*this, table)) {
+                // Nothing is moved; the builder may give that block another number.
+                message_box("\n    A Vnum cannot be Re-Vnummed to 0.\n       Choose another Area Number.");
+            } else if (n == 1 ||
+                       is_yes_key(message_box(" *WARNING*: The Area Numbers you are\n Re-Vnumming to must be Unique or Bad\n"
+                                              " Things may happen. Continue(Y/N)?"))) {
                 apply_renumber(*this, table);
                 return;
             }

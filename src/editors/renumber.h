@@ -32,6 +32,12 @@ renumber_table collect_vnum_blocks(const area_class& area);
 // v mapped through the table (first entry with v's block).
 int map_vnum(const renumber_table& table, int v);
 
+// True when the mapping would turn a value above 0 into 0: vnum 0 ends its
+// block in the area file (the records after it are lost on the next load),
+// and a reference of 0 means "none", so the link would be lost. That happens
+// exactly when a block holding its x00 vnum is given the new number 0.
+bool renumber_makes_vnum_0(const area_class& area, const renumber_table& table);
+
 // Moves the area number, the recall room, every record's vnum (a shop's
 // keeper follows its mobile) and every reference the collection visits,
 // plus the vnums of the kept shop, special and game lines of mobiles the

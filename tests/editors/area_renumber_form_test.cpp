@@ -111,6 +111,55 @@ TEST_F(world_test, RenumberKeys) {
     }
 }
 
+TEST_F(world_test, NoVnumIsMovedTo0) {
+    // Vnum 0 would end its block in the saved file, and a reference of 0
+    // means none: a block that holds its x00 vnum cannot take the number 0.
+    struct zero_case {
+        const char* what;
+        int room;          // a room of block 13
+        int exit_to;       // its exit's destination
+        bool refused;
+    } cases[] = {
+        {"a room x00", 1300, 1201, true},
+        {"a reference to x00", 1301, 1300, true},
+        {"nothing at x00", 1301, 1302, false},
+    };
+    for (const zero_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        area.clear_area();
+        area.number = 12;
+        new room_class(1200, loaded);
+        room_class* r = new room_class(c.room, loaded);
+        r->exits[dir_north].to_room = c.exit_to;
+        // Table 13, 12 (the newest room first); block 13 is given 0.
+        headless_start("1 \"0\" Enter V Snap Enter Esc");
+        if (!c.refused) headless_start("1 \"0\" Enter V y");
+        area.renumber_area();
+        EXPECT_EQ(headless_keys_left(), 0);
+        if (c.refused) {
+            EXPECT_NE(headless_snapshot(0).find("A Vnum cannot be Re-Vnummed to 0."), std::string::npos)
+                << headless_snapshot(0);
+            EXPECT_EQ(r->vnum, c.room);
+            EXPECT_EQ(r->exits[dir_north].to_room, c.exit_to);
+        } else {
+            EXPECT_EQ(r->vnum, c.room - 1300);
+            EXPECT_EQ(r->exits[dir_north].to_room, c.exit_to - 1300);
+        }
+        EXPECT_NE(find_room(1200), nullptr);
+        EXPECT_EQ(area.number, 12);
+    }
+
+    // Refused, then given another number: the builder is back in the form.
+    area.clear_area();
+    area.number = 12;
+    new room_class(1200, loaded);
+    headless_start("1 \"0\" Enter V Enter 1 \"7\" Enter V");
+    area.renumber_area();
+    EXPECT_EQ(headless_keys_left(), 0);
+    EXPECT_NE(find_room(700), nullptr);
+    EXPECT_EQ(area.number, 7);
+}
+
 TEST_F(world_test, RenumberWithNoVnumsSaysSo) {
     area.number = 12;
     headless_start("Snap Enter");
