@@ -127,3 +127,17 @@ TEST_F(extra_descs, WindowGoldenScreenOnABlankScreen) {
     EXPECT_EQ(headless_screen(), blank_text);   // the window is gone again
     free_extra_descs(e);
 }
+
+// Extended keys whose codes are the window's hot keys do nothing: no
+// editor opens, nothing is deleted, and the window stays until Esc.
+TEST_F(extra_descs, ExtendedKeysWithTheCodesOfHotKeysDoNothing) {
+    extra_desc_rec* e = make_list({"altar"});
+    e->description = "An old altar.";
+    int result = 9;
+    run_keys(extended_keys_with_codes("12*\x1b") + "Snap Esc", [&] { result = edit_extra_desc(e, 8, 15); });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(e->keywords, "altar");
+    EXPECT_EQ(e->description, "An old altar.");
+    EXPECT_EQ(headless_snapshot(0).find("Editting"), std::string::npos);
+    free_extra_descs(e);
+}

@@ -183,3 +183,28 @@ TEST_F(mob_form, TextKeysEditTheirFieldsWithTheirLineLimits) {
         delete m;
     }
 }
+
+// An extended key arrives as a 0 byte and its code; the code is never read
+// as a key of its own, even when it equals one of the form's hot keys
+// (Alt-F sends code 33, the "!" of the copy request; Ins sends 82, "R").
+TEST_F(mob_form, ExtendedKeysWithTheCodesOfHotKeysDoNothing) {
+    mob_class* m = sample_mob();
+    m->spec_fun = "spec_fido";
+    int result = 9;
+    run_keys(extended_keys_with_codes("!*1234567890Rr\x1b") + "Snap Esc", [&] { result = m->edit(); });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(m->names, "mayor");
+    EXPECT_EQ(m->short_desc, "the mayor");
+    EXPECT_EQ(m->long_desc, "The mayor walks here.\n");
+    EXPECT_EQ(m->look_desc, "He looks busy.\nVery busy.");
+    EXPECT_EQ(m->level, 20);
+    EXPECT_EQ(m->alignment, -500);
+    EXPECT_EQ(m->sex, 1);
+    EXPECT_EQ(m->affect_flags, 0u);
+    EXPECT_EQ(m->action_flags, 0u);
+    EXPECT_EQ(m->race, "Human");
+    EXPECT_EQ(m->spec_fun, "spec_fido");
+    // No sub-window opened on the way: the form stands alone on the screen.
+    EXPECT_EQ(screen_row(headless_snapshot(0), 15), "9. Special Function: spec_fido");
+    EXPECT_EQ(headless_snapshot(0).find("╔"), std::string::npos);
+}

@@ -72,6 +72,13 @@ TEST_F(obj_applies, ApplyWindowGoldenScreenAndKeys) {
     EXPECT_EQ(result, -1);
     EXPECT_EQ(a->modifier, -150);
     EXPECT_EQ(a->location, 1);
+
+    // Extended keys whose codes are the window's hot keys do nothing.
+    run_keys(extended_keys_with_codes("12*\x1b") + "Snap Esc", [&] { result = o->edit_apply(a); });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(a->modifier, -150);
+    EXPECT_EQ(a->location, 1);
+    EXPECT_EQ(framed_text(screen_row(headless_snapshot(0), 11)), "1. Apply: Strength");
 }
 
 TEST_F(obj_applies, DeletingAppliesUnlinksThemIncludingTheHead) {

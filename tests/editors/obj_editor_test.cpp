@@ -142,3 +142,24 @@ TEST_F(obj_form, TextKeysEditTheirFieldsOnOneLine) {
         delete o;
     }
 }
+
+// The code byte of an extended key is not a key of its own, even when it
+// equals a hot key of the form (Alt-N sends 49, the "1" of the names).
+TEST_F(obj_form, ExtendedKeysWithTheCodesOfHotKeysDoNothing) {
+    obj_class* o = sample_obj();
+    int result = 9;
+    run_keys(extended_keys_with_codes("*1234567890\x1b") + "Snap Esc", [&] { result = o->edit(); });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(o->names, "bag");
+    EXPECT_EQ(o->short_desc, "a bag");
+    EXPECT_EQ(o->long_desc, "A bag lies here.");
+    EXPECT_EQ(o->item_type, 15);
+    EXPECT_EQ(o->weight, 12);
+    EXPECT_EQ(o->flags, 0u);
+    EXPECT_EQ(o->wear_flags, 1u);
+    ASSERT_NE(o->applies, nullptr);
+    EXPECT_EQ(o->applies->next->next, nullptr);
+    ASSERT_NE(o->extra_descs, nullptr);
+    EXPECT_EQ(o->extra_descs->next->next, nullptr);
+    EXPECT_EQ(headless_snapshot(0).find("╔"), std::string::npos);   // no sub-window
+}

@@ -130,7 +130,7 @@ TEST_F(obj_values, NumberFieldRules) {
         const char* what;
         int type;
         std::vector<int> values;
-        const char* keys;   // inside the value form, before its Esc
+        std::string keys;   // inside the value form, before its Esc
         std::vector<int> expected;
     };
     const field_case cases[] = {
@@ -151,10 +151,15 @@ TEST_F(obj_values, NumberFieldRules) {
         {"food poison toggles", 19, {0, 0, 0, 0}, "2", {0, 0, 0, 1}},
         {"container key none", 15, {0, 0, 77, 0}, "6 PgUp Enter", {0, 0, -1, 0}},
         {"extended keys do nothing", 15, {0, 0, 0, 0}, "Up F1 Del", {0, 0, 0, 0}},
+        // Their code bytes are no keys, even those equal to the hot keys.
+        {"extended keys with hot-key codes", 15, {0, 0, 0, 0}, extended_keys_with_codes("12345"),
+         {0, 0, 0, 0}},
+        {"extended keys with hot-key codes, drink", 17, {0, 0, 0, 0}, extended_keys_with_codes("4"),
+         {0, 0, 0, 0}},
     };
     for (const field_case& c : cases) {
         obj_class* o = make_obj(c.type, c.values);
-        run_keys(std::string(c.keys) + " Esc", [&] { o->edit_values(); });
+        run_keys(c.keys + " Esc", [&] { o->edit_values(); });
         EXPECT_EQ(std::vector<int>(o->values, o->values + 4), c.expected) << c.what;
         delete o;
     }

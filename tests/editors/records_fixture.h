@@ -63,6 +63,20 @@ private:
     std::filesystem::path dir_;
 };
 
+// A key script of extended keys (a 0 byte, then the code) whose codes are
+// the given bytes, e.g. "!" gives the key that sends 0, 33.
+inline std::string extended_keys_with_codes(const std::string& codes) {
+    const char* hex = "0123456789abcdef";
+    std::string script;
+    for (unsigned char c : codes) {
+        script += "\"\\x00\\x";
+        script += hex[c >> 4];
+        script += hex[c & 15];
+        script += "\" ";
+    }
+    return script;
+}
+
 // headless_screen() of a blank screen.
 inline const std::string blank_text(24, '\n');
 
