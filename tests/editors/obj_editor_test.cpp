@@ -2,9 +2,14 @@
 // its keys do to the object.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "records_fixture.h"
+#include "area/reader.h"
 
 namespace {
 
@@ -162,4 +167,45 @@ TEST_F(obj_form, ExtendedKeysWithTheCodesOfHotKeysDoNothing) {
     ASSERT_NE(o->extra_descs, nullptr);
     EXPECT_EQ(o->extra_descs->next->next, nullptr);
     EXPECT_EQ(headless_snapshot(0).find("╔"), std::string::npos);   // no sub-window
+}
+
+// Every mobile and object of every corpus area, opened in its form and left
+// with Esc (objects through their value form, applies and extra
+// descriptions on the way), leaves the area as it was: the saved text is
+// byte for byte the same. Real files hold what no fixture does (unresolved
+// spell texts, numbers beyond the field widths, multi-line names).
+TEST_F(obj_form, EveryCorpusFormLeftWithEscChangesNothing) {
+    namespace fs = std::filesystem;
+    const char* env = std::getenv("QM_CORPUS");
+    fs::path corpus = fs::path(env && *env ? env : QM_DEFAULT_CORPUS) / "envy";
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(corpus, ec))
+        if (e.path().extension() == ".are") files.push_back(e.path());
+    if (files.empty()) GTEST_SKIP() << "no area corpus at " << corpus;
+    std::sort(files.begin(), files.end());
+    int forms = 0;
+    for (const fs::path& f : files) {
+        SCOPED_TRACE(f.filename().string());
+        area.clear_area();
+        text_input in;
+        ASSERT_TRUE(in.open(f.string()));
+        ASSERT_TRUE(area.read_area_file(in).ok);
+        const std::string before = area.area_text();
+        for (mob_class* m = mob_list; m; m = m->next, ++forms) {
+            int result = 9;
+            run_keys("Esc", [&] { result = m->edit(); });
+            EXPECT_EQ(result, 0);
+        }
+        for (obj_class* o = obj_list; o; o = o->next, ++forms) {
+            bool no_values = false;
+            for (int t : {8, 12, 13, 18, 22, 23, 25}) no_values |= o->item_type == t;
+            int result = 9;
+            run_keys(std::string("8 ") + (no_values ? "x" : "Esc") + " 9 Esc 0 Esc Esc",
+                     [&] { result = o->edit(); });
+            EXPECT_EQ(result, 0);
+        }
+        EXPECT_EQ(area.area_text(), before);
+    }
+    EXPECT_GT(forms, 1000);
 }
