@@ -8,14 +8,12 @@
 
 read_result read_area_contents(area_class& area, text_input& in) {
     line_number = 1;
-    read_result result = area.read_area_file(in);
+    read_context cx(in);
+    read_result result = read_blocks(area, cx);
     area.line_ends = in.first_line_end_is_crlf() ? line_end_style::crlf : line_end_style::lf;
     if (!result.ok) return result;
-    area.number = guess_area_number();
+    area.number = settle_loaded_lists(cx);
     if (area.number == -1) area.number = 0;
-    sort_mobs();
-    sort_objs();
-    sort_rooms();
     return result;
 }
 

@@ -68,14 +68,12 @@ R* find_vnum(R* head, int vnum) {
     return nullptr;
 }
 
-// Stable sort by vnum: among equal vnums the earlier record stays first.
-// The keys and links are sorted in one array and the list relinked in one
-// pass, instead of chasing the links of tens of thousands of records once
-// for every level of a merge sort.
+// Stable sort by vnum of records given in list order: among equal vnums the
+// earlier record stays first. The keys and links are sorted in one array and
+// the list relinked in one pass, instead of chasing the links of tens of
+// thousands of records once for every level of a merge sort.
 template <class R>
-void sort_list(R*& head) {
-    std::vector<std::pair<int, R*>> records;
-    for (R* r = head; r; r = r->next) records.push_back({r->vnum, r});
+void relink_sorted(R*& head, std::vector<std::pair<int, R*>>& records) {
     std::stable_sort(records.begin(), records.end(),
                      [](const std::pair<int, R*>& a, const std::pair<int, R*>& b) { return a.first < b.first; });
     R** link = &head;
@@ -84,6 +82,25 @@ void sort_list(R*& head) {
         link = &entry.second->next;
     }
     *link = nullptr;
+}
+
+template <class R>
+void sort_list(R*& head) {
+    std::vector<std::pair<int, R*>> records;
+    for (R* r = head; r; r = r->next) records.push_back({r->vnum, r});
+    relink_sorted(head, records);
+}
+
+// The records a load made, in list order (the reverse of reading order),
+// when they are all of the list; else empty.
+template <class R>
+bool loaded_in_list_order(R* head, std::vector<std::pair<int, R*>>& read) {
+    // Each record read went to the head, so the first one read is the last
+    // of the list exactly when the list held nothing before.
+    if (read.empty()) return head == nullptr;
+    if (head != read.back().second || read.front().second->next != nullptr) return false;
+    std::reverse(read.begin(), read.end());
+    return true;
 }
 
 template <class R>
@@ -300,31 +317,67 @@ int first_free_mob_vnum(int area_number) { return first_free(mob_list, area_numb
 int first_free_obj_vnum(int area_number) { return first_free(obj_list, area_number); }
 int first_free_room_vnum(int area_number) { return first_free(room_list, area_number); }
 
-int guess_area_number() {
+namespace {
+
+// Counts records per group of 100 vnums; the first ten groups met are kept.
+class group_count {
+public:
+    void add(int vnum) {
+        int g = vnum / 100;
+        for (int i = 0; i < used_; ++i) {
+            if (slots_[i].group == g) {
+                ++slots_[i].count;
+                return;
+            }
+        }
+        if (used_ < 10) slots_[used_++] = {g, 1};
+    }
+    // The group with most records (the first met among equals); -1 for none.
+    int best() const {
+        if (used_ == 0) return -1;
+        int best = 0;
+        for (int i = 1; i < used_; ++i)
+            if (slots_[i].count > slots_[best].count) best = i;
+        return slots_[best].group;
+    }
+
+private:
     struct slot {
         int group;
         int count;
     };
-    slot slots[10];
-    int used = 0;
-    auto count = [&](int vnum) {
-        int g = vnum / 100;
-        for (int i = 0; i < used; ++i) {
-            if (slots[i].group == g) {
-                ++slots[i].count;
-                return;
-            }
-        }
-        if (used < 10) slots[used++] = {g, 1};
-    };
-    for (mob_class* m = mob_list; m; m = m->next) count(m->vnum);
-    for (obj_class* o = obj_list; o; o = o->next) count(o->vnum);
-    for (room_class* r = room_list; r; r = r->next) count(r->vnum);
-    if (used == 0) return -1;
-    int best = 0;
-    for (int i = 1; i < used; ++i)
-        if (slots[i].count > slots[best].count) best = i;
-    return slots[best].group;
+    slot slots_[10];
+    int used_ = 0;
+};
+
+}  // namespace
+
+int guess_area_number() {
+    group_count groups;
+    for (mob_class* m = mob_list; m; m = m->next) groups.add(m->vnum);
+    for (obj_class* o = obj_list; o; o = o->next) groups.add(o->vnum);
+    for (room_class* r = room_list; r; r = r->next) groups.add(r->vnum);
+    return groups.best();
+}
+
+int settle_loaded_lists(read_context& cx) {
+    if (!loaded_in_list_order(mob_list, cx.mobs_read) || !loaded_in_list_order(obj_list, cx.objs_read) ||
+        !loaded_in_list_order(room_list, cx.rooms_read)) {
+        // Records from before the load: the lists themselves are walked.
+        int number = guess_area_number();
+        sort_mobs();
+        sort_objs();
+        sort_rooms();
+        return number;
+    }
+    group_count groups;
+    for (const auto& m : cx.mobs_read) groups.add(m.first);
+    for (const auto& o : cx.objs_read) groups.add(o.first);
+    for (const auto& r : cx.rooms_read) groups.add(r.first);
+    relink_sorted(mob_list, cx.mobs_read);
+    relink_sorted(obj_list, cx.objs_read);
+    relink_sorted(room_list, cx.rooms_read);
+    return groups.best();
 }
 
 // ---- the area ----

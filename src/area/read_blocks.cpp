@@ -72,12 +72,14 @@ void keep_orphan(std::vector<T>& kept, std::unordered_map<int, size_t>& at, int 
     }
 }
 
-// Duplicate vnums of one list, lowest first; `count` grows by one for every
-// record after the first of its vnum.
+// Duplicate vnums of one kind of record, lowest first; `count` grows by one
+// for every record after the first of its vnum.
 template <class R>
-void note_duplicates(R* head, char kind, std::vector<duplicate_vnum>& found, int& count) {
+void note_duplicates(const std::vector<std::pair<int, R*>>& read, char kind,
+                     std::vector<duplicate_vnum>& found, int& count) {
     std::vector<int> vnums;
-    for (R* r = head; r; r = r->next) vnums.push_back(r->vnum);
+    vnums.reserve(read.size());
+    for (const auto& r : read) vnums.push_back(r.first);
     std::sort(vnums.begin(), vnums.end());
     for (size_t i = 1; i < vnums.size(); ++i) {
         if (vnums[i] != vnums[i - 1]) continue;
@@ -93,7 +95,12 @@ void note_duplicates(R* head, char kind, std::vector<duplicate_vnum>& found, int
 
 read_result area_class::read_area_file(text_input& in) {
     read_context cx(in);
-    line_ends = in.first_line_end_is_crlf() ? line_end_style::crlf : line_end_style::lf;
+    return read_blocks(*this, cx);
+}
+
+read_result read_blocks(area_class& area, read_context& cx) {
+    text_input& in = cx.in;
+    area.line_ends = in.first_line_end_is_crlf() ? line_end_style::crlf : line_end_style::lf;
     std::string word;
     bool done = false;
     while (!done && !in.failed()) {
@@ -103,26 +110,26 @@ read_result area_class::read_area_file(text_input& in) {
         }
         if (!read_word(in, word)) break;
         if (word == "AREA") {
-            if (read_string(in, word)) area_string = word;
+            if (read_string(in, word)) area.area_string = word;
         } else if (word == "HELPS") {
-            read_helps(cx);
+            area.read_helps(cx);
         } else if (word == "MOBILES") {
-            read_mobiles(cx);
+            area.read_mobiles(cx);
         } else if (word == "OBJECTS") {
-            read_objects(cx);
+            area.read_objects(cx);
         } else if (word == "ROOMS") {
-            read_rooms(cx);
+            area.read_rooms(cx);
         } else if (word == "RESETS") {
-            read_resets(cx);
+            area.read_resets(cx);
         } else if (word == "SHOPS") {
-            read_shops(cx);
+            area.read_shops(cx);
         } else if (word == "SPECIALS") {
-            read_specials(cx);
+            area.read_specials(cx);
         } else if (word == "RECALL") {
             int v = read_number(in);
-            if (!in.failed()) recall = (v == -105 || v == no_recall) ? no_recall : v;
+            if (!in.failed()) area.recall = (v == -105 || v == no_recall) ? no_recall : v;
         } else if (word == "GAMES") {
-            read_games(cx);
+            area.read_games(cx);
         } else if (word == "$") {
             done = true;
         } else {
@@ -156,23 +163,24 @@ read_result area_class::read_area_file(text_input& in) {
         kept.resize(out);
     };
     settle(
-        orphan_shops, [](const shop_rec& s) { return s.keeper; },
+        area.orphan_shops, [](const shop_rec& s) { return s.keeper; },
         [](mob_class* m) { return bool(m->shop); },
         [](mob_class* m, shop_rec& s) { m->shop = std::make_unique<shop_rec>(s); });
     settle(
-        orphan_specials, [](const special_line& s) { return s.vnum; },
+        area.orphan_specials, [](const special_line& s) { return s.vnum; },
         [](mob_class* m) { return m->spec_fun.has_value(); },
         [](mob_class* m, special_line& s) { m->spec_fun = std::move(s.spec_fun); });
     settle(
-        orphan_games, [](const game_rec& g) { return g.owner; },
+        area.orphan_games, [](const game_rec& g) { return g.owner; },
         [](mob_class* m) { return bool(m->game); },
         [](mob_class* m, game_rec& g) { m->game = std::make_unique<game_rec>(std::move(g)); });
-    r.report.orphans_kept = int(orphan_shops.size() + orphan_specials.size() + orphan_games.size());
+    r.report.orphans_kept =
+        int(area.orphan_shops.size() + area.orphan_specials.size() + area.orphan_games.size());
 
     std::vector<duplicate_vnum> dups;
-    note_duplicates(mob_list, 'M', dups, r.report.duplicate_vnums);
-    note_duplicates(obj_list, 'O', dups, r.report.duplicate_vnums);
-    note_duplicates(room_list, 'R', dups, r.report.duplicate_vnums);
+    note_duplicates(cx.mobs_read, 'M', dups, r.report.duplicate_vnums);
+    note_duplicates(cx.objs_read, 'O', dups, r.report.duplicate_vnums);
+    note_duplicates(cx.rooms_read, 'R', dups, r.report.duplicate_vnums);
     if (dups.size() > size_t(load_report::duplicates_named)) dups.resize(load_report::duplicates_named);
     r.report.first_duplicates = std::move(dups);
     return r;

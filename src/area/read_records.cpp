@@ -34,7 +34,9 @@ bool area_class::read_mobiles(read_context& cx) {
         int vnum = read_number(in);
         if (in.failed()) return false;
         if (vnum == 0) return true;
-        if (!(new mob_class(vnum, loaded))->read(in)) return false;
+        mob_class* m = new mob_class(vnum, loaded);
+        cx.mobs_read.push_back({vnum, m});
+        if (!m->read(in)) return false;
     }
 }
 
@@ -81,7 +83,9 @@ bool area_class::read_objects(read_context& cx) {
         int vnum = read_number(in);
         if (in.failed()) return false;
         if (vnum == 0) return true;
-        if (!(new obj_class(vnum, loaded))->read(in, cx.spells, cx.result.report.unresolved_spells))
+        obj_class* o = new obj_class(vnum, loaded);
+        cx.objs_read.push_back({vnum, o});
+        if (!o->read(in, cx.spells, cx.result.report.unresolved_spells))
             return false;
     }
 }
@@ -187,7 +191,9 @@ bool area_class::read_rooms(read_context& cx) {
         int vnum = read_number(in);
         if (in.failed()) return false;
         if (vnum == 0) return true;
-        if (!(new room_class(vnum, loaded))->read(in)) return false;
+        room_class* r = new room_class(vnum, loaded);
+        cx.rooms_read.push_back({vnum, r});
+        if (!r->read(in)) return false;
     }
 }
 

@@ -3,7 +3,8 @@
 //
 // The format is free-form text: any run of whitespace (space, tab, newline,
 // vertical tab, form feed, carriage return) separates items. A CR LF pair
-// reads as one newline, and so does a lone LF.
+// reads as one newline, and so does a lone LF; inside a string, any CRs
+// right before an LF are part of its line end.
 //
 // Errors are values: a primitive that meets a fault records the message and
 // the line on the text_input (the first fault wins) and returns a neutral
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -50,29 +52,43 @@ inline constexpr const char* msg_eof_line = "End of File inside a Line";
 inline constexpr const char* msg_string_too_long = "String Longer than 11999 Characters";
 inline constexpr const char* msg_word_too_long = "Word Longer than 11999 Characters";
 
-// Bytes to read from, held in memory: a file's content or any text.
+inline constexpr const char* msg_read_error = "The File could not be Read to its End";
+
+// Bytes to read from: a file, read piece by piece through a buffer of a
+// fixed size (so that a file of any length costs no more memory than the
+// records it holds), or a text held in memory.
 class text_input {
 public:
     text_input() = default;
-    explicit text_input(std::string bytes) : data_(std::move(bytes)) {}
+    explicit text_input(std::string bytes);
+    text_input(text_input&&) noexcept = default;
+    text_input& operator=(text_input&&) noexcept = default;
 
-    // Reads the whole file (its name matched as given); false when it
-    // cannot be opened or read.
+    // Opens the file (its name matched as given) for reading; false when it
+    // cannot be opened or read. A read error later ends the input with a
+    // fault (msg_read_error).
     bool open(const std::string& path);
 
     // The next character ('\n' for CR LF and for LF), or end_of_file.
     // Consuming a newline adds 1 to line_number.
     int get() {
-        if (pos_ >= data_.size()) {
+        if (pos_ >= end_ && !refill()) {
             last_len_ = 0;
             last_newline_ = false;
             return end_of_file;
         }
-        unsigned char c = static_cast<unsigned char>(data_[pos_]);
-        if (c == '\r' && pos_ + 1 < data_.size() && data_[pos_ + 1] == '\n') {
-            pos_ += 2;
-            last_len_ = 2;
-            c = '\n';
+        unsigned char c = static_cast<unsigned char>(buf_[pos_]);
+        if (c == '\r') {
+            // The LF of a CR LF pair may be in the next piece of the file.
+            if (pos_ + 1 >= end_) refill();
+            if (pos_ + 1 < end_ && buf_[pos_ + 1] == '\n') {
+                pos_ += 2;
+                last_len_ = 2;
+                c = '\n';
+            } else {
+                pos_ += 1;
+                last_len_ = 1;
+            }
         } else {
             pos_ += 1;
             last_len_ = 1;
@@ -91,14 +107,14 @@ public:
     }
 
     // Consumes everything up to and including the next `stop` byte and
-    // appends what stood before it to `out`, CR LF as '\n', counting the
-    // newlines: the same as get() byte by byte, in one pass over the bytes.
+    // appends what stood before it to `out`, counting the newlines. A line
+    // end is LF with any CRs right before it, and goes to `out` as '\n'.
     // False, with everything consumed, when the input ends first. Nothing
     // is put back by a following unget().
     bool take_through(char stop, std::string& out);
 
     // True when the first line end of the input is CR LF.
-    bool first_line_end_is_crlf() const;
+    bool first_line_end_is_crlf() const { return crlf_; }
 
     // ---- error state ----
     bool failed() const { return failed_; }
@@ -108,10 +124,24 @@ public:
     long error_line() const { return error_line_; }
 
 private:
-    std::string data_;
-    size_t pos_ = 0;
+    struct file_closer {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    // Moves the unread bytes, and the two read before them (for unget), to
+    // the front of the buffer and reads the next piece of the file behind
+    // them; false when no byte was added (end of file, a read error or no
+    // file).
+    bool refill();
+    // Appends buf_[from, to) to `out` with CR LF as '\n', counting newlines.
+    void append_text(size_t from, size_t to, std::string& out);
+
+    std::unique_ptr<std::FILE, file_closer> file_;
+    std::string buf_;
+    size_t pos_ = 0;          // next byte to read in buf_
+    size_t end_ = 0;          // bytes of buf_ in use
     size_t last_len_ = 0;     // bytes the last get() consumed
     bool last_newline_ = false;
+    bool crlf_ = false;
     bool failed_ = false;
     std::string message_;
     long error_line_ = 0;
@@ -235,6 +265,8 @@ private:
 };
 
 class mob_class;
+class obj_class;
+class room_class;
 
 // What the block readers share during one read_area_file.
 struct read_context {
@@ -249,4 +281,20 @@ struct read_context {
     mob_class* find_mobile(int vnum);
     // Positions of the kept lines of absent mobiles, by vnum.
     std::unordered_map<int, size_t> orphan_shop_at, orphan_special_at, orphan_game_at;
+    // The records made, with their vnums, in reading order: what comes
+    // after reading (duplicates, the area number, sorting) looks here
+    // rather than walk lists of records spread over the memory.
+    std::vector<std::pair<int, mob_class*>> mobs_read;
+    std::vector<std::pair<int, obj_class*>> objs_read;
+    std::vector<std::pair<int, room_class*>> rooms_read;
 };
+
+// Reads the blocks of an area file into the model up to "#$", as
+// area_class::read_area_file does, leaving what it made in `cx`.
+read_result read_blocks(area_class& area, read_context& cx);
+
+// After a load into a cleared model: the area number guessed from the
+// vnums (guess_area_number) and the mobile, object and room lists sorted by
+// vnum (sort_mobs and the others), from what `cx` recorded. Returns the
+// guess, -1 without records.
+int settle_loaded_lists(read_context& cx);

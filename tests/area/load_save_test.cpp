@@ -158,6 +158,19 @@ TEST_F(load_save_test, LoadReadsGuessesTheNumberAndSorts) {
     EXPECT_EQ(vnums, (std::vector<int>{1201, 1203, 1205}));
 }
 
+TEST_F(load_save_test, ReadingIntoAModelThatHoldsRecordsSortsThemAll) {
+    // Loading always clears first; reading on top of records still leaves
+    // every list sorted and counts every record for the area number.
+    for (int v : {9950, 502, 9951}) new mob_class(v, loaded);
+    text_input in(area_file("More"));
+    read_result r = read_area_contents(area, in);
+    ASSERT_TRUE(r.ok) << r.message;
+    std::vector<int> vnums;
+    for (mob_class* m = mob_list; m; m = m->next) vnums.push_back(m->vnum);
+    EXPECT_EQ(vnums, (std::vector<int>{502, 1201, 1203, 1205, 9950, 9951}));
+    EXPECT_EQ(area.number, 12);
+}
+
 TEST_F(load_save_test, SaveQuestionBeforeLoading) {
     struct row {
         const char* key;

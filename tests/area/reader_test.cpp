@@ -562,6 +562,60 @@ TEST_F(reader, crlf_and_lf_files_read_alike) {
     // A string of several lines holds plain newlines either way.
     ASSERT_TRUE(read(crlf("#AREA one\ntwo~\n#$\n")).ok);
     EXPECT_EQ(area.area_string, "one\ntwo");
+
+    // CRs right before an LF belong to the line end; a lone CR stays.
+    ASSERT_TRUE(read("#AREA one\r\r\r\ntwo\rthree\r\n\r\n~\r\n#$\r\n").ok);
+    EXPECT_EQ(area.area_string, "one\ntwo\rthree");
+    EXPECT_EQ(line_number, 5);   // the line of "#$"
+}
+
+// A file is read in pieces of 64 KiB. Wherever a piece ends (inside a CR
+// LF pair, a string, a number, a word), reading the file must give what
+// reading the same bytes from memory gives: the model, the line count, and
+// the fault with its line for a file that ends too early.
+TEST_F(reader, a_file_read_in_pieces_reads_as_the_same_bytes_in_memory) {
+    std::ifstream demo_file(std::string(QM_DATA_DIR) + "/demo.are", std::ios::binary);
+    std::string demo((std::istreambuf_iterator<char>(demo_file)), std::istreambuf_iterator<char>());
+    ASSERT_GT(demo.size(), 400u);
+    const size_t piece = 64 * 1024;
+    const std::string head = "#RESETS\r\n* ";
+    // CR LF line ends, every third one with an extra CR.
+    std::string tail = "\r\nS\r\n";
+    int lines = 0;
+    for (char c : demo) {
+        if (c == '\n') tail += ++lines % 3 == 0 ? "\r\r" : "\r";
+        tail += c;
+    }
+    // The first 400 bytes of the demo area fall on the end of the first piece
+    // one after the other: its strings, numbers, words and line ends.
+    for (size_t at = 0; at < 400; ++at) {
+        std::string text = head + std::string(piece - head.size() - at, 'x') + tail;
+        for (bool cut : {false, true}) {
+            const std::string bytes = cut ? text.substr(0, piece + 40) : text;
+            write_file("piece.are", bytes);
+            area.clear_area();
+            text_input from_file;
+            ASSERT_TRUE(from_file.open("piece.are"));
+            EXPECT_TRUE(from_file.first_line_end_is_crlf());
+            line_number = 1;
+            read_result f = area.read_area_file(from_file);
+            const long f_lines = line_number;
+            const std::string f_model = f.ok ? area.area_text() : "";
+
+            area.clear_area();
+            text_input from_memory(bytes);
+            line_number = 1;
+            read_result m = area.read_area_file(from_memory);
+            ASSERT_EQ(f.ok, m.ok) << at << (cut ? " cut" : "");
+            EXPECT_EQ(f.message, m.message) << at;
+            EXPECT_EQ(f.line, m.line) << at;
+            EXPECT_EQ(f_lines, line_number) << at;
+            if (m.ok) {
+                EXPECT_TRUE(f_model == area.area_text()) << at;
+            }
+            EXPECT_EQ(m.ok, !cut) << at << " " << m.message;
+        }
+    }
 }
 
 // ---- real files ----

@@ -473,7 +473,9 @@ TEST_P(corpus_roundtrip, SaveAndLoadKeepModelAndGame) {
     EXPECT_TRUE(saved2 == saved1) << "the second save differs from the first";
 
     // Stock files are LF only and stay so.
-    if (original.find('\r') == std::string::npos) EXPECT_EQ(saved1.find('\r'), std::string::npos);
+    if (original.find('\r') == std::string::npos) {
+        EXPECT_EQ(saved1.find('\r'), std::string::npos);
+    }
 
     game_view before = read_game_view(original);
     game_view after = read_game_view(saved1);
