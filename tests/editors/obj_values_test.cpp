@@ -247,3 +247,19 @@ TEST_F(obj_values, SpellPickerHoldsAtMost269Spells) {
     EXPECT_EQ(o->values[3], 269);
     delete o;
 }
+
+// Two spells with one number: the picker opens on the later one, while the
+// name shown is the earlier one's.
+TEST_F(obj_values, ASpellNumberListedTwiceOpensOnTheLaterAndShowsTheEarlier) {
+    put_list_file("SPELLS.LST", "S armor~ 2\nS one~ 5\nS uno~ 5\nS bless~ 3\nX\n");
+    obj_class* o = make_obj(10, {0, 5, 0, 0});
+    int picked = 0;
+    run_keys("Snap Enter", [&] { picked = o->pick_spell(5, 0); });
+    EXPECT_EQ(picked, 5);
+    std::string attrs = headless_snapshot_attrs(0);
+    EXPECT_EQ(screen_row(attrs, 11).substr(22, 36), std::string(36, 'f'));   // "uno"
+    EXPECT_EQ(screen_row(attrs, 10).substr(22, 36), std::string(36, '7'));   // "one"
+    run_keys("Snap Esc", [&] { o->edit_values(); });
+    EXPECT_EQ(framed_text(screen_row(headless_snapshot(0), 11)), "2. Spell: one");
+    delete o;
+}
