@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "area/reader.h"
+#include "lists/list_lookup.h"
 #include "lists/list_reader.h"
 #include "platform/screen.h"
 
@@ -30,9 +31,15 @@ std::string lower_ascii(std::string s) {
 
 void check_list_file(const std::string& name) {
     line_number = 0;
-    out_printf("Checking file: %s\n", name.c_str());
+    // A file taken from elsewhere than the current directory says where from,
+    // so a builder can tell the program's own tables from theirs.
+    list_file_location where = locate_list_file(name);
+    if (where.directory.empty())
+        out_printf("Checking file: %s\n", name.c_str());
+    else
+        out_printf("Checking file: %s from %s\n", name.c_str(), where.directory.c_str());
     text_input in;
-    if (!open_list_file(name, in)) {
+    if (!in.open(where.path)) {
         out_printf(" Could not open file.\n");
         pause_seconds(2);
         return;

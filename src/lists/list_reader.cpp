@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/files.h"
+#include "lists/list_lookup.h"
 
 namespace {
 
@@ -81,7 +81,7 @@ list_contents parse_list(text_input& in, bool spell_layout, value_read values, i
 }
 
 bool open_list_file(const std::string& file, text_input& in) {
-    return in.open(find_file_nocase(file));
+    return in.open(locate_list_file(file).path);
 }
 
 namespace {

@@ -19,5 +19,5 @@ enum class value_read {
 // status, never reported.
 list_contents parse_list(text_input& in, bool spell_layout, value_read values, int limit);
 
-// Opens a list file, its name matched without regard to case.
+// Opens a list file, found as locate_list_file finds it.
 bool open_list_file(const std::string& file, text_input& in);
