@@ -76,6 +76,25 @@ inline std::string row_of(const std::string& screen, int y) {
     return screen.substr(pos, screen.find('\n', pos) - pos);
 }
 
+// A window or editor that a form opens over itself, as one Snap shows it:
+// the text on row 8 (a picker's first line, the editor's title) and, when
+// `left` is set, the frame colour of the window's top-left corner on row 6.
+struct sub_screen_case {
+    const char* keys;       // from the form, up to the Snap
+    const char* row8_text;
+    int left;               // 0: no frame to check
+    int frame_color;
+};
+
+inline void expect_sub_screen(const sub_screen_case& c, const std::string& screen, const std::string& attrs) {
+    EXPECT_NE(row_of(screen, 8).find(c.row8_text), std::string::npos) << row_of(screen, 8);
+    if (c.left > 0) {
+        // The cells left of the corner are plain text, one byte each.
+        EXPECT_EQ(row_of(screen, 6).substr(static_cast<std::size_t>(c.left - 1), 3), "╔") << row_of(screen, 6);
+        EXPECT_EQ(row_of(attrs, 6)[static_cast<std::size_t>(c.left - 1)], "0123456789abcdef"[c.frame_color]);
+    }
+}
+
 // Columns x1..x2 (from 1) of a row of colour digits.
 inline std::string cols(const std::string& row, int x1, int x2) {
     if (static_cast<int>(row.size()) < x2) return row.substr(static_cast<std::size_t>(x1 - 1));

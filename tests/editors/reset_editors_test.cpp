@@ -132,6 +132,35 @@ TEST_F(reset_form_test, FormKeysSetTheOperandsAndEscInAPickerKeepsThem) {
     EXPECT_EQ(p->arg1, 1202);
 }
 
+TEST_F(reset_form_test, EachOperandKeyOpensItsPickerWithoutNone) {
+    reset_class* p = make_reset('P', 1203, 1, 1204);
+    reset_class* e = m->next;
+    reset_class* g = m->next->next;
+    // Worn as a light: the wear picker opens on its first page.
+    reset_class* light = make_reset('E', 1201, 1, 0);
+    struct picker_case {
+        reset_class* r;
+        int (reset_class::*form)();
+        sub_screen_case screen;
+    } cases[] = {
+        {m, &reset_class::edit_mob_reset, {"1", " #1200: the guard ", 21, 4}},
+        {m, &reset_class::edit_mob_reset, {"2", " #1200: The Gate ", 21, 2}},
+        {p, &reset_class::edit_put_reset, {"1", " #1201: a sword ", 21, 8}},
+        {p, &reset_class::edit_put_reset, {"2", " #1201: a sword ", 21, 8}},
+        {e, &reset_class::edit_equip, {"1", " #1201: a sword ", 21, 8}},
+        {light, &reset_class::edit_equip, {"2", " Light ", 28, 1}},
+        {g, &reset_class::edit_give, {"1", " #1201: a sword ", 21, 8}},
+    };
+    for (const picker_case& c : cases) {
+        SCOPED_TRACE(c.screen.keys);
+        SCOPED_TRACE(c.r->letter);
+        headless_start(std::string(c.screen.keys) + " Snap Esc Esc");
+        EXPECT_EQ((c.r->*c.form)(), 0);
+        EXPECT_EQ(headless_keys_left(), 0);
+        expect_sub_screen(c.screen, headless_snapshot(0), headless_snapshot_attrs(0));
+    }
+}
+
 TEST_F(reset_form_test, TheEquipmentListShowsThisMobilesEquipmentOnly) {
     headless_start("4 Snap Esc Snap 5 Snap Esc Esc");
     m->edit_mob_reset();

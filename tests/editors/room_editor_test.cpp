@@ -91,6 +91,38 @@ TEST_F(room_form_test, RoomFormGoldenScreen) {
     EXPECT_EQ(headless_screen(), std::string(24, '\n'));
 }
 
+TEST_F(room_form_test, EachFieldKeyOpensItsEditorOrPicker) {
+    // Room pickers are green and object pickers dark grey whoever opens them;
+    // the value pickers and the extra descriptions take the room's green.
+    const sub_screen_case form_cases[] = {
+        {"1", "Editting Room Title...", 0, 0},
+        {"2", "Editting Room Description...", 0, 0},
+        {"3", " Inside ", 28, 2},   // no "(None)" line
+        {"4", " Dark ", 29, 2},
+        {"5", " books shelf ", 21, 2},
+    };
+    for (const sub_screen_case& c : form_cases) {
+        SCOPED_TRACE(c.keys);
+        headless_start(std::string(c.keys) + " Snap Esc Esc");
+        room->edit();
+        EXPECT_EQ(headless_keys_left(), 0);
+        expect_sub_screen(c, headless_snapshot(0), headless_snapshot_attrs(0));
+    }
+    const sub_screen_case exit_cases[] = {
+        {"1", " (None) ", 21, 2},
+        {"2", " No Door ", 28, 2},   // no "(None)" line
+        {"5", " (None) ", 21, 8},
+        {"6", "Editting Exit Description...", 0, 0},
+    };
+    for (const sub_screen_case& c : exit_cases) {
+        SCOPED_TRACE(std::string("exit ") + c.keys);
+        headless_start(std::string(c.keys) + " Snap Esc Esc");
+        room->edit_exit(dir_north);
+        EXPECT_EQ(headless_keys_left(), 0);
+        expect_sub_screen(c, headless_snapshot(0), headless_snapshot_attrs(0));
+    }
+}
+
 TEST_F(room_form_test, RequestsAreReturnedAndNothingIsCopiedOrDeleted) {
     struct request_case {
         const char* key;

@@ -85,6 +85,17 @@ TEST_F(shop_test, ShopWindowKeys) {
     EXPECT_NE(k->shop, nullptr);   // the list frees it
 }
 
+TEST_F(shop_test, EachBuyTypeKeyOpensTheTypePickerWithNone) {
+    mob_class* k = add_mob(3001, "the baker", true);
+    for (const char* key : {"1", "2", "3", "4", "5"}) {
+        SCOPED_TRACE(key);
+        headless_start(std::string(key) + " Snap Esc Esc");
+        EXPECT_EQ(k->edit_shop(), 0);
+        EXPECT_EQ(headless_keys_left(), 0);
+        expect_sub_screen({key, " (None) ", 28, 15}, headless_snapshot(0), headless_snapshot_attrs(0));
+    }
+}
+
 TEST_F(shop_test, AnAreaWithoutShopsShowsAnEmptyListWithItsFooter) {
     add_mob(3000, "a clerk", false);
     headless_start("Snap Enter");
