@@ -8,6 +8,7 @@ qm_need_packages() {
     command -v cmake >/dev/null 2>&1 || missing+=(cmake)
     command -v ninja >/dev/null 2>&1 || missing+=(ninja-build)
     [ -e /usr/include/ncursesw/curses.h ] || [ -e /usr/include/ncursesw/ncurses.h ] || missing+=(libncurses-dev)
+    [ -e /usr/include/CLI/CLI.hpp ] || missing+=(libcli11-dev)
     if [ "${1:-}" = test ]; then
         [ -e /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
         [ -d /usr/src/googletest ] || missing+=(googletest)

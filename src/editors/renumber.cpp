@@ -2,6 +2,7 @@
 // form in which the builder gives each block its new number.
 #include "editors/renumber.h"
 
+#include <algorithm>
 #include <string>
 
 #include "area/area.h"
@@ -65,6 +66,20 @@ renumber_table collect_vnum_blocks(const area_class& area) {
         full = table.size() == renumber_max_blocks;
     });
     return table;
+}
+
+std::vector<int> vnum_blocks_in_use(const area_class& area) {
+    std::vector<int> blocks;
+    auto add = [&](int v) {
+        if (v >= 0) blocks.push_back(v / 100);
+    };
+    visit_vnum_fields(area, [&](const int& v) { add(v); });
+    for (const shop_rec& s : area.orphan_shops) add(s.keeper);
+    for (const special_line& s : area.orphan_specials) add(s.vnum);
+    for (const game_rec& g : area.orphan_games) add(g.owner);
+    std::sort(blocks.begin(), blocks.end());
+    blocks.erase(std::unique(blocks.begin(), blocks.end()), blocks.end());
+    return blocks;
 }
 
 int map_vnum(const renumber_table& table, int v) {

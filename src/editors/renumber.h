@@ -32,6 +32,13 @@ renumber_table collect_vnum_blocks(const area_class& area);
 // v mapped through the table (first entry with v's block).
 int map_vnum(const renumber_table& table, int v);
 
+// Every block that a vnum or vnum reference of the model lies in (the fields
+// collect_vnum_blocks visits, without its cap), and the blocks of the kept
+// shop, special and game lines of mobiles the file does not define; ascending,
+// each once. A block in this list is taken: moving another block onto it
+// would mix two blocks' vnums.
+std::vector<int> vnum_blocks_in_use(const area_class& area);
+
 // True when the mapping would turn a value above 0 into 0: vnum 0 ends its
 // block in the area file (the records after it are lost on the next load),
 // and a reference of 0 means "none", so the link would be lost. That happens

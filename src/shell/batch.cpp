@@ -1,0 +1,336 @@
+#include "shell/batch.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "area/area.h"
+#include "area/reader.h"
+#include "area/writer.h"
+#include "editors/area_forms.h"
+#include "editors/renumber.h"
+#include "lists/list_lookup.h"
+
+namespace {
+
+void print_error(const std::string& name, const std::string& message) {
+    std::printf("%s: error: %s\n", name.c_str(), message.c_str());
+}
+
+void print_warning(const std::string& name, const std::string& message) {
+    std::printf("%s: warning: %s\n", name.c_str(), message.c_str());
+}
+
+// The list files come from the current directory unless a list directory
+// is given.
+void use_lists(const batch_options& options) {
+    if (!options.lists_dir.empty()) set_list_directory(options.lists_dir);
+}
+
+// The whole content of an ordinary file; false with the reason when it
+// cannot be read. (A FIFO or a device would block or never end.)
+bool read_whole_file(const std::string& path, std::string& bytes, std::string& why) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        why = std::strerror(EISDIR);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        why = "not an ordinary file";
+        return false;
+    }
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (!f) {
+        why = std::strerror(errno);
+        return false;
+    }
+    bytes.clear();
+    bytes.reserve(size_t(st.st_size));
+    char piece[65536];
+    for (;;) {
+        size_t n = std::fread(piece, 1, sizeof piece, f.get());
+        bytes.append(piece, n);
+        if (n < sizeof piece) break;
+    }
+    if (std::ferror(f.get())) {
+        why = std::strerror(errno ? errno : EIO);
+        return false;
+    }
+    return true;
+}
+
+// Reads the file into the model (cleared first) with the editor's reader.
+// Prints the fault and returns false when the file cannot be read or loaded.
+bool load(area_class& area, const std::string& name, std::string& bytes, read_result& result) {
+    std::string why;
+    if (!read_whole_file(name, bytes, why)) {
+        print_error(name, "cannot read: " + why);
+        return false;
+    }
+    area.clear_area();
+    area.file_name = name;
+    text_input in(bytes);
+    result = read_area_contents(area, in);
+    if (!result.ok) {
+        std::printf("%s:%ld: error: %s\n", name.c_str(), result.line, result.message.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::string plural(int n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// Vnums used by more than one record of a list (sorted by the load).
+template <class R>
+void warn_duplicates(const std::string& name, R* head, const char* kind) {
+    for (R* r = head; r;) {
+        int count = 1;
+        R* next = r->next;
+        while (next && next->vnum == r->vnum) {
+            ++count;
+            next = next->next;
+        }
+        if (count > 1)
+            print_warning(name, std::string(kind) + " vnum " + std::to_string(r->vnum) + " is used by " +
+                                    std::to_string(count) + " records");
+        r = next;
+    }
+}
+
+// What the load kept or resolved, as the editor's load report counts it.
+void warn_report(const std::string& name, const area_class& area, const read_result& result) {
+    const load_report& report = result.report;
+    for (const shop_rec& s : area.orphan_shops)
+        print_warning(name, "#SHOPS line for mobile " + std::to_string(s.keeper) +
+                                ", which the file lacks (kept as it is)");
+    for (const special_line& s : area.orphan_specials)
+        print_warning(name, "#SPECIALS line for mobile " + std::to_string(s.vnum) +
+                                ", which the file lacks (kept as it is)");
+    for (const game_rec& g : area.orphan_games)
+        print_warning(name, "#GAMES line for mobile " + std::to_string(g.owner) +
+                                ", which the file lacks (kept as it is)");
+    if (report.duplicates_last_wins > 0)
+        print_warning(name, plural(report.duplicates_last_wins, "#SHOPS, #SPECIALS or #GAMES line",
+                                   "#SHOPS, #SPECIALS or #GAMES lines") +
+                                " for a mobile that already had one of its kind (the last one counts)");
+    if (report.unresolved_spells > 0)
+        print_warning(name, plural(report.unresolved_spells, "spell slot names", "spell slots name") +
+                                " no spell of the spell list (the text is kept)");
+    if (report.duplicate_vnums > 0) {
+        warn_duplicates(name, mob_list, "mobile");
+        warn_duplicates(name, obj_list, "object");
+        warn_duplicates(name, room_list, "room");
+    }
+}
+
+const char* const direction_names[6] = {"north", "east", "south", "west", "up", "down"};
+constexpr int container_type = 15;
+
+// References to records the file lacks: every reset, and the exits, exit
+// keys and container keys that point into a block holding the file's own
+// records (a reference into another block belongs to another area file).
+void warn_references(const std::string& name) {
+    std::unordered_set<int> mobs, objs, rooms, own_blocks;
+    for (const mob_class* m = mob_list; m; m = m->next) {
+        mobs.insert(m->vnum);
+        own_blocks.insert(m->vnum / 100);
+    }
+    for (const obj_class* o = obj_list; o; o = o->next) {
+        objs.insert(o->vnum);
+        own_blocks.insert(o->vnum / 100);
+    }
+    for (const room_class* r = room_list; r; r = r->next) {
+        rooms.insert(r->vnum);
+        own_blocks.insert(r->vnum / 100);
+    }
+    auto lacks = [&](const reset_class* r, const char* kind, int vnum, const std::unordered_set<int>& set) {
+        if (set.count(vnum)) return;
+        print_warning(name, std::string("reset '") + r->letter + "' names " + kind + " " + std::to_string(vnum) +
+                                ", which the file lacks");
+    };
+    for (const reset_class* r = mob_resets; r; r = r->next) {
+        if (r->letter == 'M') {
+            lacks(r, "mobile", r->arg1, mobs);
+            lacks(r, "room", r->arg3, rooms);
+        } else {
+            lacks(r, "object", r->arg1, objs);
+        }
+    }
+    for (const reset_class* r = obj_resets; r; r = r->next) {
+        lacks(r, "object", r->arg1, objs);
+        lacks(r, "room", r->arg3, rooms);
+    }
+    for (const reset_class* r = put_resets; r; r = r->next) {
+        lacks(r, "object", r->arg1, objs);
+        lacks(r, "object", r->arg3, objs);
+    }
+    for (const reset_class* head : {door_resets, r_resets})
+        for (const reset_class* r = head; r; r = r->next) lacks(r, "room", r->arg1, rooms);
+
+    auto own = [&](int vnum) { return vnum > 0 && own_blocks.count(vnum / 100); };
+    for (const obj_class* o = obj_list; o; o = o->next)
+        if (o->item_type == container_type && own(o->values[2]) && !objs.count(o->values[2]))
+            print_warning(name, "object " + std::to_string(o->vnum) + " has key " + std::to_string(o->values[2]) +
+                                    ", which the file lacks");
+    for (const room_class* r = room_list; r; r = r->next)
+        for (int d = 0; d < 6; ++d) {
+            const exit_rec& x = r->exits[d];
+            const std::string exit = "room " + std::to_string(r->vnum) + " " + direction_names[d] + " exit ";
+            if (own(x.to_room) && !rooms.count(x.to_room))
+                print_warning(name, exit + "leads to room " + std::to_string(x.to_room) + ", which the file lacks");
+            if (own(x.key) && !objs.count(x.key))
+                print_warning(name, exit + "has key " + std::to_string(x.key) + ", which the file lacks");
+        }
+}
+
+// "OLD=NEW" with two block numbers; false when it is not that.
+bool parse_mapping(const std::string& text, renumber_entry& entry) {
+    const size_t eq = text.find('=');
+    if (eq == std::string::npos) return false;
+    auto number = [](const char* first, const char* last, int& out) {
+        if (first == last || *first < '0' || *first > '9') return false;
+        auto [end, ec] = std::from_chars(first, last, out);
+        return ec == std::errc() && end == last;
+    };
+    const char* s = text.data();
+    return number(s, s + eq, entry.old_block) && number(s + eq + 1, s + text.size(), entry.new_block);
+}
+
+}  // namespace
+
+int batch_check(const std::vector<std::string>& names, bool refs, const batch_options& options) {
+    use_lists(options);
+    area_class area;
+    int status = batch_ok;
+    for (const std::string& name : names) {
+        std::string bytes;
+        read_result result;
+        if (!load(area, name, bytes, result)) {
+            status = batch_problems;
+            continue;
+        }
+        warn_report(name, area, result);
+        if (refs) warn_references(name);
+    }
+    return status;
+}
+
+int batch_format(const std::vector<std::string>& names, bool check_only, const batch_options& options) {
+    use_lists(options);
+    area_class area;
+    int status = batch_ok;
+    for (const std::string& name : names) {
+        std::string bytes;
+        read_result result;
+        if (!load(area, name, bytes, result)) {
+            status = batch_problems;
+            continue;
+        }
+        const std::string canonical = area.area_text();
+        if (canonical == bytes) continue;
+        if (check_only) {
+            std::printf("%s: would be reformatted\n", name.c_str());
+            status = batch_problems;
+            continue;
+        }
+        save_outcome saved = write_file_safely(name, canonical);
+        if (!saved.ok) {
+            print_error(name, "not saved: " + saved.reason);
+            status = batch_problems;
+        }
+    }
+    return status;
+}
+
+int batch_renumber(const std::string& name, const std::vector<std::string>& mappings,
+                   const batch_options& options) {
+    renumber_table table;
+    for (const std::string& m : mappings) {
+        renumber_entry e;
+        if (!parse_mapping(m, e)) {
+            std::fprintf(stderr, "quillmark renumber: '%s' is not a block mapping OLD=NEW (for example 12=40)\n",
+                         m.c_str());
+            return batch_bad_usage;
+        }
+        if (e.new_block > area_number_max_create) {
+            std::fprintf(stderr, "quillmark renumber: new block %d is above %d, the highest area number\n",
+                         e.new_block, area_number_max_create);
+            return batch_bad_usage;
+        }
+        for (const renumber_entry& other : table)
+            if (other.old_block == e.old_block) {
+                std::fprintf(stderr, "quillmark renumber: block %d is given twice\n", e.old_block);
+                return batch_bad_usage;
+            }
+        table.push_back(e);
+    }
+
+    use_lists(options);
+    area_class area;
+    std::string bytes;
+    read_result result;
+    if (!load(area, name, bytes, result)) return batch_problems;
+
+    // Every block moves onto a number no other block of the file keeps, and
+    // no two onto the same one; otherwise two blocks' vnums would mix.
+    const std::vector<int> in_use = vnum_blocks_in_use(area);
+    auto used = [&](int block) { return std::binary_search(in_use.begin(), in_use.end(), block); };
+    auto moved = [&](int block) {
+        return std::any_of(table.begin(), table.end(), [&](const renumber_entry& e) { return e.old_block == block; });
+    };
+    bool refused = false;
+    for (size_t i = 0; i < table.size(); ++i) {
+        const renumber_entry& e = table[i];
+        if (!used(e.old_block)) {
+            print_error(name, "block " + std::to_string(e.old_block) + " holds no vnum of the file");
+            refused = true;
+        }
+        if (e.new_block != e.old_block && used(e.new_block) && !moved(e.new_block)) {
+            print_error(name, "block " + std::to_string(e.new_block) + " is already in use");
+            refused = true;
+        }
+        for (size_t j = 0; j < i; ++j)
+            if (table[j].new_block == e.new_block) {
+                print_error(name, "blocks " + std::to_string(table[j].old_block) + " and " +
+                                        std::to_string(e.old_block) + " would both become block " +
+                                        std::to_string(e.new_block));
+                refused = true;
+            }
+    }
+    if (!refused && renumber_makes_vnum_0(area, table)) {
+        // Only a block holding its x00 vnum, given the number 0, does that.
+        for (const renumber_entry& e : table)
+            if (e.new_block == 0 && e.old_block != 0)
+                print_error(name, "vnum " + std::to_string(e.old_block * 100) +
+                                        " would become 0, which ends its block in the file");
+        refused = true;
+    }
+    if (refused) return batch_bad_usage;
+
+    apply_renumber(area, table);
+    // In the order a load gives, so that the saved file is already in its
+    // canonical form.
+    sort_mobs();
+    sort_objs();
+    sort_rooms();
+    save_outcome saved = write_file_safely(name, area.area_text());
+    if (!saved.ok) {
+        print_error(name, "not saved: " + saved.reason);
+        return batch_problems;
+    }
+    return batch_ok;
+}
