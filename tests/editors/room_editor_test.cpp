@@ -284,6 +284,14 @@ TEST_F(room_form_test, BlankKeywordsAndDescriptionAreClearedOnLeaving) {
     EXPECT_EQ(x.keywords, "gate");
 }
 
+TEST_F(room_form_test, DoorKeywordsTakeAt27Characters) {
+    headless_start("3 \"abcdefghijklmnopqrstuvwxyz0123\" Enter Snap Esc");
+    room->edit_exit(dir_north);
+    EXPECT_EQ(headless_keys_left(), 0);
+    EXPECT_EQ(room->exits[dir_north].keywords, "abcdefghijklmnopqrstuvwxyz0");
+    EXPECT_EQ(row_of(headless_snapshot(0), 12), "               ║ 3. Door Keywords: abcdefghijklmnopqrstuvwxyz0  ║");
+}
+
 TEST_F(room_form_test, CopyTakesTextsFlagsSectorAndExtrasButNoExits) {
     room->flags = 0x48;
     room->exits[dir_north].door_type = 1;
