@@ -52,6 +52,7 @@ TEST_F(extra_descs, ListAndWindowGoldenScreens) {
     EXPECT_EQ(screen_row(colours, 11).substr(17, 46),
               "27aa" + std::string(16, '7') + std::string(25, 'f') + "2");
     EXPECT_EQ(screen_row(colours, 14).substr(19, 2), "aa");   // "*." in the hot colour
+    free_extra_descs(head);
 }
 
 TEST_F(extra_descs, LeavingWithoutKeywordsAsksBeforeDeleting) {
