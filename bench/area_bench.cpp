@@ -223,9 +223,14 @@ timing measure(const std::string& path, area_class& area, int runs) {
         }
         best.save = std::min(best.save, seconds_since(t0));
 
-        // The part of the save that builds the text, without the disk.
+        // The part of the save that builds the text, as the save does (in
+        // pieces, with the spell list read), the pieces going nowhere.
         t0 = clock_type::now();
-        std::string text = area.area_text();
+        size_t built = 0;
+        write_area_text(area, load_spell_table(), [&](const std::string& piece) {
+            built += piece.size();
+            return true;
+        });
         best.text = std::min(best.text, seconds_since(t0));
     }
     struct stat st {};
@@ -286,8 +291,8 @@ int main(int argc, char** argv) {
         std::printf("%-6s %10zu %9ld %10.2f %10.2f %10.2f %10.2f %10.2f %10.2f\n", name, t.bytes, t.words,
                     t.scan * 1e3, t.load * 1e3, t.save * 1e3, t.text * 1e3, t.load / t.scan,
                     t.save / t.scan);
-    std::printf("(text ms: building the saved text in memory, part of save ms; the rest is\n"
-                " writing, syncing and renaming the file)\n");
+    std::printf("(text ms: building the text of a save, part of save ms; the rest is writing,\n"
+                " syncing and renaming the file)\n");
     std::printf("10x records: load %.2fx the time, save %.2fx the time (target: at most 12x)\n",
                 l.load / s.load, l.save / s.save);
     std::printf("targets: load/scan <= 4, save/scan <= 4\n");

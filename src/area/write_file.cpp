@@ -70,6 +70,11 @@ void inject_save_fault(save_step step, int error) {
 }
 
 save_outcome write_file_safely(const std::string& path, const std::string& content) {
+    return write_file_safely(path, [&](const area_writer::sink_type& sink) { return sink(content); });
+}
+
+save_outcome write_file_safely(const std::string& path,
+                               const std::function<bool(const area_writer::sink_type&)>& produce) {
     // The file a symbolic link names is the one to replace; the link stays.
     std::string target = path;
     struct stat st {};
@@ -104,7 +109,13 @@ save_outcome write_file_safely(const std::string& path, const std::string& conte
         return failure(false, error);
     };
 
-    if (!write_all(fd, content)) return give_up(errno);
+    int write_error = 0;
+    const bool written = produce([&](const std::string& piece) {
+        if (write_all(fd, piece)) return true;
+        write_error = errno;
+        return false;
+    });
+    if (!written) return give_up(write_error);
     ::fchmod(fd, mode);
     if (exists && (st.st_uid != ::geteuid() || st.st_gid != ::getegid())) {
         // Keeps the owner and group where we may; a builder saving someone
@@ -136,7 +147,9 @@ std::string save_failure_text(const save_outcome& outcome) {
 bool area_class::write_area_file(const std::string& name) {
     // The area's file may stand in the directory in another case.
     std::string path = find_file_nocase(name);
-    save_outcome outcome = write_file_safely(path, area_text());
+    const spell_table spells = load_spell_table();
+    save_outcome outcome = write_file_safely(
+        path, [&](const area_writer::sink_type& sink) { return write_area_text(*this, spells, sink); });
     if (outcome.ok) return true;
     message_box(save_failure_text(outcome).c_str());
     return false;

@@ -10,6 +10,20 @@ area_writer::area_writer(const spell_table& spells)
       objs_(obj_list, [](const obj_class& o) -> const opt_string& { return o.short_desc; }),
       rooms_(room_list, [](const room_class& r) -> const opt_string& { return r.title; }) {}
 
+void area_writer::send_to(sink_type sink, line_end_style style) {
+    sink_ = std::move(sink);
+    style_ = style;
+    text.reserve(piece_size + piece_size / 4);
+}
+
+bool area_writer::flush() {
+    if (!sink_) return true;
+    if (!sink_failed_ && !text.empty())
+        sink_failed_ = !sink_(style_ == line_end_style::lf ? text : apply_line_ends(text, style_));
+    text.clear();
+    return !sink_failed_;
+}
+
 void area_writer::num(int v) {
     char buf[16];
     auto r = std::to_chars(buf, buf + sizeof buf, v);
@@ -156,6 +170,21 @@ std::string obj_class::spell_name(int number, const spell_table& spells) {
     return name ? *name : std::string();
 }
 
+namespace {
+
+// What a spell slot holds in the file. A number the spell list does not name
+// (a plain value left in place when the item type changed, or a list that
+// lacks the spell) is written as its digits rather than as an empty name:
+// the game knows neither, but the digits come back on the next load as the
+// slot's kept text, so the builder's value is not thrown away in silence.
+std::string spell_slot_text(int number, const spell_table& spells) {
+    std::string name = obj_class::spell_name(number, spells);
+    if (name.empty() && number != 0) name = std::to_string(number);
+    return name;
+}
+
+}  // namespace
+
 void obj_class::write(area_writer& out) const {
     out.put('#');
     out.num(vnum);
@@ -179,7 +208,7 @@ void obj_class::write(area_writer& out) const {
             if (spell_texts[i])
                 out.put(*spell_texts[i]);
             else
-                out.put(spell_name(values[i], out.spells()));
+                out.put(spell_slot_text(values[i], out.spells()));
         } else {
             out.num(values[i]);
         }
@@ -339,55 +368,96 @@ std::string area_class::area_text() const {
     return area_text(spells);
 }
 
-std::string area_class::area_text(const spell_table& spells) const {
-    area_writer out(spells);
-    out.text.reserve(text_size_hint());
+namespace {
+
+// The whole area, block by block, into `out`.
+void write_whole_area(const area_class& area, area_writer& out) {
     // A file of help entries alone (the game's help files) has no "#AREA"
     // line, and the game would take one as a further, empty area: the line
     // is left out when there is no area string and no record that needs it.
-    if (area_string || mob_list || obj_list || room_list) {
+    if (area.area_string || mob_list || obj_list || room_list) {
         out.put("\n#AREA ");
-        out.put(area_string);
+        out.put(area.area_string);
         out.put("~\n");
     }
-    if (recall != no_recall) {
+    if (area.recall != no_recall) {
         out.put("\n\n#RECALL  ");
-        out.num(recall);
+        out.num(area.recall);
         out.put('\n');
     }
     if (help_list) {
         out.put("\n\n#HELPS\n");
-        for (const help_class* h = help_list; h; h = h->next) h->write(out);
+        for (const help_class* h = help_list; h; h = h->next) {
+            h->write(out);
+            out.record_done();
+        }
         out.put("0 $~\n");
     }
     out.put("\n\n#MOBILES\n");
-    for (const mob_class* m = mob_list; m; m = m->next) m->write(out);
+    for (const mob_class* m = mob_list; m; m = m->next) {
+        m->write(out);
+        out.record_done();
+    }
     out.put("#0\n\n\n#OBJECTS\n");
-    for (const obj_class* o = obj_list; o; o = o->next) o->write(out);
+    for (const obj_class* o = obj_list; o; o = o->next) {
+        o->write(out);
+        out.record_done();
+    }
     out.put("#0\n\n\n#ROOMS\n");
-    for (const room_class* r = room_list; r; r = r->next) r->write(out);
+    for (const room_class* r = room_list; r; r = r->next) {
+        r->write(out);
+        out.record_done();
+    }
     out.put("#0\n\n\n#RESETS\n");
-    for (reset_class* list : {door_resets, r_resets, obj_resets, put_resets, mob_resets})
-        for (const reset_class* r = list; r; r = r->next) r->write(out);
+    for (reset_class* list : {door_resets, r_resets, obj_resets, put_resets, mob_resets}) {
+        for (const reset_class* r = list; r; r = r->next) {
+            r->write(out);
+            out.record_done();
+        }
+    }
 
     // Lines kept for mobiles that the area does not define go first: when the
     // area later gains such a mobile with a line of its own, that line comes
     // last and counts, for the game as for our reader.
     out.put("S\n\n\n#SHOPS\n");
-    for (const shop_rec& s : orphan_shops) shop_line(out, s.keeper, s);
-    for (const mob_class* m = mob_list; m; m = m->next) m->write_shop(out);
+    for (const shop_rec& s : area.orphan_shops) shop_line(out, s.keeper, s);
+    for (const mob_class* m = mob_list; m; m = m->next) {
+        m->write_shop(out);
+        out.record_done();
+    }
     out.put("0\n\n\n#SPECIALS\n");
-    for (const special_line& s : orphan_specials) special_line_text(out, s.vnum, s.spec_fun);
-    for (const mob_class* m = mob_list; m; m = m->next) m->write_special(out);
+    for (const special_line& s : area.orphan_specials) special_line_text(out, s.vnum, s.spec_fun);
+    for (const mob_class* m = mob_list; m; m = m->next) {
+        m->write_special(out);
+        out.record_done();
+    }
 
-    bool games = !orphan_games.empty();
+    bool games = !area.orphan_games.empty();
     for (const mob_class* m = mob_list; m && !games; m = m->next) games = m->game != nullptr;
     if (games) {
         out.put("S\n\n#GAMES\n");
-        for (const game_rec& g : orphan_games) game_line(out, g.owner, g);
-        for (const mob_class* m = mob_list; m; m = m->next) m->write_game(out);
+        for (const game_rec& g : area.orphan_games) game_line(out, g.owner, g);
+        for (const mob_class* m = mob_list; m; m = m->next) {
+            m->write_game(out);
+            out.record_done();
+        }
     }
     out.put("S\n\n#$\n\n");
+}
+
+}  // namespace
+
+std::string area_class::area_text(const spell_table& spells) const {
+    area_writer out(spells);
+    out.text.reserve(text_size_hint());
+    write_whole_area(*this, out);
     if (line_ends == line_end_style::lf) return std::move(out.text);   // no copy of the whole text
     return apply_line_ends(out.text, line_ends);
+}
+
+bool write_area_text(const area_class& area, const spell_table& spells, const area_writer::sink_type& sink) {
+    area_writer out(spells);
+    out.send_to(sink, area.line_ends);
+    write_whole_area(area, out);
+    return out.flush();
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -67,7 +68,23 @@ class area_writer {
 public:
     std::string text;   // "\n" line ends
 
+    // Takes a piece of the file's text, in its line ends; false when it
+    // could not be written.
+    using sink_type = std::function<bool(const std::string& piece)>;
+
     area_writer(const spell_table& spells);
+
+    // With a sink, the text goes out in pieces of about a megabyte as it is
+    // built, in the line ends of `style`, instead of growing to the size of
+    // the whole file.
+    void send_to(sink_type sink, line_end_style style);
+    // After each record: hands the text on once it has grown to a piece.
+    void record_done() {
+        if (sink_ && text.size() >= piece_size) flush();
+    }
+    // Hands the rest of the text on; false when the sink failed, now or
+    // before (what follows a failure is dropped).
+    bool flush();
 
     void put(const char* s) { text += s; }
     void put(const std::string& s) { text += s; }
@@ -86,11 +103,19 @@ public:
     const spell_table& spells() const { return spells_; }
 
 private:
+    static constexpr size_t piece_size = 1 << 20;
     const spell_table& spells_;
+    sink_type sink_;
+    line_end_style style_ = line_end_style::lf;
+    bool sink_failed_ = false;
     comment_names mobs_;
     comment_names objs_;
     comment_names rooms_;
 };
+
+// The area's text, as area_class::area_text gives it, handed to `sink` in
+// pieces as it is built; false when the sink failed.
+bool write_area_text(const area_class& area, const spell_table& spells, const area_writer::sink_type& sink);
 
 // "\n" -> "\r\n" for CR LF style; the text unchanged for LF.
 std::string apply_line_ends(const std::string& text, line_end_style style);
@@ -107,6 +132,11 @@ struct save_outcome {
     bool open_failure = false;
     std::string reason;   // strerror() of the failure, e.g. "Permission denied"
 };
+
+// Writes to `path` what `produce` hands to the sink it is given, as the
+// content version below does with its text.
+save_outcome write_file_safely(const std::string& path,
+                               const std::function<bool(const area_writer::sink_type&)>& produce);
 
 // Writes `content` to `path` through a temporary file in the same directory
 // (flushed and synced, then renamed over the target, keeping the old file's

@@ -312,6 +312,30 @@ TEST_F(load_save_test, SaveKeepsThePermissionsOfTheOldFile) {
     EXPECT_EQ(mode_of("fresh.are"), 0640u);
 }
 
+TEST_F(load_save_test, ALargeAreaIsSavedInPiecesAsItsWholeText) {
+    // Some megabytes of text go to the file piece by piece; the file must
+    // hold the whole text, in either line-end style.
+    have_area("large.are", "Large");
+    const std::string description(700, 'd');
+    for (int v = 1; v <= 6000; ++v) {
+        auto* r = new room_class(v, loaded);
+        r->title = "Room " + std::to_string(v);
+        r->description = description + "\n" + std::to_string(v);
+        r->exits[0].to_room = v + 1;
+        auto* reset = new reset_class('R');
+        reset->arg1 = v;
+    }
+    sort_rooms();
+    for (line_end_style style : {line_end_style::lf, line_end_style::crlf}) {
+        area.line_ends = style;
+        const std::string expected = area.area_text();
+        ASSERT_GT(expected.size(), 3u << 20);
+        headless_start("");
+        ASSERT_TRUE(area.write_area_file("large.are"));
+        EXPECT_TRUE(slurp("large.are") == expected) << (style == line_end_style::lf ? "LF" : "CR LF");
+    }
+}
+
 TEST_F(load_save_test, SaveFindsTheFileInAnotherCase) {
     spit("upper.are", "old");
     have_area("UPPER.ARE", "U");
