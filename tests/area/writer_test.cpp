@@ -133,7 +133,7 @@ TEST_F(writer_test, EveryRecordTemplate) {
     scroll->values[1] = 36;   // sanctuary
     scroll->values[2] = 0;    // kept text below
     scroll->spell_texts[2] = "38";
-    scroll->values[3] = 99;   // no such spell
+    scroll->values[3] = 99;   // no such spell: written as its digits
     scroll->weight = 50000;
     auto* apply = new apply_rec{nullptr, 18, -2};
     scroll->applies = apply;
@@ -190,7 +190,7 @@ TEST_F(writer_test, EveryRecordTemplate) {
         "4294967295 40 -350 S\n133904 0 0 0d0+0 0d0+0\n0 0\n8 Elf~ 2\n"
         "#0\n\n\n#OBJECTS\n"
         "#3001\nscroll~\na scroll~\nA scroll lies here.~\nYou read the scroll.~\n2 64 16385\n"
-        "12~ sanctuary~ 38~ ~\n50000 1000 0\nA\n18 -2\nE\nscroll runes~\nRunes.\n~\n"
+        "12~ sanctuary~ 38~ 99~\n50000 1000 0\nA\n18 -2\nE\nscroll runes~\nRunes.\n~\n"
         "#3002\n~\n~\n~\n~\n20 0 1\n100000~ 0~ 0~ -1~\n5 1000 0\n"
         "#3003\n~\n~\n~\n~\n3 0 1\n10~ 5~ 5~ bless~\n5 1000 0\n"
         "#0\n\n\n#ROOMS\n"
@@ -297,6 +297,20 @@ TEST_F(writer_test, ASpellSlotSetSinceLoadingIsWrittenByName) {
     potion->set_value(1, 16);
     std::string t = text();
     EXPECT_NE(t.find("\n0~ cure light~ 0~ ~\n"), std::string::npos) << t;
+}
+
+// A spell number the list does not name keeps its digits in the file (they
+// read back as the slot's kept text); 0 stays the empty name.
+TEST_F(writer_test, AnUnnamedSpellNumberIsWrittenAsItsDigits) {
+    area.area_string = "S";
+    auto* scroll = new obj_class(51, loaded);
+    scroll->item_type = 2;
+    scroll->values[0] = 12;
+    scroll->values[1] = 77;
+    scroll->values[2] = 3;
+    scroll->values[3] = 0;
+    std::string t = text();
+    EXPECT_NE(t.find("\n12~ 77~ bless~ ~\n"), std::string::npos) << t;
 }
 
 TEST(writer_line_ends, ConvertsEveryNewline) {
