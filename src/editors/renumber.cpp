@@ -59,7 +59,7 @@ renumber_table collect_vnum_blocks(const area_class& area) {
     renumber_table table;
     bool full = false;
     visit_vnum_fields(area, [&](const int& v) {
-        if (full || v < 0) return;
+        if (full || v <= 0) return;
         int block = v / 100;
         if (find_block(table, block) >= 0) return;
         table.push_back({block, block});
@@ -71,7 +71,7 @@ renumber_table collect_vnum_blocks(const area_class& area) {
 std::vector<int> vnum_blocks_in_use(const area_class& area) {
     std::vector<int> blocks;
     auto add = [&](int v) {
-        if (v >= 0) blocks.push_back(v / 100);
+        if (v > 0) blocks.push_back(v / 100);
     };
     visit_vnum_fields(area, [&](const int& v) { add(v); });
     for (const shop_rec& s : area.orphan_shops) add(s.keeper);
@@ -83,7 +83,7 @@ std::vector<int> vnum_blocks_in_use(const area_class& area) {
 }
 
 int map_vnum(const renumber_table& table, int v) {
-    if (v < 0) return v;
+    if (v <= 0) return v;
     int i = find_block(table, v / 100);
     if (i < 0) return v;
     return table[i].new_block * 100 + (v - table[i].old_block * 100);
@@ -102,7 +102,12 @@ bool renumber_makes_vnum_0(const area_class& area, const renumber_table& table) 
 }
 
 void apply_renumber(area_class& area, const renumber_table& table) {
-    if (area.number >= 0) area.number = map_vnum(table, area.number * 100) / 100;
+    // The area number follows its block (block 0 included, which map_vnum
+    // leaves alone for the value 0 itself).
+    if (area.number >= 0) {
+        int i = find_block(table, area.number);
+        if (i >= 0) area.number = table[i].new_block;
+    }
     visit_vnum_fields(area, [&](int& v) { v = map_vnum(table, v); });
     for (mob_class* m = mob_list; m; m = m->next)
         if (m->shop) m->shop->keeper = m->vnum;

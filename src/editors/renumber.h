@@ -4,8 +4,10 @@
 // A value v lies in block v/100 (truncating towards zero). The table maps old
 // blocks to new ones; a value whose block is in the table keeps its place in
 // the block (new*100 + v - old*100), every other value stays as it is.
-// Negative values are never vnums (they stand for "none") and are neither
-// collected nor moved.
+// Values of 0 or less are never vnums (they stand for "none": a new reset
+// whose mobile, object or room is not chosen yet holds 0) and are neither
+// collected nor moved; block 0 is still collected and moved through the
+// vnums 1 to 99 that lie in it.
 #pragma once
 
 #include <vector>

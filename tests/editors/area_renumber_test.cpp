@@ -134,16 +134,26 @@ TEST_F(renumber_test, Block0MapsLikeAnyOtherBlock) {
     EXPECT_EQ(area.number, 5);
 }
 
-TEST_F(renumber_test, NegativeValuesMeanNoneAndStayAsTheyAre) {
-    area.number = 0;
-    new room_class(42, loaded);
-    make_reset('O', -1, 1, 42);
-    renumber_table t = collect_vnum_blocks(area);
-    ASSERT_EQ(table_text(t), "0->0 ");
-    t[0].new_block = 5;
-    apply_renumber(area, t);
-    EXPECT_EQ(obj_resets->arg1, -1);
-    EXPECT_EQ(obj_resets->arg3, 542);
+// -1 and 0 both stand for "none" (0 is what a new reset holds until its
+// object or room is chosen): neither puts block 0 in the table nor moves.
+TEST_F(renumber_test, NoneValuesStayAsTheyAre) {
+    for (int none : {-1, 0}) {
+        SCOPED_TRACE(none);
+        area.clear_area();
+        area.number = 12;
+        new room_class(1242, loaded);
+        make_reset('O', none, 1, 1242);
+        make_reset('P', 1242, 1, none);
+        renumber_table t = collect_vnum_blocks(area);
+        ASSERT_EQ(table_text(t), "12->12 ");
+        t[0].new_block = 5;
+        apply_renumber(area, t);
+        EXPECT_EQ(obj_resets->arg1, none);
+        EXPECT_EQ(obj_resets->arg3, 542);
+        EXPECT_EQ(put_resets->arg1, 542);
+        EXPECT_EQ(put_resets->arg3, none);
+        EXPECT_EQ(area.number, 5);
+    }
 }
 
 TEST_F(renumber_test, NoRecallIsNeitherCollectedNorMoved) {
