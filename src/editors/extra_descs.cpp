@@ -32,7 +32,7 @@ int edit_extra_desc(extra_desc_rec* e, int frame_color, int hot_attr) {
         show_field(first_line(c_or_null(e->keywords)).c_str(), 38, 11, 62, 15);
         int key = read_form_key();
         switch (key) {
-        case '1': e->keywords = edit_text(std::move(e->keywords), 1, "Keywords"); break;
+        case '1': edit_one_line_field(e->keywords, "Keywords"); break;
         case '2': e->description = edit_text(std::move(e->description), 100, "Description"); break;
         case '*': return -1;
         case key_ended:

@@ -3,6 +3,7 @@
 
 #include "area/area.h"
 #include "editors/area_forms.h"
+#include "editors/record_text.h"
 #include "lists/pickers.h"
 #include "ui/edit.h"
 #include "ui/input.h"
@@ -62,9 +63,9 @@ int mob_class::edit() {
         case 27: blank_screen(); return 0;
         case '!': blank_screen(); return 1;
         case '*': blank_screen(); return -1;
-        case '1': names = edit_text(std::move(names), 1, "Names"); break;
-        case '2': short_desc = edit_text(std::move(short_desc), 1, "Short Description"); break;
-        case '3': long_desc = edit_text(std::move(long_desc), 1, "Long Description"); break;
+        case '1': edit_one_line_field(names, "Names"); break;
+        case '2': edit_one_line_field(short_desc, "Short Description"); break;
+        case '3': edit_one_line_field(long_desc, "Long Description"); break;
         case '0': look_desc = edit_text(std::move(look_desc), 100, "Look"); break;
         case '4': level = input_number(11, 11, level, 3); break;
         case '5': {

@@ -57,9 +57,9 @@ int obj_class::edit() {
         case key_ended:
         case 27: blank_screen(); return 0;
         case '*': blank_screen(); return -1;
-        case '1': names = edit_text(std::move(names), 1, "Names"); break;
-        case '2': short_desc = edit_text(std::move(short_desc), 1, "Short Description"); break;
-        case '3': long_desc = edit_text(std::move(long_desc), 1, "Long Description"); break;
+        case '1': edit_one_line_field(names, "Names"); break;
+        case '2': edit_one_line_field(short_desc, "Short Description"); break;
+        case '3': edit_one_line_field(long_desc, "Long Description"); break;
         case '4': item_type = pick_value(item_type, "itypes.lst", 8, 15, false); break;
         case '5': weight = input_number(52, 11, weight, 4); break;
         case '6': flags = pick_flags(flags, "objflags.lst", 8, 15); break;

@@ -1,9 +1,11 @@
 // Small text helpers shared by the record lists, pickers and forms.
 #pragma once
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
+#include "ui/edit.h"
 #include "ui/shared.h"
 
 // The part of a name up to its first line end. A name of several lines (a
@@ -42,4 +44,22 @@ inline std::string reference_text(int vnum, bool exists, const char* name) {
     else
         s += first_line(name);
     return s;
+}
+
+// The line limit under which a record's one-line field (a name, a short or
+// long description, keywords) is given to the text editor: 1, or, when the
+// text already runs over several lines (loaded files hold such long
+// descriptions), that many lines. The editor cuts a one-line field at its
+// first line end, so opening such a field and leaving it at once would
+// otherwise lose every line after the first. Enter still adds no line.
+inline int one_line_field_limit(const opt_string& text) {
+    if (!text) return 1;
+    return 1 + static_cast<int>(std::count(text->begin(), text->end(), '\n'));
+}
+
+// Edits a one-line field in place through the text editor under the title
+// word `title`, with the line limit above.
+inline void edit_one_line_field(opt_string& field, const char* title) {
+    int lines = one_line_field_limit(field);
+    field = edit_text(std::move(field), lines, title);
 }

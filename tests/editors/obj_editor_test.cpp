@@ -10,6 +10,7 @@
 
 #include "records_fixture.h"
 #include "area/reader.h"
+#include "editors/record_text.h"
 
 namespace {
 
@@ -169,11 +170,12 @@ TEST_F(obj_form, ExtendedKeysWithTheCodesOfHotKeysDoNothing) {
     EXPECT_EQ(headless_snapshot(0).find("╔"), std::string::npos);   // no sub-window
 }
 
-// Every mobile and object of every corpus area, opened in its form and left
-// with Esc (objects through their value form, applies and extra
-// descriptions on the way), leaves the area as it was: the saved text is
-// byte for byte the same. Real files hold what no fixture does (unresolved
-// spell texts, numbers beyond the field widths, multi-line names).
+// Every mobile and object of every corpus area, opened in its form, each
+// of its text fields opened and left at once, and the form left with Esc
+// (objects through their value form, applies and extra descriptions on the
+// way), leaves the area as it was: the saved text is byte for byte the
+// same. Real files hold what no fixture does (unresolved spell texts,
+// numbers beyond the field widths, long descriptions of two lines).
 TEST_F(obj_form, EveryCorpusFormLeftWithEscChangesNothing) {
     namespace fs = std::filesystem;
     const char* env = std::getenv("QM_CORPUS");
@@ -194,18 +196,53 @@ TEST_F(obj_form, EveryCorpusFormLeftWithEscChangesNothing) {
         const std::string before = area.area_text();
         for (mob_class* m = mob_list; m; m = m->next, ++forms) {
             int result = 9;
-            run_keys("Esc", [&] { result = m->edit(); });
+            run_keys("1 Esc 2 Esc 3 Esc Esc", [&] { result = m->edit(); });
             EXPECT_EQ(result, 0);
         }
         for (obj_class* o = obj_list; o; o = o->next, ++forms) {
             bool no_values = false;
             for (int t : {8, 12, 13, 18, 22, 23, 25}) no_values |= o->item_type == t;
             int result = 9;
-            run_keys(std::string("8 ") + (no_values ? "x" : "Esc") + " 9 Esc 0 Esc Esc",
+            run_keys(std::string("1 Esc 2 Esc 3 Esc 8 ") + (no_values ? "x" : "Esc") + " 9 Esc 0 Esc Esc",
                      [&] { result = o->edit(); });
             EXPECT_EQ(result, 0);
         }
         EXPECT_EQ(area.area_text(), before);
     }
     EXPECT_GT(forms, 1000);
+}
+
+// A long description of two lines (loaded files hold them) opens in an
+// editor of two lines and comes back whole; Enter there adds no third line.
+// A one-line text keeps the one-line field.
+TEST_F(obj_form, ALongDescriptionOfSeveralLinesKeepsThemWhenItsFieldIsOpened) {
+    struct field_case {
+        const char* what;
+        const char* old_text;
+        const char* keys;   // in the text editor
+        const char* stored;
+        int rule_row;       // where the editor's lower rule stands
+    };
+    const field_case cases[] = {
+        {"two lines left at once", "The wasp is here,\nthinking.", "", "The wasp is here,\nthinking.", 12},
+        {"Enter adds no line", "The wasp is here,\nthinking.", "End Enter \"!\"", "The wasp is here,!\nthinking.", 12},
+        {"lines may be joined", "The wasp is here,\nthinking.", "End Del", "The wasp is here,thinking.", 12},
+        {"one line stays a one-line field", "A bag lies here.", "Enter \"!\"", "!A bag lies here.", 11},
+    };
+    for (const field_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        obj_class* o = sample_obj();
+        o->long_desc = c.old_text;
+        run_keys(std::string("3 Snap ") + c.keys + " Esc Esc", [&] { o->edit(); });
+        EXPECT_EQ(o->long_desc, c.stored);
+        std::string screen = headless_snapshot(0);
+        EXPECT_EQ(screen_row(screen, c.rule_row), rep("═", 80)) << screen;
+        EXPECT_EQ(screen_row(screen, 10), first_line(c.old_text));
+        delete o;
+    }
+    // The mobile form does the same.
+    mob_class* m = new mob_class(3000, loaded);
+    m->long_desc = "Lord Gith forms from a cloud.\nHe stares at you.";
+    run_keys("3 Esc Esc", [&] { m->edit(); });
+    EXPECT_EQ(m->long_desc, "Lord Gith forms from a cloud.\nHe stares at you.");
 }
