@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ struct headless_state {
     int paused = 0;
     std::vector<std::string> snap_text;
     std::vector<std::string> snap_attrs;
+    std::function<bool()> on_dry;
 };
 
 headless_state& hs()
@@ -86,6 +88,7 @@ void headless_start(const std::string& script)
     h.paused = 0;
     h.snap_text.clear();
     h.snap_attrs.clear();
+    h.on_dry = nullptr;
     queue_script(script);
 }
 
@@ -93,12 +96,25 @@ void headless_keys(const std::string& script) { queue_script(script); }
 
 int headless_keys_left() { return static_cast<int>(hs().queue.size()); }
 
+void headless_push_key(int key, const std::string& token)
+{
+    hs().queue.push_back(script_key{key, token});
+}
+
+long headless_keys_read() { return hs().keys_read; }
+
+void headless_on_dry(std::function<bool()> refill) { hs().on_dry = std::move(refill); }
+
 int headless_key_read()
 {
     headless_state& h = hs();
     for (;;) {
-        if (h.queue.empty())
-            ran_dry();
+        if (h.queue.empty()) {
+            // Copied: the hook may replace itself while it runs.
+            std::function<bool()> refill = h.on_dry;
+            if (!refill || !refill() || h.queue.empty())
+                ran_dry();
+        }
         script_key k = std::move(h.queue.front());
         h.queue.pop_front();
         if (!k.token.empty()) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,16 @@ bool terminal_running();
 void headless_start(const std::string& script = "");
 void headless_keys(const std::string& script);  // appends to the queue
 int headless_keys_left();
+// Queues one key without a script: a byte 0..255 or -1 (input ended);
+// `token` names it in the ran-dry report.
+void headless_push_key(int key, const std::string& token = "");
+// Keys handed out by key_read since headless_start.
+long headless_keys_read();
+// For generated runs of any length: when the queue is empty and a key is
+// read, `refill` is called first; it queues more keys and returns true, or
+// returns false (or queues nothing) and the script has run dry as above.
+// headless_start removes it; an empty function does too.
+void headless_on_dry(std::function<bool()> refill);
 // Screen rows as text: CP437 bytes as UTF-8 glyphs, trailing blanks kept.
 std::string headless_row(int y);
 // All 25 rows joined with "\n", trailing blanks of each row removed.
