@@ -128,8 +128,12 @@ void warn_report(const std::string& name, const area_class& area, const read_res
                                    "#SHOPS, #SPECIALS or #GAMES lines") +
                                 " for a mobile that already had one of its kind (the last one counts)");
     if (report.unresolved_spells > 0)
-        print_warning(name, plural(report.unresolved_spells, "spell slot names", "spell slots name") +
-                                " no spell of the spell list (the text is kept)");
+        for (const obj_class* o = obj_list; o; o = o->next)
+            for (int slot = 0; slot < 4; ++slot)
+                if (o->spell_texts[slot])
+                    print_warning(name, "object " + std::to_string(o->vnum) + " value " + std::to_string(slot) +
+                                            " names spell '" + *o->spell_texts[slot] +
+                                            "', which the spell list lacks (the text is kept)");
     if (report.duplicate_vnums > 0) {
         warn_duplicates(name, mob_list, "mobile");
         warn_duplicates(name, obj_list, "object");
