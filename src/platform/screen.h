@@ -86,6 +86,15 @@ bool terminal_start();
 void terminal_stop();
 bool terminal_running();
 
+// A stop signal (SIGHUP, SIGTERM, SIGINT, SIGQUIT) only marks the stop; the
+// key reading acts on it, outside the handler: it runs the stop hook (when
+// one is set), restores the terminal, writes the hook's line (when not "")
+// to standard error and ends the process with status 128 + signal. With a
+// hook set, input that has ended (the terminal went away without a signal)
+// stops the program as a hang-up would, instead of key_read giving -1.
+using terminal_stop_hook = std::string (*)(int signal);
+void terminal_set_stop_hook(terminal_stop_hook hook);
+
 // Headless backend for tests. Resets the screen (blank, attribute 7, cursor at
 // 1,1, colour 7, cursor visible), the captured output and the pause count,
 // and queues a key script. Script notation, tokens separated by blanks:

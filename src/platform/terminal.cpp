@@ -250,10 +250,24 @@ void draw_screen()
     refresh();
 }
 
+terminal_stop_hook stop_hook = nullptr;
+
+// The stop that a signal (or the end of input) asked for. The hook runs
+// first, while the screen is still up and further stop signals only set the
+// flag again: its work (saving what would be lost) is not cut short by a
+// second signal that comes after a hang-up.
 [[noreturn]] void exit_on_signal(int sig)
 {
+    std::string note;
+    if (stop_hook) {
+        const terminal_stop_hook hook = stop_hook;
+        stop_hook = nullptr;  // once, whatever it does
+        note = hook(sig);
+    }
     terminal_stop();
     std::fflush(stdout);
+    if (!note.empty())
+        std::fprintf(stderr, "%s\n", note.c_str());
     std::exit(128 + sig);
 }
 
@@ -432,6 +446,8 @@ void terminal_stop()
 
 bool terminal_running() { return ts().running; }
 
+void terminal_set_stop_hook(terminal_stop_hook hook) { stop_hook = hook; }
+
 void terminal_hold_output(const std::string& s) { ts().held_output += s; }
 
 void terminal_flush()
@@ -462,8 +478,11 @@ int terminal_key_read()
         if (rc == ERR) {
             const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
                 std::chrono::steady_clock::now() - before);
-            if (input_ended(static_cast<long>(waited.count())))
+            if (input_ended(static_cast<long>(waited.count()))) {
+                if (stop_hook)
+                    exit_on_signal(SIGHUP);
                 return -1;
+            }
             continue;
         }
         t.fast_errors = 0;

@@ -1,6 +1,13 @@
 #include "shell/shell.h"
 
+#include <dirent.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -9,6 +16,7 @@
 #include "lists/list_files.h"
 #include "platform/screen.h"
 #include "shell/main_menu.h"
+#include "shell/rescue.h"
 #include "ui/textwin.h"
 
 namespace {
@@ -19,12 +27,43 @@ const char main_menu_items[] =
 
 constexpr int item_exit = 6;
 
-// Shows the main menu with the bar on `start` and returns the choice.
-int choose_main_item(int start) {
+// Shows the main menu with the bar on `start` and returns the choice. A
+// notice (when not "") is shown over the menu first.
+int choose_main_item(int start, const std::string& notice = "") {
     std::vector<char> items(std::begin(main_menu_items), std::end(main_menu_items));
     menu m(items.data(), 30, 8, 50, 18, 3, 7, 15);
     m.show();
+    if (!notice.empty()) message_box(notice.c_str());
     return m.select(start);
+}
+
+// Ends the watch over the area when the menu loop is left in any way.
+struct watch_scope {
+    explicit watch_scope(area_class& area) {
+        the_rescue_watch() = rescue_watch{};
+        the_rescue_watch().area = &area;
+    }
+    ~watch_scope() { the_rescue_watch() = rescue_watch{}; }
+};
+
+// Refuses, with a message on standard error, a current directory that
+// cannot be read: the list files, the area files and the list of them all
+// come from it, and without it every start-up check would fail one by one.
+bool current_directory_usable() {
+    char* here = ::getcwd(nullptr, 0);
+    if (!here && errno == ENOENT) {
+        std::fprintf(stderr, "quillmark: the current directory no longer exists\n");
+        return false;
+    }
+    std::free(here);
+    DIR* dir = ::opendir(".");
+    if (!dir) {
+        std::fprintf(stderr, "quillmark: cannot read the current directory (%s)\n",
+                     std::strerror(errno));
+        return false;
+    }
+    ::closedir(dir);
+    return true;
 }
 
 // The leaving question; true when the program is to end. A save that fails
@@ -40,38 +79,49 @@ bool confirm_leaving(area_class& area, bool area_changed) {
 }  // namespace
 
 int run_main_menu(area_class& area) {
-    bool area_changed = false;
+    // The flag is the watch's, so that a stop from outside sees it.
+    watch_scope watching(area);
+    bool& area_changed = the_rescue_watch().changed;
     con_clear();
     line_number = 1;
     con_cursor(false);
 
+    // Work rescued by an earlier run that was stopped is told of first.
+    std::string notice = rescue_notice_text(rescue_files_here(), current_directory());
     int choice = 0;
     for (;;) {
-        int c = choose_main_item(choice);
+        int c = choose_main_item(choice, notice);
+        notice.clear();
         switch (c) {
         case -1:
             choice = item_exit;
             continue;
-        case 0:
+        case 0: {
+            changing_command running;
             area.create_area();
             if (area.number != -1) area_changed = true;
             break;
+        }
         case 1:
             area.load_area();
             break;
-        case 2:
+        case 2: {
+            changing_command running;
             area.edit_area();
             area_changed = true;
             break;
+        }
         case 3:
             // Only a save that was written clears the flag, so that leaving
             // after a failed save still asks about the unsaved work.
             if (area.number == -1 || area.save_area()) area_changed = false;
             break;
-        case 4:
+        case 4: {
+            changing_command running;
             area.walk_through();
             area_changed = true;
             break;
+        }
         case 5:
             area.show_credits();
             break;
@@ -93,8 +143,11 @@ int run_main_menu(area_class& area) {
 
 int run_quillmark(const std::string& initial_file) {
     std::setlocale(LC_ALL, "");
+    if (!current_directory_usable()) return 1;
     area_class area;
     check_list_files();
+    // Before the screen starts, so that no stop finds the hook missing.
+    terminal_set_stop_hook(rescue_on_stop);
     if (!terminal_start()) return 1;
     if (!initial_file.empty()) area.load_file(initial_file);
     int status = run_main_menu(area);

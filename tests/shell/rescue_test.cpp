@@ -1,0 +1,419 @@
+// Rescue files: the area's unsaved work written beside the area file when
+// the program is stopped from outside, never over the area file, and told of
+// at the next start.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "area/area.h"
+#include "area/reader.h"
+#include "area/writer.h"
+#include "platform/screen.h"
+#include "shell/main_menu.h"
+#include "shell/rescue.h"
+#include "support/tmux_session.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void write_file(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// A temporary directory that is the current one while the object lives;
+// with `data`, the shipped list files and the demo area are copied in.
+class scratch_dir {
+public:
+    explicit scratch_dir(bool data) {
+        char pattern[] = "/tmp/qm_rescue_XXXXXX";
+        if (!mkdtemp(pattern)) return;
+        path_ = pattern;
+        if (data)
+            for (const auto& entry : fs::directory_iterator(QM_DATA_DIR))
+                fs::copy_file(entry.path(), path_ / entry.path().filename());
+        old_ = fs::current_path();
+        fs::current_path(path_);
+    }
+    ~scratch_dir() {
+        if (path_.empty()) return;
+        fs::current_path(old_);
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+    fs::path old_;
+};
+
+// Loads an area file's text into `area` (cleared first); false on a fault.
+bool load_text(area_class& area, const std::string& text) {
+    area.clear_area();
+    text_input in(text);
+    return read_area_contents(area, in).ok;
+}
+
+std::string row_of(const std::string& screen, int y) {
+    size_t pos = 0;
+    for (int i = 1; i < y; ++i) pos = screen.find('\n', pos) + 1;
+    return screen.substr(pos, screen.find('\n', pos) - pos);
+}
+
+// Room 4200 of the demo area, the walk-through's first room, has no exit
+// east; "rcreate east" there makes one to a new room.
+constexpr int gatehouse = 4200;
+constexpr int east = 1;
+
+// The room that the gatehouse's east exit leads to, or null.
+room_class* room_east_of_gatehouse() {
+    room_class* gate = find_room(gatehouse);
+    if (!gate || gate->exits[east].to_room <= 0) return nullptr;
+    return find_room(gate->exits[east].to_room);
+}
+
+}  // namespace
+
+TEST(RescueFile, IsNamedBesideTheAreaFileAndNeverReplacesAnEarlierOne) {
+    const struct {
+        std::optional<std::string> file_name;
+        std::vector<std::string> existing;
+        std::string expected;
+    } cases[] = {
+        {"MYAREA.ARE", {"MYAREA.ARE"}, "MYAREA.ARE.save"},
+        // The name the file has on disk, as a save would find it.
+        {"myarea.are", {"MYAREA.ARE"}, "MYAREA.ARE.save"},
+        {std::nullopt, {}, "UNTITLED.ARE.save"},
+        {"", {}, "UNTITLED.ARE.save"},
+        {"A.ARE", {"A.ARE", "A.ARE.save"}, "A.ARE.2.save"},
+        {"A.ARE", {"A.ARE", "A.ARE.save", "A.ARE.2.save"}, "A.ARE.3.save"},
+        {std::nullopt, {"UNTITLED.ARE.save"}, "UNTITLED.ARE.2.save"},
+        {"sub/B.ARE", {"sub/B.ARE"}, "sub/B.ARE.save"},
+    };
+    for (const auto& c : cases) {
+        scratch_dir dir(false);
+        fs::create_directory("sub");
+        for (const std::string& name : c.existing) write_file(name, "x");
+        area_class area;
+        area.number = 5;
+        area.file_name = c.file_name;
+        EXPECT_EQ(rescue_file_name(area), c.expected) << c.file_name.value_or("(none)");
+    }
+}
+
+TEST(RescueFile, HoldsTheWorkAndLeavesTheAreaFileAsItWas) {
+    scratch_dir dir(true);
+    const std::string original = read_file("demo.are");
+    area_class area;
+    ASSERT_TRUE(load_text(area, original));
+    area.file_name = std::string("demo.are");
+    // The unsaved work: a new room east of the gatehouse.
+    room_class* added = new room_class(area.number);
+    added->title = std::string("Rescued Room");
+    find_room(gatehouse)->exits[east].to_room = added->vnum;
+    const std::string expected = area.area_text();
+    const auto files_here = [] {
+        int n = 0;
+        for (const auto& entry : fs::directory_iterator(".")) n += entry.is_regular_file() ? 1 : 0;
+        return n;
+    };
+    const int files_before = files_here();
+
+    rescue_result first = write_rescue_file(area);
+    ASSERT_TRUE(first.ok) << first.reason;
+    EXPECT_EQ(first.path, "demo.are.save");
+    EXPECT_EQ(read_file("demo.are.save"), expected);
+    EXPECT_EQ(read_file("demo.are"), original);
+
+    // A second rescue keeps the first.
+    added->title = std::string("Renamed Room");
+    rescue_result second = write_rescue_file(area);
+    ASSERT_TRUE(second.ok) << second.reason;
+    EXPECT_EQ(second.path, "demo.are.2.save");
+    EXPECT_EQ(read_file("demo.are.save"), expected);
+
+    // Both load back, with the work in them.
+    ASSERT_TRUE(load_text(area, read_file("demo.are.save")));
+    ASSERT_NE(room_east_of_gatehouse(), nullptr);
+    EXPECT_EQ(room_east_of_gatehouse()->title.value_or(""), "Rescued Room");
+    ASSERT_TRUE(load_text(area, read_file("demo.are.2.save")));
+    ASSERT_NE(room_east_of_gatehouse(), nullptr);
+    EXPECT_EQ(room_east_of_gatehouse()->title.value_or(""), "Renamed Room");
+    area.clear_area();
+    // The two rescues and no temporary file of the safe write left behind.
+    EXPECT_EQ(files_here(), files_before + 2);
+}
+
+TEST(RescueFile, GoesHomeWhenTheAreaFilesDirectoryCannotTakeIt) {
+    scratch_dir dir(false);
+    fs::create_directory("home");
+    const char* old_home = std::getenv("HOME");
+    const std::string saved_home = old_home ? old_home : "";
+    setenv("HOME", (dir.path() / "home").c_str(), 1);
+
+    area_class area;
+    area.number = 3;
+    area.file_name = std::string("removed/LOST.ARE");  // its directory is gone
+    new room_class(area.number);
+    rescue_result r = write_rescue_file(area);
+    if (old_home)
+        setenv("HOME", saved_home.c_str(), 1);
+    else
+        unsetenv("HOME");
+
+    ASSERT_TRUE(r.ok) << r.reason;
+    EXPECT_EQ(r.path, (dir.path() / "home" / "LOST.ARE.save").string());
+    EXPECT_EQ(read_file(r.path), area.area_text());
+    area.clear_area();
+}
+
+TEST(RescueOnStop, WritesOnlyWhatMayBeUnsaved) {
+    const struct {
+        bool changed;
+        int commands_running;
+        int number;
+        bool rescued;
+    } cases[] = {
+        {true, 0, 7, true},    // changed, back at the menu
+        {false, 1, 7, true},   // inside a form or the walk-through
+        {false, 0, 7, false},  // loaded or saved, nothing since
+        {true, 0, -1, false},  // no area created or loaded
+    };
+    for (const auto& c : cases) {
+        scratch_dir dir(false);
+        area_class area;
+        area.number = c.number;
+        area.file_name = std::string("STOP.ARE");
+        write_file("STOP.ARE", "the area file");
+        the_rescue_watch() = rescue_watch{&area, c.changed, c.commands_running};
+        const std::string note = rescue_on_stop(SIGTERM);
+        the_rescue_watch() = rescue_watch{};
+
+        EXPECT_EQ(fs::exists("STOP.ARE.save"), c.rescued) << note;
+        EXPECT_EQ(read_file("STOP.ARE"), "the area file");
+        if (c.rescued) {
+            EXPECT_EQ(note, "quillmark: stopped (Terminated); the unsaved work was written to " +
+                                (dir.path() / "STOP.ARE.save").string());
+        } else {
+            EXPECT_EQ(note, "");
+        }
+    }
+}
+
+TEST(RescueNotice, NamesTheFilesAndTheDirectoryInThreeBoxLines) {
+    const std::string long_dir = "/home/builder/" + std::string(60, 'd') + "/areas";
+    const struct {
+        std::vector<std::string> names;
+        std::string dir;
+        std::string expected;
+    } cases[] = {
+        {{}, "/tmp", ""},
+        {{"MYAREA.ARE.save"},
+         "/srv/mud/area",
+         " Unsaved work was rescued to the file\n MYAREA.ARE.save\n in /srv/mud/area"},
+        {{"A.ARE.save", "B.ARE.2.save"},
+         "/srv",
+         " Unsaved work was rescued to 2 files:\n A.ARE.save, B.ARE.2.save\n in /srv"},
+        // Too long for the box: names cut at their end, the directory at
+        // its start, a line end in a name shown as '?'.
+        {{"VERY_LONG_AREA_FILE_NAME_INDEED.ARE.save", "X.save"},
+         long_dir,
+         " Unsaved work was rescued to 2 files:\n VERY_LONG_AREA_FILE_NAME_INDEED.ARE...\n"
+         " in ..." + std::string(26, 'd') + "/areas"},
+        {{"odd\nname.save"}, "/srv", " Unsaved work was rescued to the file\n odd?name.save\n in /srv"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = rescue_notice_text(c.names, c.dir);
+        EXPECT_EQ(text, c.expected);
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 39u) << line;
+    }
+}
+
+TEST(RescueNotice, TheMainMenuShowsItFirstAndOnlyOnce) {
+    scratch_dir dir(false);
+    write_file("demo.are.save", "#AREA {1 5} x~\n");
+    write_file("demo.are", "not a rescue");
+    area_class area;
+    // The box over the menu, any key, the menu; Esc and Enter leave, and the
+    // menu comes back without the box.
+    headless_start("Snap Space Snap Esc Snap Enter");
+    ASSERT_EQ(run_main_menu(area), 0);
+    EXPECT_EQ(headless_keys_left(), 0);
+    const std::string first = headless_snapshot(0);
+    EXPECT_NE(row_of(first, 10).find("║  Unsaved work was rescued to the file   ║"), std::string::npos)
+        << first;
+    EXPECT_NE(row_of(first, 11).find(" demo.are.save "), std::string::npos) << first;
+    EXPECT_NE(row_of(first, 12).find(" in " + dir.path().string() + " "), std::string::npos) << first;
+    for (int i = 1; i <= 2; ++i) {
+        EXPECT_EQ(headless_snapshot(i).find("rescued"), std::string::npos) << headless_snapshot(i);
+        EXPECT_EQ(row_of(headless_snapshot(i), 10).substr(29), "║ Create a New Area ║");
+    }
+}
+
+TEST(RescueNotice, NothingIsShownWithoutARescueFile) {
+    scratch_dir dir(false);
+    write_file("demo.are", "an area, no rescue");
+    area_class area;
+    headless_start("Snap Esc Enter");
+    ASSERT_EQ(run_main_menu(area), 0);
+    EXPECT_EQ(headless_snapshot(0).find("rescued"), std::string::npos);
+    EXPECT_EQ(row_of(headless_snapshot(0), 10).substr(29), "║ Create a New Area ║");
+}
+
+// ---- the program in a real terminal ----
+
+namespace {
+
+// Starts the program in `dir`, with its process id in "qm.pid" there.
+std::string program_command(const fs::path& dir) {
+    return "sh -c 'echo $$ > " + (dir / "qm.pid").string() + "; exec " + QM_BINARY + "'";
+}
+
+pid_t program_pid(const fs::path& dir) {
+    for (int i = 0; i < 100; ++i) {
+        std::ifstream in(dir / "qm.pid");
+        long pid = 0;
+        if (in >> pid && pid > 0) return static_cast<pid_t>(pid);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return 0;
+}
+
+// Loads the demo area from the menu, enters the walk-through and makes a
+// room east of the first room: unsaved work inside a running command.
+::testing::AssertionResult make_unsaved_room(tmux_session& t) {
+    if (!t.wait_for("Load an Area", 10000))
+        return ::testing::AssertionFailure() << "no menu\n" << t.capture();
+    t.send_keys("Down Enter");
+    if (!t.wait_for("demo.are")) return ::testing::AssertionFailure() << "no list\n" << t.capture();
+    t.send_keys("Enter");
+    if (!t.wait_gone("Choose Area File to Load"))
+        return ::testing::AssertionFailure() << "not loaded\n" << t.capture();
+    t.send_keys("Down Down Down Enter");
+    if (!t.wait_for("<1000hp"))
+        return ::testing::AssertionFailure() << "no walk-through\n" << t.capture();
+    t.send_literal("rcreate east");
+    t.send_keys("Enter");
+    if (!t.wait_for("Ok.")) return ::testing::AssertionFailure() << "no room\n" << t.capture();
+    return ::testing::AssertionSuccess();
+}
+
+void expect_line_mode(const std::string& stty) {
+    EXPECT_NE(stty.find(" icanon"), std::string::npos) << stty;
+    EXPECT_NE(stty.find(" echo"), std::string::npos) << stty;
+    EXPECT_EQ(stty.find("-icanon"), std::string::npos) << stty;
+}
+
+// Polls until the file exists (a rescue appears whole, by a rename).
+bool wait_for_file(const fs::path& path, int timeout_ms) {
+    for (int waited = 0; waited < timeout_ms; waited += 20) {
+        if (fs::exists(path)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return fs::exists(path);
+}
+
+}  // namespace
+
+TEST(RescueRealTerminal, AStopSignalRescuesTheWorkAndTheNextStartSaysSo) {
+    if (!tmux_session::available()) GTEST_SKIP() << "tmux is not installed";
+    const struct {
+        const char* name;
+        int signal;
+        int status;
+    } cases[] = {
+        {"TERM", SIGTERM, 128 + SIGTERM},
+        {"HUP", SIGHUP, 128 + SIGHUP},
+    };
+    for (const auto& c : cases) {
+        scratch_dir dir(true);
+        const std::string original = read_file("demo.are");
+        {
+            tmux_session t(program_command(dir.path()), dir.path().string());
+            ASSERT_TRUE(make_unsaved_room(t)) << c.name;
+            const pid_t pid = program_pid(dir.path());
+            ASSERT_GT(pid, 0);
+            ASSERT_EQ(kill(pid, c.signal), 0);
+            ASSERT_TRUE(t.wait_exit()) << c.name << "\n" << t.capture();
+            EXPECT_EQ(t.exit_status(), c.status) << c.name;
+            expect_line_mode(t.stty_after());
+            EXPECT_TRUE(t.wait_for("the unsaved work was written to")) << t.capture();
+            EXPECT_EQ(t.capture().find("<1000hp"), std::string::npos) << t.capture();
+        }
+        EXPECT_EQ(read_file("demo.are"), original) << c.name;
+        ASSERT_TRUE(fs::exists("demo.are.save")) << c.name;
+        area_class area;
+        ASSERT_TRUE(load_text(area, read_file("demo.are.save"))) << c.name;
+        ASSERT_NE(room_east_of_gatehouse(), nullptr) << c.name;
+        EXPECT_EQ(room_east_of_gatehouse()->title.value_or(""), "A Room");
+        area.clear_area();
+
+        // The next start tells of it before anything else.
+        tmux_session again(QM_BINARY, dir.path().string());
+        ASSERT_TRUE(again.wait_for("Unsaved work was rescued to the file", 10000)) << again.capture();
+        EXPECT_TRUE(again.wait_for("demo.are.save")) << again.capture();
+        again.send_keys("Enter");
+        ASSERT_TRUE(again.wait_gone("Unsaved work")) << again.capture();
+        again.send_keys("Up Enter");
+        ASSERT_TRUE(again.wait_exit()) << again.capture();
+        EXPECT_EQ(again.exit_status(), 0);
+    }
+}
+
+TEST(RescueRealTerminal, TheTerminalGoingAwayRescuesTheWork) {
+    if (!tmux_session::available()) GTEST_SKIP() << "tmux is not installed";
+    scratch_dir dir(true);
+    const std::string original = read_file("demo.are");
+    {
+        tmux_session t(program_command(dir.path()), dir.path().string());
+        ASSERT_TRUE(make_unsaved_room(t));
+        // The whole terminal closes, as when its window or connection goes.
+        t.tmux({"kill-server"});
+        ASSERT_TRUE(wait_for_file(dir.path() / "demo.are.save", 5000));
+    }
+    EXPECT_EQ(read_file("demo.are"), original);
+    area_class area;
+    ASSERT_TRUE(load_text(area, read_file("demo.are.save")));
+    EXPECT_NE(room_east_of_gatehouse(), nullptr);
+    area.clear_area();
+}
+
+TEST(RescueRealTerminal, NothingIsWrittenWhenNothingChanged) {
+    if (!tmux_session::available()) GTEST_SKIP() << "tmux is not installed";
+    scratch_dir dir(true);
+    tmux_session t(program_command(dir.path()), dir.path().string());
+    ASSERT_TRUE(t.wait_for("Load an Area", 10000)) << t.capture();
+    t.send_keys("Down Enter");
+    ASSERT_TRUE(t.wait_for("demo.are")) << t.capture();
+    t.send_keys("Enter");
+    ASSERT_TRUE(t.wait_gone("Choose Area File to Load")) << t.capture();
+    const pid_t pid = program_pid(dir.path());
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    ASSERT_TRUE(t.wait_exit()) << t.capture();
+    EXPECT_EQ(t.exit_status(), 128 + SIGTERM);
+    expect_line_mode(t.stty_after());
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        EXPECT_NE(entry.path().extension(), ".save") << entry.path();
+}
