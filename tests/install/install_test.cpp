@@ -216,6 +216,19 @@ TEST(install, the_debian_package_holds_the_same_files_and_names_its_libraries) {
     ASSERT_EQ(depends.status, 0);
     for (const char* lib : {"libncursesw6", "libc6", "libstdc++6"})
         EXPECT_NE(depends.out.find(lib), std::string::npos) << lib << " in: " << depends.out;
+
+    // The packaged program, unpacked as it would be under /, finds the
+    // packaged list files from an area folder.
+    temp_dir root;
+    ASSERT_EQ(run("dpkg-deb -x " + shell_quoted(deb) + " " + shell_quoted(root.path.string())).status, 0);
+    temp_dir folder;
+    fs::copy_file(root.path / "usr/share/quillmark/demo.are", folder.path / "demo.are");
+    command_result r = run("cd " + shell_quoted(folder.path.string()) + " && timeout 20 " +
+                           shell_quoted((root.path / "usr/bin/quillmark").string()) + " 2>/dev/null");
+    std::string check;
+    for (const auto& f : list_files)
+        check += "Checking file: " + f + " from " + (root.path / "usr/share/quillmark").string() + "\n";
+    EXPECT_EQ(r.out, check);
 }
 
 namespace {
