@@ -170,11 +170,26 @@ TEST_F(obj_form, ExtendedKeysWithTheCodesOfHotKeysDoNothing) {
     EXPECT_EQ(headless_snapshot(0).find("╔"), std::string::npos);   // no sub-window
 }
 
+// The keys that open each number field and picker of the value form of an
+// item type and leave it at once, ending with the key that closes the form
+// or the notice. Left out: the toggles, and the coins field, which stores a
+// count below 0 as 32000 whatever the field returns (redferne.are has -100).
+std::string value_form_fields(int type) {
+    switch (type) {
+    case 20: return "Esc";
+    case 1: case 9: case 19: return "1 Esc Esc";
+    case 5: case 17: return "1 Esc 2 Esc 3 Esc Esc";
+    case 15: return "1 Esc 6 Esc Esc";
+    case 8: case 12: case 13: case 18: case 22: case 23: case 25: return "x";
+    default: return "1 Esc 2 Esc 3 Esc 4 Esc Esc";   // spells, charges, plain values
+    }
+}
+
 // Every mobile and object of every corpus area, opened in its form, each
 // of its text fields opened and left at once, and the form left with Esc
-// (objects through their value form, applies and extra descriptions on the
-// way), leaves the area as it was: the saved text is byte for byte the
-// same. Real files hold what no fixture does (unresolved spell texts,
+// (objects through every field of their value form, applies and extra
+// descriptions on the way), leaves the area as it was: the saved text is
+// byte for byte the same. Real files hold what no fixture does (unresolved spell texts,
 // numbers beyond the field widths, long descriptions of two lines).
 TEST_F(obj_form, EveryCorpusFormLeftWithEscChangesNothing) {
     namespace fs = std::filesystem;
@@ -200,10 +215,8 @@ TEST_F(obj_form, EveryCorpusFormLeftWithEscChangesNothing) {
             EXPECT_EQ(result, 0);
         }
         for (obj_class* o = obj_list; o; o = o->next, ++forms) {
-            bool no_values = false;
-            for (int t : {8, 12, 13, 18, 22, 23, 25}) no_values |= o->item_type == t;
             int result = 9;
-            run_keys(std::string("1 Esc 2 Esc 3 Esc 8 ") + (no_values ? "x" : "Esc") + " 9 Esc 0 Esc Esc",
+            run_keys("1 Esc 2 Esc 3 Esc 8 " + value_form_fields(o->item_type) + " 9 Esc 0 Esc Esc",
                      [&] { result = o->edit(); });
             EXPECT_EQ(result, 0);
         }
