@@ -92,8 +92,14 @@ TEST_F(records_lists, CreateOpensTheNewMobileAndDeleteThereRemovesIt) {
 }
 
 TEST_F(records_lists, EmptyListLeavesOnEnterAndCreatesOnC) {
-    run_keys("Enter", [&] { area.edit_objects(); });
+    run_keys("Snap Enter", [&] { area.edit_objects(); });
     EXPECT_EQ(obj_list, nullptr);
+    // The empty window with its footer; the bar lies on the empty first row.
+    screen_spec text, attrs;
+    add_list_frame(text, attrs, 21, 6, 59, 20, '8', "Press 'C' to Create a Object", 26, 'f');
+    attrs[8].push_back({23, std::string(36, 'f')});
+    EXPECT_EQ(headless_snapshot(0), text_screen(text));
+    EXPECT_EQ(headless_snapshot_attrs(0), attr_screen(attrs));
     run_keys("c Esc Esc", [&] { area.edit_objects(); });
     ASSERT_NE(obj_list, nullptr);
     EXPECT_EQ(obj_list->vnum, 3000);
