@@ -19,6 +19,7 @@
 
 #include "area/area.h"
 #include "area/reader.h"
+#include "area/writer.h"
 
 namespace {
 
@@ -671,6 +672,8 @@ TEST_F(reader, every_corpus_file_loads) {
     EXPECT_GE(orphans, 1);
 }
 
+// What the fuzz target found: each input ends in order, and one that loads
+// (without duplicate vnums) saves, loads and saves again to the same text.
 TEST_F(reader, fuzz_regressions_end_in_order) {
     std::string d = std::string(QM_SOURCE_DIR) + "/fuzz/regressions/area";
     std::vector<std::string> files = files_in(d, "");
@@ -679,11 +682,18 @@ TEST_F(reader, fuzz_regressions_end_in_order) {
         area.clear_area();
         text_input in;
         ASSERT_TRUE(in.open(f)) << f;
-        read_result r = area.read_area_file(in);
+        read_result r = read_area_contents(area, in);
         if (!r.ok) {
             EXPECT_FALSE(r.message.empty()) << f;
             EXPECT_GE(r.line, 1) << f;
+            continue;
         }
+        if (r.report.duplicate_vnums > 0) continue;
+        const std::string first = area.area_text();
+        area.clear_area();
+        text_input again(first);
+        ASSERT_TRUE(read_area_contents(area, again).ok) << f;
+        EXPECT_TRUE(area.area_text() == first) << f;
     }
 }
 
