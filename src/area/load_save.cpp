@@ -29,20 +29,33 @@ std::string box_line(std::string s) {
 
 std::string load_report_text(const load_report& r) {
     if (r.empty()) return "";
-    std::string text = box_line(" Kept " + std::to_string(r.orphans_kept) +
-                                " lines for absent mobiles");
-    text += "\n" + box_line(" " + std::to_string(r.duplicates_last_wins) + " last-wins, " +
-                            std::to_string(r.unresolved_spells) + " unknown spells kept");
-    std::string dups = " " + std::to_string(r.duplicate_vnums) + " duplicate vnums";
+    // Built by appending: GCC 12 warns falsely about "literal" + to_string().
+    std::string kept = " Kept ";
+    kept += std::to_string(r.orphans_kept);
+    kept += " lines for absent mobiles";
+    std::string resolved = " ";
+    resolved += std::to_string(r.duplicates_last_wins);
+    resolved += " last-wins, ";
+    resolved += std::to_string(r.unresolved_spells);
+    resolved += " unknown spells kept";
+    std::string dups = " ";
+    dups += std::to_string(r.duplicate_vnums);
+    dups += " duplicate vnums";
     if (!r.first_duplicates.empty()) {
         dups += ":";
         for (const duplicate_vnum& d : r.first_duplicates) {
-            std::string item = std::string(" ") + d.kind + std::to_string(d.vnum);
+            std::string item = " ";
+            item += d.kind;
+            item += std::to_string(d.vnum);
             if (dups.size() + item.size() > 39) break;
             dups += item;
         }
     }
-    text += "\n" + box_line(dups);
+    std::string text = box_line(kept);
+    text += '\n';
+    text += box_line(resolved);
+    text += '\n';
+    text += box_line(dups);
     return text;
 }
 
