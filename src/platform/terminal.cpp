@@ -107,6 +107,13 @@ void install_handlers()
     sa.sa_handler = on_stop_signal;
     for (int sig : stop_signals)
         sigaction(sig, &sa, &t.old_actions[sig]);
+    // A mask inherited from the parent would hold the stop signals back for
+    // good, and the program would never learn that it is to stop.
+    sigset_t stops;
+    sigemptyset(&stops);
+    for (int sig : stop_signals)
+        sigaddset(&stops, sig);
+    sigprocmask(SIG_UNBLOCK, &stops, nullptr);
     sa.sa_handler = on_crash_signal;
     sa.sa_flags = SA_RESETHAND;
     for (int sig : crash_signals)

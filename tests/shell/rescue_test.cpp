@@ -3,9 +3,14 @@
 // at the next start.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/types.h>
+#include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -416,4 +421,109 @@ TEST(RescueRealTerminal, NothingIsWrittenWhenNothingChanged) {
     expect_line_mode(t.stty_after());
     for (const auto& entry : fs::directory_iterator(dir.path()))
         EXPECT_NE(entry.path().extension(), ".save") << entry.path();
+}
+
+namespace {
+
+// The program on a pseudo-terminal that is not its controlling terminal:
+// when the other end closes, no hang-up signal comes, only the end of input.
+class loose_pty {
+public:
+    explicit loose_pty(const fs::path& dir) {
+        master_ = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
+        const std::string slave = ptsname(master_);
+        pid_ = fork();
+        if (pid_ == 0) {
+            setsid();  // no controlling terminal, and the pty does not become one
+            const int fd = open(slave.c_str(), O_RDWR | O_NOCTTY);
+            struct winsize size = {25, 80, 0, 0};
+            ioctl(fd, TIOCSWINSZ, &size);
+            for (int i = 0; i < 3; ++i) dup2(fd, i);
+            close(master_);
+            if (chdir(dir.c_str()) != 0) _exit(99);
+            setenv("TERM", "xterm", 1);
+            execl(QM_BINARY, QM_BINARY, static_cast<char*>(nullptr));
+            _exit(98);
+        }
+    }
+    ~loose_pty() {
+        close_terminal();
+        if (pid_ > 0 && !reaped_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    bool started() const { return pid_ > 0; }
+    void send(const std::string& bytes) {
+        [[maybe_unused]] ssize_t n = write(master_, bytes.data(), bytes.size());
+    }
+    // Reads the output until `text` has come (true) or the time is out.
+    bool wait_for(const std::string& text, int timeout_ms = 5000) {
+        for (int waited = 0; waited < timeout_ms; waited += 50) {
+            struct pollfd p = {master_, POLLIN, 0};
+            if (poll(&p, 1, 50) > 0) {
+                char buf[4096];
+                const ssize_t n = read(master_, buf, sizeof buf);
+                if (n <= 0) return false;
+                seen_.append(buf, static_cast<size_t>(n));
+                const size_t at = seen_.find(text);
+                if (at != std::string::npos) {
+                    seen_.erase(0, at + text.size());
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+    void close_terminal() {
+        if (master_ >= 0) close(master_);
+        master_ = -1;
+    }
+    // The exit status once the program has ended within the time, else -1.
+    int wait_exit(int timeout_ms) {
+        for (int waited = 0; waited <= timeout_ms; waited += 20) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                reaped_ = true;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return -1;
+    }
+
+private:
+    int master_ = -1;
+    pid_t pid_ = -1;
+    bool reaped_ = false;
+    std::string seen_;
+};
+
+}  // namespace
+
+// Without a signal the end of input is all the program learns: it must
+// rescue and end, not go on reading an input that has ended.
+TEST(RescueRealTerminal, ATerminalClosedWithoutASignalRescuesTheWorkAndEnds) {
+    scratch_dir dir(true);
+    const std::string original = read_file("demo.are");
+    loose_pty pty(dir.path());
+    ASSERT_TRUE(pty.started());
+    ASSERT_TRUE(pty.wait_for("Load an Area", 10000));
+    pty.send("\x1b[B\r");
+    ASSERT_TRUE(pty.wait_for("demo.are"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    pty.send("\r");
+    ASSERT_TRUE(pty.wait_for("Walk-Through Mode"));
+    pty.send("\x1b[B\x1b[B\x1b[B\r");
+    ASSERT_TRUE(pty.wait_for("1000hp"));
+    pty.send("rcreate east\r");
+    ASSERT_TRUE(pty.wait_for("Ok."));
+    pty.close_terminal();
+    EXPECT_EQ(pty.wait_exit(5000), 128 + SIGHUP);
+    EXPECT_EQ(read_file("demo.are"), original);
+    area_class area;
+    ASSERT_TRUE(load_text(area, read_file("demo.are.save")));
+    EXPECT_NE(room_east_of_gatehouse(), nullptr);
+    area.clear_area();
 }
