@@ -6,6 +6,7 @@
 #include "editors/area_forms.h"
 #include "editors/extra_descs.h"
 #include "editors/record_pickers.h"
+#include "editors/record_text.h"
 #include "lists/pickers.h"
 #include "platform/screen.h"
 #include "ui/edit.h"
@@ -139,7 +140,7 @@ int room_class::edit() {
         case key_ended: blank_screen(); return 0;
         case '!': blank_screen(); return 1;
         case '*': blank_screen(); return -1;
-        case '1': title = edit_text(std::move(title), 1, "Room Title"); break;
+        case '1': edit_one_line_field(title, "Room Title"); break;
         case '2': description = edit_text(std::move(description), 100, "Room Description"); break;
         case '3': sector = pick_value(sector, "sectors.lst", 2, 10, false); break;
         case '4': flags = pick_flags(flags, "rflags.lst", 2, 10); break;

@@ -361,3 +361,13 @@ TEST(exit_line, TextsOfTheExitLine) {
     }
     area.clear_area();
 }
+
+// A loaded file may hold a title of several lines; opening the title field
+// and leaving it at once must give all of it back.
+TEST_F(room_form_test, OpeningAMultiLineTitleAndLeavingKeepsEveryLine) {
+    room->title = "A Dusty Study\nof the Old Abbot";
+    headless_start("1 Esc Esc");
+    EXPECT_EQ(room->edit(), 0);
+    EXPECT_EQ(headless_keys_left(), 0);
+    EXPECT_EQ(room->title, opt_string("A Dusty Study\nof the Old Abbot"));
+}
