@@ -429,7 +429,9 @@ namespace {
 // when the other end closes, no hang-up signal comes, only the end of input.
 class loose_pty {
 public:
-    explicit loose_pty(const fs::path& dir) {
+    // With `blocked`, the program starts with the stop signals blocked, as
+    // a parent may leave them.
+    explicit loose_pty(const fs::path& dir, bool blocked = false) {
         master_ = posix_openpt(O_RDWR | O_NOCTTY);
         if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
         const std::string slave = ptsname(master_);
@@ -443,6 +445,12 @@ public:
             close(master_);
             if (chdir(dir.c_str()) != 0) _exit(99);
             setenv("TERM", "xterm", 1);
+            if (blocked) {
+                sigset_t stops;
+                sigemptyset(&stops);
+                for (int sig : {SIGHUP, SIGTERM, SIGINT, SIGQUIT}) sigaddset(&stops, sig);
+                sigprocmask(SIG_BLOCK, &stops, nullptr);
+            }
             execl(QM_BINARY, QM_BINARY, static_cast<char*>(nullptr));
             _exit(98);
         }
@@ -455,6 +463,7 @@ public:
         }
     }
     bool started() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
     void send(const std::string& bytes) {
         [[maybe_unused]] ssize_t n = write(master_, bytes.data(), bytes.size());
     }
@@ -503,27 +512,42 @@ private:
 }  // namespace
 
 // Without a signal the end of input is all the program learns: it must
-// rescue and end, not go on reading an input that has ended.
-TEST(RescueRealTerminal, ATerminalClosedWithoutASignalRescuesTheWorkAndEnds) {
-    scratch_dir dir(true);
-    const std::string original = read_file("demo.are");
-    loose_pty pty(dir.path());
-    ASSERT_TRUE(pty.started());
-    ASSERT_TRUE(pty.wait_for("Load an Area", 10000));
-    pty.send("\x1b[B\r");
-    ASSERT_TRUE(pty.wait_for("demo.are"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    pty.send("\r");
-    ASSERT_TRUE(pty.wait_for("Walk-Through Mode"));
-    pty.send("\x1b[B\x1b[B\x1b[B\r");
-    ASSERT_TRUE(pty.wait_for("1000hp"));
-    pty.send("rcreate east\r");
-    ASSERT_TRUE(pty.wait_for("Ok."));
-    pty.close_terminal();
-    EXPECT_EQ(pty.wait_exit(5000), 128 + SIGHUP);
-    EXPECT_EQ(read_file("demo.are"), original);
-    area_class area;
-    ASSERT_TRUE(load_text(area, read_file("demo.are.save")));
-    EXPECT_NE(room_east_of_gatehouse(), nullptr);
-    area.clear_area();
+// rescue and end, not go on reading an input that has ended. A stop signal
+// that the parent left blocked must still reach it.
+TEST(RescueRealTerminal, AClosedTerminalWithoutASignalOrABlockedSignalStillRescues) {
+    const struct {
+        const char* what;
+        bool blocked;
+        int signal;  // 0: the terminal is closed instead
+        int status;
+    } cases[] = {
+        {"terminal closed", false, 0, 128 + SIGHUP},
+        {"SIGTERM, blocked by the parent", true, SIGTERM, 128 + SIGTERM},
+    };
+    for (const auto& c : cases) {
+        scratch_dir dir(true);
+        const std::string original = read_file("demo.are");
+        loose_pty pty(dir.path(), c.blocked);
+        ASSERT_TRUE(pty.started());
+        ASSERT_TRUE(pty.wait_for("Load an Area", 10000)) << c.what;
+        pty.send("\x1b[B\r");
+        ASSERT_TRUE(pty.wait_for("demo.are")) << c.what;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        pty.send("\r");
+        ASSERT_TRUE(pty.wait_for("Walk-Through Mode")) << c.what;
+        pty.send("\x1b[B\x1b[B\x1b[B\r");
+        ASSERT_TRUE(pty.wait_for("1000hp")) << c.what;
+        pty.send("rcreate east\r");
+        ASSERT_TRUE(pty.wait_for("Ok.")) << c.what;
+        if (c.signal)
+            ASSERT_EQ(kill(pty.pid(), c.signal), 0);
+        else
+            pty.close_terminal();
+        EXPECT_EQ(pty.wait_exit(5000), c.status) << c.what;
+        EXPECT_EQ(read_file("demo.are"), original) << c.what;
+        area_class area;
+        ASSERT_TRUE(load_text(area, read_file("demo.are.save"))) << c.what;
+        EXPECT_NE(room_east_of_gatehouse(), nullptr) << c.what;
+        area.clear_area();
+    }
 }
