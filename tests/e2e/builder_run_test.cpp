@@ -10,7 +10,13 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "area/mob.h"
+#include "area/obj.h"
+#include "area/reset.h"
+#include "area/room.h"
+#include "area/writer.h"
 #include "e2e/e2e_run.h"
 
 namespace {
@@ -227,6 +233,16 @@ TEST(BuilderRun, ANewAreaBuiltThroughTheFormsAndTheWalkThroughSavesAsExpected) {
     ASSERT_TRUE(r.keys_until_gone("Escape", "Press 'C' to Add a Give Reset"));
     ASSERT_TRUE(r.keys("", "#4201: a long sword", "#4200: a brass key"));
     ASSERT_TRUE(r.keys("Escape", "A gate guard watches the road."));
+    r.term().send_literal("look guard");
+    ASSERT_TRUE(r.keys("Enter", "<Worn - Wielded>", "a long sword"));
+    ASSERT_TRUE(r.keys("", "You peek at the inventory:\na brass key"));
+    // Through the door and back: each side reports its own door reset.
+    r.term().send_literal("north");
+    ASSERT_TRUE(r.keys("Enter", "* You just passed through a door of type Door.\n"
+                                "* It had been reset to Locked."));
+    ASSERT_TRUE(r.keys("", "[4201] The Courtyard"));
+    r.term().send_literal("south");
+    ASSERT_TRUE(r.keys("Enter", "* It had been reset to Closed."));
     r.term().send_literal("east");
     ASSERT_TRUE(r.keys("Enter", "[4202] A Room"));
     r.term().send_literal("quit");
@@ -254,4 +270,25 @@ TEST(BuilderRun, ANewAreaBuiltThroughTheFormsAndTheWalkThroughSavesAsExpected) {
                                            : first_difference(saved, expected))
                       << "\nthe saved file is kept as " << kept;
     }
+
+    // The saved file loads again, with every record made in the run.
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::filesystem::current_path(dir.str());   // the directory's spell list
+    area_class area;
+    area.clear_area();
+    text_input in(saved);
+    const read_result loaded = read_area_contents(area, in);
+    const int number = area.number;
+    auto count = [](auto* head) {
+        int n = 0;
+        for (auto* p = head; p; p = p->next) ++n;
+        return n;
+    };
+    const std::vector<int> counts = {count(mob_list), count(obj_list), count(room_list),
+                                     count(mob_resets), count(door_resets)};
+    area.clear_area();
+    std::filesystem::current_path(here);
+    ASSERT_TRUE(loaded.ok) << loaded.message << " at line " << loaded.line;
+    EXPECT_EQ(number, 42);
+    EXPECT_EQ(counts, (std::vector<int>{1, 2, 3, 3, 2}));
 }
