@@ -253,8 +253,12 @@ void obj_class::coins_form() {
         [&] { show_number(values[0], 47, 12, 54, value_attr); },
         [&](int key) {
             if (key != '1') return;
+            // A count below 0 becomes 32000, but only a new one: a file's own
+            // negative count, handed back untouched on Enter or Esc, stays as
+            // it is (opening the field must not change the object).
             int coins = input_number(47, 12, values[0], 5);
-            store_typed(*this, 0, coins < 0 ? 32000 : coins);
+            if (coins < 0 && coins != values[0]) coins = 32000;
+            store_typed(*this, 0, coins);
         });
 }
 

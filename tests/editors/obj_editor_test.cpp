@@ -172,11 +172,11 @@ TEST_F(obj_form, ExtendedKeysWithTheCodesOfHotKeysDoNothing) {
 
 // The keys that open each number field and picker of the value form of an
 // item type and leave it at once, ending with the key that closes the form
-// or the notice. Left out: the toggles, and the coins field, which stores a
-// count below 0 as 32000 whatever the field returns (redferne.are has -100).
+// or the notice. Left out: the toggles. The coins field is in: a file's
+// count below 0 (redferne.are has -100) must survive being opened.
 std::string value_form_fields(int type) {
     switch (type) {
-    case 20: return "Esc";
+    case 20: return "1 Esc 1 Enter Esc";
     case 1: case 9: case 19: return "1 Esc Esc";
     case 5: case 17: return "1 Esc 2 Esc 3 Esc Esc";
     case 15: return "1 Esc 6 Esc Esc";

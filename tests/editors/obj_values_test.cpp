@@ -134,7 +134,8 @@ TEST_F(obj_values, NumberFieldRules) {
         std::vector<int> expected;
     };
     const field_case cases[] = {
-        {"coins below 0 are stored as 32000", 20, {-5, 0, 0, 0}, "1 Enter", {32000, 0, 0, 0}},
+        {"a file's coins below 0 stay when not retyped", 20, {-5, 0, 0, 0}, "1 Enter", {-5, 0, 0, 0}},
+        {"coins below 0 retyped", 20, {-5, 0, 0, 0}, "1 \"7\" Enter", {7, 0, 0, 0}},
         {"coins 32767 stay", 20, {0, 0, 0, 0}, "1 \"32767\" Enter", {32767, 0, 0, 0}},
         {"coins from a file keep their size", 20, {100000, 0, 0, 0}, "1 Esc", {100000, 0, 0, 0}},
         {"hours take -1", 1, {0, 0, 5, 0}, "1 \"-1\" Enter", {0, 0, -1, 0}},
