@@ -379,8 +379,14 @@ bool terminal_start()
         std::fprintf(stderr, "quillmark: cannot use the terminal type \"%s\"\n", term_name);
         return false;
     }
+    // Our handlers go in before the screen starts: curses puts its own on
+    // SIGINT and SIGTERM where it finds none, and those end the program at
+    // once, with no chance to save anything.
+    pending_signal = 0;
+    install_handlers();
     t.term = newterm(nullptr, stdout, stdin);
     if (!t.term) {
+        remove_handlers();
         std::fprintf(stderr, "quillmark: cannot use the terminal type \"%s\"\n", term_name);
         return false;
     }
@@ -413,8 +419,6 @@ bool terminal_start()
         std::atexit(stop_at_exit);
         at_exit_registered = true;
     }
-    pending_signal = 0;
-    install_handlers();
     restore_armed = 1;
 
     t.running = true;
