@@ -148,9 +148,13 @@ int run_quillmark(const std::string& initial_file) {
     check_list_files();
     // Before the screen starts, so that no stop finds the hook missing.
     terminal_set_stop_hook(rescue_on_stop);
-    if (!terminal_start()) return 1;
+    if (!terminal_start()) {
+        terminal_set_stop_hook(nullptr);
+        return 1;
+    }
     if (!initial_file.empty()) area.load_file(initial_file);
     int status = run_main_menu(area);
     terminal_stop();
+    terminal_set_stop_hook(nullptr);
     return status;
 }
