@@ -1,9 +1,9 @@
 // A builder's whole session in a real terminal (tmux, 80x25): a new area is
 // created, given a header, two objects (a key, and a sword with its damage
-// values, wear flags and an apply), a mobile, two rooms joined by a locked
-// door in both directions with an extra description, a shop, and in the
-// walk-through a dug room and a placed mobile wielding the sword and carrying
-// the key. The file saved from the main menu must equal the one kept with the
+// values, wear flags and an apply), a mobile, two rooms joined by a door
+// (closed on one side, locked on the other) and one with an extra
+// description, a shop, and in the walk-through a dug room and a placed mobile
+// wielding the sword and carrying the key. The file saved from the main menu must equal the one kept with the
 // tests, which was checked by hand against what the run typed.
 #include <gtest/gtest.h>
 
@@ -202,7 +202,9 @@ TEST(BuilderRun, ANewAreaBuiltThroughTheFormsAndTheWalkThroughSavesAsExpected) {
     ASSERT_TRUE(r.keys("Down Down Down Down Down Enter", "1. Buy Type:", "Weapon"));
     ASSERT_TRUE(r.keys("6 6 Enter", "6. Open Hour:", "6"));
     ASSERT_TRUE(r.keys("7 2 0 Enter", "7. Close Hour:", "20"));
-    ASSERT_TRUE(r.keys("Escape", "#4200: the gate guard"));
+    // (The window itself names the keeper, so the list's footer is the sign.)
+    ASSERT_TRUE(r.keys("Escape", "Press 'C' to Create a Shop"));
+    ASSERT_TRUE(r.keys("", "#4200: the gate guard"));
     ASSERT_TRUE(r.keys_until_gone("Escape", "Press 'C' to Create a Shop"));
     ASSERT_TRUE(r.keys_until_gone("Escape", "Edit Area Header"));
 
