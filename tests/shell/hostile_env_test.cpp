@@ -26,6 +26,15 @@ TEST(HostileEnvironment, IsRefusedWithAMessageAndTheTerminalLeftUsable) {
     char pattern[] = "/tmp/qm_hostile_XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const fs::path dir = pattern;
+    // Removed however the test ends (the locked directory opened up first).
+    struct remover {
+        fs::path path;
+        ~remover() {
+            std::error_code ec;
+            fs::permissions(path / "locked", fs::perms::owner_all, ec);
+            fs::remove_all(path, ec);
+        }
+    } cleanup{dir};
     for (const auto& entry : fs::directory_iterator(QM_DATA_DIR))
         fs::copy_file(entry.path(), dir / entry.path().filename());
     // The program by its path, as a shell word.
@@ -78,7 +87,4 @@ TEST(HostileEnvironment, IsRefusedWithAMessageAndTheTerminalLeftUsable) {
         EXPECT_NE(stty.find(" echo"), std::string::npos) << c.what << "\n" << stty;
         EXPECT_EQ(stty.find("-icanon"), std::string::npos) << c.what << "\n" << stty;
     }
-    std::error_code ec;
-    fs::permissions(dir / "locked", fs::perms::owner_all, ec);
-    fs::remove_all(dir, ec);
 }
