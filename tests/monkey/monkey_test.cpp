@@ -1,0 +1,274 @@
+// Seeded random-key runs of the whole program on the headless screen: from
+// the main menu, with an area loaded, through every screen, until the keys
+// are spent and the program is led out. No run may crash, hang, leak (the
+// sanitizer build checks that at exit) or leave an area file behind that does
+// not load again; the area of the run is saved and must come back whole.
+//
+// Every seed below is a regression test: the same seed sends the same keys.
+// A seed that finds a fault is added with a note of what it found.
+//
+// Longer hunts: QM_MONKEY_SEEDS=100-199 QM_MONKEY_KEYS=20000
+// [QM_MONKEY_AREA=path/to/file.are] test_monkey --gtest_filter='*Hunt*'
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <stdlib.h>
+
+#include "area/area.h"
+#include "area/reader.h"
+#include "area/writer.h"
+#include "monkey/monkey_driver.h"
+#include "platform/screen.h"
+#include "shell/main_menu.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string corpus_dir() {
+    const char* env = std::getenv("QM_CORPUS");
+    return env && *env ? env : QM_DEFAULT_CORPUS;
+}
+
+// The corpus file of that name, in the corpus directory or one below it;
+// "" when there is none.
+std::string corpus_file(const std::string& name) {
+    std::error_code ec;
+    const fs::path top = corpus_dir();
+    if (fs::is_regular_file(top / name, ec)) return (top / name).string();
+    for (const auto& e : fs::directory_iterator(top, ec))
+        if (e.is_directory(ec) && fs::is_regular_file(e.path() / name, ec))
+            return (e.path() / name).string();
+    return "";
+}
+
+std::string file_text(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+// The text with each run of whitespace made one blank, and none next to a
+// string's closing '~' or after it: what a string keeps through a save and
+// a load, whatever blanks and line ends stood at its ends.
+std::string without_string_margins(const std::string& text) {
+    std::string out;
+    bool blank = false;
+    for (char c : text) {
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f') {
+            blank = true;
+            continue;
+        }
+        if (blank && c != '~' && !out.empty() && out.back() != '~') out += ' ';
+        blank = false;
+        out += c;
+    }
+    return out;
+}
+
+bool has_are_suffix(const fs::path& p) {
+    std::string ext = p.extension().string();
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".are";
+}
+
+// Where a run stands: a fresh directory with the list files and, when
+// given, a writable copy of the area file.
+class monkey_dir {
+public:
+    monkey_dir() {
+        old_ = fs::current_path();
+        char pattern[] = "/tmp/qm_monkey_XXXXXX";
+        if (!mkdtemp(pattern)) return;
+        dir_ = pattern;
+        for (const auto& e : fs::directory_iterator(QM_DATA_DIR))
+            if (e.path().extension() == ".LST") fs::copy_file(e.path(), dir_ / e.path().filename());
+        fs::current_path(dir_);
+    }
+    ~monkey_dir() {
+        fs::current_path(old_);
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    bool ok() const { return !dir_.empty(); }
+    const fs::path& path() const { return dir_; }
+    // The copy is writable: the corpus may be read-only, and the run saves.
+    std::string add(const std::string& source) {
+        const fs::path to = dir_ / fs::path(source).filename();
+        fs::copy_file(source, to);
+        fs::permissions(to, fs::perms::owner_read | fs::perms::owner_write);
+        return to.filename().string();
+    }
+
+private:
+    fs::path old_;
+    fs::path dir_;
+};
+
+struct monkey_case {
+    uint32_t seed;
+    const char* area;   // a corpus file, "demo.are" (shipped) or "" for none
+    long keys;
+};
+
+// Drives one run and checks what it left. `area_path` is "" for a run that
+// starts without an area.
+void run_monkey(const monkey_case& c, const std::string& area_path) {
+    monkey_dir dir;
+    ASSERT_TRUE(dir.ok());
+    area_class area;
+    const auto started = std::chrono::steady_clock::now();
+    std::fprintf(stderr, "monkey: seed %u, %ld keys, area %s\n", c.seed, c.keys,
+                 area_path.empty() ? "(none)" : area_path.c_str());
+
+    monkey_driver monkey(c.seed, c.keys);
+    headless_start();
+    monkey.attach();
+    if (!area_path.empty()) {
+        ASSERT_EQ(area.load_file(dir.add(area_path)), 1);
+    }
+
+    // A key burst may choose "Exit" before the keys are spent; the program
+    // is then started again on the same area, as a builder would.
+    int sessions = 0;
+    for (;;) {
+        const int status = run_main_menu(area);
+        ++sessions;
+        ASSERT_EQ(status, 0) << monkey.report();
+        if (monkey.leaving()) break;
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const long bytes = headless_keys_read();
+
+    std::string screens;
+    for (const std::string& s : monkey.screens()) screens += " [" + s + "]";
+    std::printf("monkey seed %u on %s: %ld random key presses + %ld to leave (%ld bytes), "
+                "%d session(s), %.1f s\n  screens:%s\n",
+                c.seed, *c.area ? c.area : "(no area)", monkey.random_presses(),
+                monkey.leave_presses(), bytes, sessions, seconds, screens.c_str());
+    std::fflush(stdout);
+    EXPECT_GE(monkey.random_presses(), c.keys);
+
+    // The area of the run is saved and comes back whole: the lists in vnum
+    // order (as every list screen leaves them, and as a load sorts them), so
+    // that the text of the reloaded area is the text that was written.
+    if (area.number != -1) {
+        if (!area.file_name || area.file_name->empty()) area.file_name = std::string("MONKEY.ARE");
+        sort_mobs();
+        sort_objs();
+        sort_rooms();
+        ASSERT_TRUE(area.save_area()) << monkey.report();
+        const std::string name = *area.file_name;
+        const std::string saved = file_text(name);
+        area.clear_area();
+        text_input in;
+        ASSERT_TRUE(in.open(name)) << name;
+        const read_result r = read_area_contents(area, in);
+        ASSERT_TRUE(r.ok) << name << ": " << r.message << " at line " << r.line << "\n"
+                          << monkey.report();
+        // The file format keeps no blanks at the ends of a string (the
+        // reader skips them), so those may go; everything else comes back.
+        const std::string again = area.area_text();
+        EXPECT_EQ(without_string_margins(again), without_string_margins(saved))
+            << "the saved area " << name << " reads back otherwise";
+        // And the second save is the text of the first load, to the byte.
+        area.clear_area();
+        text_input second(again);
+        const read_result r2 = read_area_contents(area, second);
+        ASSERT_TRUE(r2.ok) << r2.message << " at line " << r2.line;
+        EXPECT_EQ(area.area_text(), again);
+    }
+
+    // Every area file the run wrote (Save Area, new areas) loads again.
+    for (const auto& e : fs::directory_iterator(dir.path())) {
+        if (!e.is_regular_file() || !has_are_suffix(e.path())) continue;
+        area.clear_area();
+        text_input in;
+        ASSERT_TRUE(in.open(e.path().filename().string()));
+        const read_result r = read_area_contents(area, in);
+        EXPECT_TRUE(r.ok) << e.path().filename() << ": " << r.message << " at line " << r.line;
+    }
+
+    // The key mix gets deep into the program: every run sees the edit menu,
+    // the walk-through, record lists and the forms they open.
+    const auto& seen = monkey.screens();
+    for (const char* s : {"main menu", "edit menu", "walk-through"})
+        EXPECT_EQ(seen.count(s), 1u) << "never reached: " << s;
+    auto seen_any = [&seen](std::initializer_list<const char*> names) {
+        for (const char* n : names)
+            if (seen.count(n)) return true;
+        return false;
+    };
+    EXPECT_TRUE(seen_any({"mobile list", "object list", "room list", "mob reset list",
+                          "object reset list", "put reset list", "shop list"}))
+        << "no record list reached";
+    EXPECT_TRUE(seen_any({"mobile form", "object form", "room form", "mob reset form", "shop form"}))
+        << "no form reached";
+}
+
+// The runs of every build. Each seed has its own area; with the corpus the
+// keys add up to 144,000, without it (the shipped area alone) to 52,000.
+const monkey_case ci_runs[] = {
+    {1, "midgaard.are", 20000},
+    {2, "solace.are", 20000},
+    {3, "help.are", 12000},     // helps only: an area numbered 0
+    {4, "limbo.are", 20000},
+    {5, "ofcol2.are", 20000},
+    {6, "demo.are", 20000},
+    {7, "demo.are", 20000},
+    {8, "", 12000},             // no area: the run must create its own
+};
+
+class MonkeyRun : public ::testing::TestWithParam<monkey_case> {};
+
+TEST_P(MonkeyRun, NoCrashHangOrLossAndTheSavedAreaLoadsAgain) {
+    const monkey_case& c = GetParam();
+    std::string path;
+    if (std::string(c.area) == "demo.are") {
+        path = std::string(QM_DATA_DIR) + "/demo.are";
+    } else if (*c.area) {
+        path = corpus_file(c.area);
+        if (path.empty()) GTEST_SKIP() << "corpus file " << c.area << " not found under " << corpus_dir()
+                                       << " (set QM_CORPUS)";
+    }
+    run_monkey(c, path);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyRun, ::testing::ValuesIn(ci_runs),
+                         [](const ::testing::TestParamInfo<monkey_case>& p) {
+                             return "seed" + std::to_string(p.param.seed);
+                         });
+
+// Seeds from the environment, for hunting faults with many more keys than
+// the test suite spends.
+TEST(MonkeyHunt, SeedsFromTheEnvironment) {
+    const char* seeds = std::getenv("QM_MONKEY_SEEDS");
+    if (!seeds || !*seeds) GTEST_SKIP() << "set QM_MONKEY_SEEDS=first-last (and QM_MONKEY_KEYS, QM_MONKEY_AREA)";
+    unsigned long first = 0, last = 0;
+    const int n = std::sscanf(seeds, "%lu-%lu", &first, &last);
+    if (n < 2) last = first;
+    const char* keys = std::getenv("QM_MONKEY_KEYS");
+    const char* area = std::getenv("QM_MONKEY_AREA");
+    std::string path = area && *area ? fs::absolute(area).string() : std::string(QM_DATA_DIR) + "/demo.are";
+    if (area && std::string(area) == "none") path.clear();
+    const long count = keys && *keys ? std::atol(keys) : 10000;
+    for (unsigned long s = first; s <= last && !HasFatalFailure(); ++s) {
+        const monkey_case c{static_cast<uint32_t>(s), path.empty() ? "" : "hunt", count};
+        run_monkey(c, path);
+    }
+}
+
+}  // namespace
