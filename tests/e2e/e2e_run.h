@@ -96,12 +96,6 @@ public:
         return wait(names + " (until '" + text + "' is gone)",
                     [&](const std::string& p) { return p.find(text) == std::string::npos; });
     }
-    // Text typed as it is, then `shown` must appear.
-    ::testing::AssertionResult type(const std::string& text, const std::string& shown) {
-        t_.send_literal(text);
-        return wait("typing '" + text + "'",
-                    [&](const std::string& p) { return p.find(shown) != std::string::npos; });
-    }
     // A field's hot key, the text typed into the editor it opens, and Esc:
     // the form must then show `label` followed by the text.
     ::testing::AssertionResult edit_text(const std::string& key, const std::string& editor_title,
