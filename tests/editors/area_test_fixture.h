@@ -16,36 +16,14 @@
 
 #include "area/area.h"
 #include "platform/screen.h"
+#include "support/list_dir_fixture.h"
 
-class world_test : public ::testing::Test {
+class world_test : public list_dir_test {
 protected:
-    area_class area;
-
-    void SetUp() override {
-        namespace fs = std::filesystem;
-        old_dir_ = fs::current_path();
-        char pattern[] = "/tmp/qm_world_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        for (const auto& entry : fs::directory_iterator(QM_DATA_DIR)) {
-            std::string ext = entry.path().extension().string();
-            if (ext == ".LST" || ext == ".lst") fs::copy_file(entry.path(), dir_ / entry.path().filename());
-        }
-        fs::current_path(dir_);
-        headless_start();
-    }
-
-    void TearDown() override {
-        area.clear_area();
-        std::filesystem::current_path(old_dir_);
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-
     // Names of the files in the working directory other than the list files.
     std::vector<std::string> own_files() const {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+        for (const auto& entry : std::filesystem::directory_iterator(dir())) {
             std::string ext = entry.path().extension().string();
             if (ext != ".LST") names.push_back(entry.path().filename().string());
         }
@@ -62,10 +40,6 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
-
-private:
-    std::filesystem::path old_dir_;
-    std::filesystem::path dir_;
 };
 
 // Row y (from 1) of a screen text as headless_screen / headless_snapshot

@@ -16,31 +16,13 @@
 
 #include "area/area.h"
 #include "platform/screen.h"
+#include "support/list_dir_fixture.h"
 
-class records_test : public ::testing::Test {
+class records_test : public list_dir_test {
 protected:
-    area_class area;
-
     void SetUp() override {
-        namespace fs = std::filesystem;
-        old_dir_ = fs::current_path();
-        char pattern[] = "/tmp/qm_records_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        for (const auto& entry : fs::directory_iterator(QM_DATA_DIR)) {
-            std::string ext = entry.path().extension().string();
-            if (ext == ".LST") fs::copy_file(entry.path(), dir_ / entry.path().filename());
-        }
-        fs::current_path(dir_);
-        headless_start();
+        list_dir_test::SetUp();
         area.number = 30;
-    }
-
-    void TearDown() override {
-        area.clear_area();
-        std::filesystem::current_path(old_dir_);
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
 
     // Replaces (or, with an empty text, removes) a list file of the
@@ -57,10 +39,6 @@ protected:
         f();
         EXPECT_EQ(headless_keys_left(), 0) << "keys left over in: " << script;
     }
-
-private:
-    std::filesystem::path old_dir_;
-    std::filesystem::path dir_;
 };
 
 // A key script of extended keys (a 0 byte, then the code) whose codes are

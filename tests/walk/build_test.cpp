@@ -12,6 +12,7 @@
 
 #include "area/area.h"
 #include "platform/screen.h"
+#include "support/list_dir_fixture.h"
 #include "support/screen_expect.h"
 
 namespace {
@@ -57,28 +58,11 @@ std::string resets_text(const reset_class* head) {
     return s;
 }
 
-class walk_build_test : public ::testing::Test {
+class walk_build_test : public list_dir_test {
 protected:
-    area_class area;
-
     void SetUp() override {
-        namespace fs = std::filesystem;
-        old_dir_ = fs::current_path();
-        char pattern[] = "/tmp/qm_walkbuild_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        for (const auto& entry : fs::directory_iterator(QM_DATA_DIR))
-            if (entry.path().extension() == ".LST") fs::copy_file(entry.path(), dir_ / entry.path().filename());
-        fs::current_path(dir_);
-        headless_start();
+        list_dir_test::SetUp();
         make_fixture();
-    }
-
-    void TearDown() override {
-        area.clear_area();
-        std::filesystem::current_path(old_dir_);
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
 
     // Area 30. The hall (3000) leads north through a door to the tower
@@ -204,10 +188,6 @@ protected:
             return testing::AssertionSuccess();
         return testing::AssertionFailure() << "screen:\n" << screen << "\n---- does not end with:\n" << want;
     }
-
-private:
-    std::filesystem::path old_dir_;
-    std::filesystem::path dir_;
 };
 
 const char* const hall =

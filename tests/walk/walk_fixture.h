@@ -17,6 +17,7 @@
 #include "area/reader.h"
 #include "area/writer.h"
 #include "platform/screen.h"
+#include "support/list_dir_fixture.h"
 #include "support/screen_expect.h"
 
 // The prompt as a screen row shows it after the mode has echoed a line.
@@ -44,31 +45,8 @@ inline std::string screen_row(const std::string& screen, int y) {
     return screen.substr(pos, screen.find('\n', pos) - pos);
 }
 
-class walk_test : public ::testing::Test {
+class walk_test : public list_dir_test {
 protected:
-    area_class area;
-
-    void SetUp() override {
-        namespace fs = std::filesystem;
-        old_dir_ = fs::current_path();
-        char pattern[] = "/tmp/qm_walk_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        for (const auto& entry : fs::directory_iterator(QM_DATA_DIR)) {
-            std::string ext = entry.path().extension().string();
-            if (ext == ".LST") fs::copy_file(entry.path(), dir_ / entry.path().filename());
-        }
-        fs::current_path(dir_);
-        headless_start();
-    }
-
-    void TearDown() override {
-        area.clear_area();
-        std::filesystem::current_path(old_dir_);
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-
     // Reads an area text the way loading a file does (number guessed, lists
     // sorted).
     void load(const std::string& text) {
@@ -117,10 +95,6 @@ protected:
         if (!out.empty() && out.back() == '\n') out.pop_back();
         return out;
     }
-
-private:
-    std::filesystem::path old_dir_;
-    std::filesystem::path dir_;
 };
 
 // A small area for the transcript tests.
