@@ -78,21 +78,22 @@ public:
     // How long one step may take before it counts as failed.
     static constexpr int step_ms = 10000;
 
-    // tmux key names ("Down Enter"), then `shown` must appear.
+    // tmux key names ("Down Enter"; none to only wait), then `shown` must
+    // appear.
     ::testing::AssertionResult keys(const std::string& names, const std::string& shown) {
-        t_.send_keys(names);
+        send(names);
         return wait(names, [&](const std::string& p) { return p.find(shown) != std::string::npos; });
     }
     // tmux key names, then a row must show `label` followed by `value`.
     ::testing::AssertionResult keys(const std::string& names, const std::string& label,
                                     const std::string& value) {
-        t_.send_keys(names);
+        send(names);
         return wait(names + " -> " + label + value,
                     [&](const std::string& p) { return row_shows(p, label, value); });
     }
     // tmux key names, then `text` must be gone from the screen.
     ::testing::AssertionResult keys_until_gone(const std::string& names, const std::string& text) {
-        t_.send_keys(names);
+        send(names);
         return wait(names + " (until '" + text + "' is gone)",
                     [&](const std::string& p) { return p.find(text) == std::string::npos; });
     }
@@ -116,6 +117,11 @@ public:
     }
 
 private:
+    // No keys at all only waits.
+    void send(const std::string& names) {
+        if (!names.empty()) t_.send_keys(names);
+    }
+
     tmux_session t_;
 };
 
