@@ -82,7 +82,8 @@ public:
     // appear.
     ::testing::AssertionResult keys(const std::string& names, const std::string& shown) {
         send(names);
-        return wait(names, [&](const std::string& p) { return p.find(shown) != std::string::npos; });
+        return wait(names + " -> " + shown,
+                    [&](const std::string& p) { return p.find(shown) != std::string::npos; });
     }
     // tmux key names, then a row must show `label` followed by `value`.
     ::testing::AssertionResult keys(const std::string& names, const std::string& label,
