@@ -279,7 +279,7 @@ TEST(BuilderRun, ANewAreaBuiltThroughTheFormsAndTheWalkThroughSavesAsExpected) {
     area_class area;
     area.clear_area();
     text_input in(saved);
-    const read_result loaded = read_area_contents(area, in);
+    const read_result result = read_area_contents(area, in);
     const int number = area.number;
     auto count = [](auto* head) {
         int n = 0;
@@ -290,7 +290,7 @@ TEST(BuilderRun, ANewAreaBuiltThroughTheFormsAndTheWalkThroughSavesAsExpected) {
                                      count(mob_resets), count(door_resets)};
     area.clear_area();
     std::filesystem::current_path(here);
-    ASSERT_TRUE(loaded.ok) << loaded.message << " at line " << loaded.line;
+    ASSERT_TRUE(result.ok) << result.message << " at line " << result.line;
     EXPECT_EQ(number, 42);
     EXPECT_EQ(counts, (std::vector<int>{1, 2, 3, 3, 2}));
 }
