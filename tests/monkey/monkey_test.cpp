@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include <ostream>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -231,6 +232,11 @@ const monkey_case ci_runs[] = {
     {7, "demo.are", 20000},
     {8, "", 12000},             // no area: the run must create its own
 };
+
+// How the test list names a run.
+void PrintTo(const monkey_case& c, std::ostream* os) {
+    *os << "seed " << c.seed << ", " << c.keys << " keys, " << (*c.area ? c.area : "no area");
+}
 
 class MonkeyRun : public ::testing::TestWithParam<monkey_case> {};
 
