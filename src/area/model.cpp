@@ -91,16 +91,17 @@ void sort_list(R*& head) {
     relink_sorted(head, records);
 }
 
-// The records a load made, in list order (the reverse of reading order),
-// when they are all of the list; else empty.
+// True when the records a load made (in reading order) are all of the list.
+// They are then sorted in reading order, so records that share a vnum keep
+// the order of the file: sorting them in list order (the reverse, as each
+// record read went to the head) would swap them on every load and save, and
+// the first of them, the one a lookup finds, would change each time.
 template <class R>
-bool loaded_in_list_order(R* head, std::vector<std::pair<int, R*>>& read) {
+bool loaded_records_are_the_list(R* head, const std::vector<std::pair<int, R*>>& read) {
     // Each record read went to the head, so the first one read is the last
     // of the list exactly when the list held nothing before.
     if (read.empty()) return head == nullptr;
-    if (head != read.back().second || read.front().second->next != nullptr) return false;
-    std::reverse(read.begin(), read.end());
-    return true;
+    return head == read.back().second && read.front().second->next == nullptr;
 }
 
 template <class R>
@@ -361,8 +362,9 @@ int guess_area_number() {
 }
 
 int settle_loaded_lists(read_context& cx) {
-    if (!loaded_in_list_order(mob_list, cx.mobs_read) || !loaded_in_list_order(obj_list, cx.objs_read) ||
-        !loaded_in_list_order(room_list, cx.rooms_read)) {
+    if (!loaded_records_are_the_list(mob_list, cx.mobs_read) ||
+        !loaded_records_are_the_list(obj_list, cx.objs_read) ||
+        !loaded_records_are_the_list(room_list, cx.rooms_read)) {
         // Records from before the load: the lists themselves are walked.
         int number = guess_area_number();
         sort_mobs();

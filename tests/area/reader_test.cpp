@@ -543,6 +543,30 @@ TEST_F(reader, duplicate_vnums_are_reported_with_the_first_ones) {
     EXPECT_TRUE(read(file_with(one_mob)).report.empty());
 }
 
+// Records that share a vnum keep the order of the file through a load and
+// a save: the first in the file stays the one a lookup finds, and saving an
+// unchanged area twice over gives the same file.
+TEST_F(reader, records_sharing_a_vnum_keep_their_file_order) {
+    const std::string objects =
+        "#OBJECTS\n"
+        "#100\nfirst~\na~\nA.~\n~\n13 0 1\n0~ 0~ 0~ 0~\n1 0 0\n"
+        "#100\nsecond~\nb~\nB.~\n~\n13 0 1\n0~ 0~ 0~ 0~\n1 0 0\n"
+        "#0\n";
+    area.clear_area();
+    text_input in(file_with(std::string(one_mob) + objects));
+    ASSERT_TRUE(read_area_contents(area, in).ok);
+    ASSERT_NE(find_obj(100), nullptr);
+    EXPECT_EQ(find_obj(100)->names, opt_string("first"));
+    const std::string saved = area.area_text();
+    EXPECT_LT(saved.find("first~"), saved.find("second~"));
+
+    area.clear_area();
+    text_input again(saved);
+    ASSERT_TRUE(read_area_contents(area, again).ok);
+    EXPECT_EQ(find_obj(100)->names, opt_string("first"));
+    EXPECT_EQ(area.area_text(), saved);
+}
+
 // ---- line ends ----
 
 TEST_F(reader, crlf_and_lf_files_read_alike) {
