@@ -221,7 +221,7 @@ void run_monkey(const monkey_case& c, const std::string& area_path) {
 }
 
 // The runs of every build. Each seed has its own area; with the corpus the
-// keys add up to 144,000, without it (the shipped area alone) to 52,000.
+// keys add up to 169,000, without it (the shipped area alone) to 52,000.
 const monkey_case ci_runs[] = {
     {1, "midgaard.are", 20000},
     {2, "solace.are", 20000},
@@ -231,6 +231,10 @@ const monkey_case ci_runs[] = {
     {6, "demo.are", 20000},
     {7, "demo.are", 20000},
     {8, "", 12000},             // no area: the run must create its own
+    // Found faults, each kept with its seed:
+    // re-numbering made two objects #100, and every load swapped them, so a
+    // save of the loaded area differed from the file it came from.
+    {3024, "hitower.are", 25000},
 };
 
 // How the test list names a run.
