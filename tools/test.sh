@@ -36,6 +36,23 @@ ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0} \
     ctest --test-dir "$top/build-test-san" --output-on-failure -j "$jobs" --timeout 300
 step_done "tests with sanitizers"
 
+# The batch commands over the stock areas: every file checks clean (warnings
+# allowed), and once formatted in a scratch copy, "fmt --check" finds
+# nothing more to change. The corpus is not part of the repository.
+corpus=${QM_CORPUS:-$top/../shared/corpus}
+if [ -d "$corpus" ]; then
+    scratch=$(mktemp -d)
+    trap 'rm -rf "$scratch"' EXIT
+    find "$corpus" -name '*.are' -exec cp {} "$scratch/" \;
+    ( cd "$scratch" && "$top/build-test/quillmark" check ./*.are \
+          && "$top/build-test/quillmark" fmt ./*.are \
+          && "$top/build-test/quillmark" fmt --check ./*.are )
+    echo "checked and formatted $(ls "$scratch" | wc -l) stock area files"
+    step_done "batch commands over the corpus"
+else
+    echo "SKIPPED: no area corpus at $corpus (set QM_CORPUS)"
+fi
+
 if [ -f "$top/fuzz/run.sh" ]; then
     bash "$top/fuzz/run.sh" "${QM_FUZZ_SECONDS:-20}"
     step_done "fuzzing"
