@@ -126,8 +126,22 @@ monkey_driver* attached = nullptr;
 
 }  // namespace
 
-monkey_driver::monkey_driver(uint32_t seed, long budget)
-    : seed_(seed), budget_(budget), rng_(seed) {}
+monkey_driver::monkey_driver(uint32_t seed, long budget, bool moody)
+    : seed_(seed), budget_(budget), rng_(seed) {
+    if (moody) {
+        // Each group of keys a half, once or twice as often as usual (in
+        // halves, so that the weights stay whole numbers).
+        auto mood = [this] { return 1 << pick(3); };
+        mix_ = {mood(), mood(), mood(), mood(), mood(), mood()};
+    }
+    // The weights of explore()'s general mix by group add up to these; the
+    // usual mix draws from 1000. What the groups leave goes to the hot-key
+    // digits and letters.
+    const mix_weights& w = mix_;
+    if (moody)
+        mix_total_ = (w.nav * 355 + w.enter * 140 + w.esc * 70 + w.text * 323 + w.build * 59 +
+                      w.walk * 60) / 2 + 60;
+}
 
 monkey_driver::~monkey_driver() {
     if (attached == this) {
@@ -298,41 +312,42 @@ void monkey_driver::explore() {
     // A question is answered yes or no more often than not.
     if (question_ && pick(10) < 7) return type(std::string(1, "yYnNy"[pick(5)]));
 
-    // One draw from the general mix; the weights add up to 1000.
-    int r = pick(1000);
-    auto take = [&r](int weight) {
-        r -= weight;
+    // One draw from the general mix.
+    int r = pick(mix_total_);
+    auto take = [&r](int weight, int halves) {
+        r -= weight * halves / 2;
         return r < 0;
     };
-    if (take(95)) return press_extended(code_down, "Down");
-    if (take(80)) return press_extended(code_up, "Up");
-    if (take(30)) return press_extended(code_left, "Left");
-    if (take(30)) return press_extended(code_right, "Right");
-    if (take(30)) return press_extended(code_page_down, "PgDn");
-    if (take(25)) return press_extended(code_page_up, "PgUp");
-    if (take(15)) return press_extended(code_home, "Home");
-    if (take(15)) return press_extended(code_end, "End");
-    if (take(15)) return press_extended(code_delete, "Del");
-    if (take(5)) return press_extended(code_insert, "Ins");
-    if (take(10)) {
+    const mix_weights& w = mix_;
+    if (take(95, w.nav)) return press_extended(code_down, "Down");
+    if (take(80, w.nav)) return press_extended(code_up, "Up");
+    if (take(30, w.nav)) return press_extended(code_left, "Left");
+    if (take(30, w.nav)) return press_extended(code_right, "Right");
+    if (take(30, w.nav)) return press_extended(code_page_down, "PgDn");
+    if (take(25, w.nav)) return press_extended(code_page_up, "PgUp");
+    if (take(15, w.nav)) return press_extended(code_home, "Home");
+    if (take(15, w.nav)) return press_extended(code_end, "End");
+    if (take(15, w.nav)) return press_extended(code_delete, "Del");
+    if (take(5, w.nav)) return press_extended(code_insert, "Ins");
+    if (take(10, w.nav)) {
         const int f = pick(10);
         return press_extended(59 + f, "F" + std::to_string(f + 1));
     }
-    if (take(140)) {
+    if (take(140, w.enter)) {
         if (bar_on_exit_) return press_extended(code_up, "Up");
         return press(13, "Enter");
     }
-    if (take(70)) return press(27, "Esc");
-    if (take(110)) return type(std::string(1, static_cast<char>('0' + pick(10))));
-    if (take(60)) return type(std::string(1, static_cast<char>((pick(2) ? 'a' : 'A') + pick(26))));
-    if (take(35)) return type(pick(2) ? "C" : "c");
-    if (take(12)) return type("!");
-    if (take(12)) return type("*");
-    if (take(20)) return type(std::string(1, "yYnNrRvV"[pick(8)]));
-    if (take(25)) return press(' ', "Space");
-    if (take(10)) return press(9, "Tab");
-    if (take(30)) return press(8, "Bksp");
-    if (take(10)) {
+    if (take(70, w.esc)) return press(27, "Esc");
+    if (take(110, w.text)) return type(std::string(1, static_cast<char>('0' + pick(10))));
+    if (take(60, w.text)) return type(std::string(1, static_cast<char>((pick(2) ? 'a' : 'A') + pick(26))));
+    if (take(35, w.build)) return type(pick(2) ? "C" : "c");
+    if (take(12, w.build)) return type("!");
+    if (take(12, w.build)) return type("*");
+    if (take(20, w.text)) return type(std::string(1, "yYnNrRvV"[pick(8)]));
+    if (take(25, w.text)) return press(' ', "Space");
+    if (take(10, w.text)) return press(9, "Tab");
+    if (take(30, w.text)) return press(8, "Bksp");
+    if (take(10, w.text)) {
         // Any byte but the extended-key prefix and the path separators.
         int b = 1 + pick(255);
         if (b == '/' || b == '\\') b = '.';
@@ -341,21 +356,21 @@ void monkey_driver::explore() {
         std::snprintf(hex, sizeof hex, "\"\\x%02x\"", b);
         return press(b, hex);
     }
-    if (take(5)) {
+    if (take(5, w.nav)) {
         // An extended key with a code no key sends.
         const int code = pick(256);
         char hex[24];
         std::snprintf(hex, sizeof hex, "\"\\x00\\x%02x\"", code);
         return press_extended(code, hex);
     }
-    if (take(60)) {
+    if (take(60, w.walk)) {
         // A command line, wherever the program is.
         type(walk_command_line());
         if (!bar_on_exit_) press(13, "Enter");
         return;
     }
-    if (take(50)) return type(random_word(1, 12));
-    if (take(8)) return type(random_word(60, 300));   // past every field's end
+    if (take(50, w.text)) return type(random_word(1, 12));
+    if (take(8, w.text)) return type(random_word(60, 300));   // past every field's end
     // The rest: a letter or digit key that forms use as hot keys.
     return type(std::string(1, "0123456789RV"[pick(12)]));
 }

@@ -27,7 +27,11 @@
 
 class monkey_driver {
 public:
-    monkey_driver(uint32_t seed, long budget);
+    // A moody driver draws, from its seed, how much more or less often than
+    // usual it presses each group of keys (moving, Enter, Esc, typing, the
+    // create, copy and delete keys, command lines), so that runs differ in
+    // kind as well as in detail.
+    monkey_driver(uint32_t seed, long budget, bool moody = false);
     ~monkey_driver();
     monkey_driver(const monkey_driver&) = delete;
     monkey_driver& operator=(const monkey_driver&) = delete;
@@ -72,9 +76,16 @@ private:
     std::string random_word(int min_len, int max_len);
     std::string walk_command_line();
 
+    // Weights of the key groups in the general mix, in halves (2 = as usual).
+    struct mix_weights {
+        int nav = 2, enter = 2, esc = 2, text = 2, build = 2, walk = 2;
+    };
+
     uint32_t seed_;
     long budget_;
     std::mt19937 rng_;
+    mix_weights mix_;
+    int mix_total_ = 1000;
     bool leaving_ = false;
     long random_presses_ = 0;
     long leave_presses_ = 0;

@@ -8,7 +8,8 @@
 // A seed that finds a fault is added with a note of what it found.
 //
 // Longer hunts: QM_MONKEY_SEEDS=100-199 QM_MONKEY_KEYS=20000
-// [QM_MONKEY_AREA=path/to/file.are] test_monkey --gtest_filter='*Hunt*'
+// [QM_MONKEY_AREA=path/to/file.are or none] [QM_MONKEY_MOODY=0]
+// test_monkey --gtest_filter='*Hunt*'
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -122,6 +123,7 @@ struct monkey_case {
     uint32_t seed;
     const char* area;   // a corpus file, "demo.are" (shipped) or "" for none
     long keys;
+    bool moody = false; // see monkey_driver
 };
 
 // Drives one run and checks what it left. `area_path` is "" for a run that
@@ -131,10 +133,10 @@ void run_monkey(const monkey_case& c, const std::string& area_path) {
     ASSERT_TRUE(dir.ok());
     area_class area;
     const auto started = std::chrono::steady_clock::now();
-    std::fprintf(stderr, "monkey: seed %u, %ld keys, area %s\n", c.seed, c.keys,
-                 area_path.empty() ? "(none)" : area_path.c_str());
+    std::fprintf(stderr, "monkey: seed %u%s, %ld keys, area %s\n", c.seed, c.moody ? " (moody)" : "",
+                 c.keys, area_path.empty() ? "(none)" : area_path.c_str());
 
-    monkey_driver monkey(c.seed, c.keys);
+    monkey_driver monkey(c.seed, c.keys, c.moody);
     headless_start();
     monkey.attach();
     if (!area_path.empty()) {
@@ -221,7 +223,7 @@ void run_monkey(const monkey_case& c, const std::string& area_path) {
 }
 
 // The runs of every build. Each seed has its own area; with the corpus the
-// keys add up to 169,000, without it (the shipped area alone) to 52,000.
+// keys add up to 209,000, without it (the shipped area alone) to 72,000.
 const monkey_case ci_runs[] = {
     {1, "midgaard.are", 20000},
     {2, "solace.are", 20000},
@@ -231,6 +233,8 @@ const monkey_case ci_runs[] = {
     {6, "demo.are", 20000},
     {7, "demo.are", 20000},
     {8, "", 12000},             // no area: the run must create its own
+    {12, "castle.are", 20000, true},
+    {10, "demo.are", 20000, true},
     // Found faults, each kept with its seed:
     // re-numbering made two objects #100, and every load swapped them, so a
     // save of the loaded area differed from the file it came from.
@@ -239,7 +243,8 @@ const monkey_case ci_runs[] = {
 
 // How the test list names a run.
 void PrintTo(const monkey_case& c, std::ostream* os) {
-    *os << "seed " << c.seed << ", " << c.keys << " keys, " << (*c.area ? c.area : "no area");
+    *os << "seed " << c.seed << (c.moody ? " (moody)" : "") << ", " << c.keys << " keys, "
+        << (*c.area ? c.area : "no area");
 }
 
 class MonkeyRun : public ::testing::TestWithParam<monkey_case> {};
@@ -275,8 +280,10 @@ TEST(MonkeyHunt, SeedsFromTheEnvironment) {
     std::string path = area && *area ? fs::absolute(area).string() : std::string(QM_DATA_DIR) + "/demo.are";
     if (area && std::string(area) == "none") path.clear();
     const long count = keys && *keys ? std::atol(keys) : 10000;
+    const char* moody = std::getenv("QM_MONKEY_MOODY");
     for (unsigned long s = first; s <= last && !HasFatalFailure(); ++s) {
-        const monkey_case c{static_cast<uint32_t>(s), path.empty() ? "" : "hunt", count};
+        const monkey_case c{static_cast<uint32_t>(s), path.empty() ? "" : "hunt", count,
+                            !(moody && std::string(moody) == "0")};
         run_monkey(c, path);
     }
 }
