@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 
@@ -124,6 +125,17 @@ enum : int {
 
 monkey_driver* attached = nullptr;
 
+// The program may end the process itself (the fatal report of a faulty area
+// file does): then the run has failed, whatever the exit status, and the
+// report says where.
+void on_exit_during_run() {
+    if (!attached) return;
+    std::fprintf(stderr, "\nmonkey: the program ended the process during the run\n%s",
+                 attached->report().c_str());
+    std::fflush(stderr);
+    _exit(4);
+}
+
 }  // namespace
 
 monkey_driver::monkey_driver(uint32_t seed, long budget, bool moody)
@@ -155,6 +167,8 @@ void monkey_driver::attach() {
     watched_seed = static_cast<std::sig_atomic_t>(seed_);
     watched_presses = 0;
     std::signal(SIGALRM, on_hang);
+    static const bool exit_watched = std::atexit(on_exit_during_run) == 0;
+    (void)exit_watched;
     headless_on_dry([this] { return refill(); });
 }
 

@@ -127,8 +127,9 @@ struct monkey_case {
 };
 
 // Drives one run and checks what it left. `area_path` is "" for a run that
-// starts without an area.
-void run_monkey(const monkey_case& c, const std::string& area_path) {
+// starts without an area; `check_reach` asks for the screens a run of the
+// suite must have seen.
+void run_monkey(const monkey_case& c, const std::string& area_path, bool check_reach = true) {
     monkey_dir dir;
     ASSERT_TRUE(dir.ok());
     area_class area;
@@ -205,8 +206,10 @@ void run_monkey(const monkey_case& c, const std::string& area_path) {
         EXPECT_TRUE(r.ok) << e.path().filename() << ": " << r.message << " at line " << r.line;
     }
 
-    // The key mix gets deep into the program: every run sees the edit menu,
-    // the walk-through, record lists and the forms they open.
+    // The key mix gets deep into the program: every run of the suite sees
+    // the edit menu, the walk-through, record lists and the forms they open.
+    // (A hunt only looks for faults.)
+    if (!check_reach) return;
     const auto& seen = monkey.screens();
     for (const char* s : {"main menu", "edit menu", "walk-through"})
         EXPECT_EQ(seen.count(s), 1u) << "never reached: " << s;
@@ -284,7 +287,7 @@ TEST(MonkeyHunt, SeedsFromTheEnvironment) {
     for (unsigned long s = first; s <= last && !HasFatalFailure(); ++s) {
         const monkey_case c{static_cast<uint32_t>(s), path.empty() ? "" : "hunt", count,
                             !(moody && std::string(moody) == "0")};
-        run_monkey(c, path);
+        run_monkey(c, path, false);
     }
 }
 
