@@ -9,6 +9,7 @@
 //
 // Longer hunts: QM_MONKEY_SEEDS=100-199 QM_MONKEY_KEYS=20000
 // [QM_MONKEY_AREA=path/to/file.are or none] [QM_MONKEY_MOODY=0]
+// [QM_MONKEY_WHOLE_CORPUS=1]
 // test_monkey --gtest_filter='*Hunt*'
 #include <gtest/gtest.h>
 
@@ -124,6 +125,8 @@ struct monkey_case {
     const char* area;   // a corpus file, "demo.are" (shipped) or "" for none
     long keys;
     bool moody = false; // see monkey_driver
+    // Every corpus area beside it, for "Load an Area" to choose from.
+    bool whole_corpus = false;
 };
 
 // Drives one run and checks what it left. `area_path` is "" for a run that
@@ -140,6 +143,14 @@ void run_monkey(const monkey_case& c, const std::string& area_path, bool check_r
     monkey_driver monkey(c.seed, c.keys, c.moody);
     headless_start();
     monkey.attach();
+    if (c.whole_corpus) {
+        std::error_code ec;
+        for (const auto& sub : fs::recursive_directory_iterator(corpus_dir(), ec))
+            if (sub.is_regular_file() && has_are_suffix(sub.path()) &&
+                !fs::exists(dir.path() / sub.path().filename()) &&
+                sub.path().filename() != fs::path(area_path).filename())
+                dir.add(sub.path().string());
+    }
     if (!area_path.empty()) {
         ASSERT_EQ(area.load_file(dir.add(area_path)), 1);
     }
@@ -226,7 +237,7 @@ void run_monkey(const monkey_case& c, const std::string& area_path, bool check_r
 }
 
 // The runs of every build. Each seed has its own area; with the corpus the
-// keys add up to 209,000, without it (the shipped area alone) to 72,000.
+// keys add up to 229,000, without it (the shipped area alone) to 72,000.
 const monkey_case ci_runs[] = {
     {1, "midgaard.are", 20000},
     {2, "solace.are", 20000},
@@ -238,6 +249,7 @@ const monkey_case ci_runs[] = {
     {8, "", 12000},             // no area: the run must create its own
     {12, "castle.are", 20000, true},
     {10, "demo.are", 20000, true},
+    {13, "midgaard.are", 20000, false, true},
     // Found faults, each kept with its seed:
     // re-numbering made two objects #100, and every load swapped them, so a
     // save of the loaded area differed from the file it came from.
@@ -247,7 +259,7 @@ const monkey_case ci_runs[] = {
 // How the test list names a run.
 void PrintTo(const monkey_case& c, std::ostream* os) {
     *os << "seed " << c.seed << (c.moody ? " (moody)" : "") << ", " << c.keys << " keys, "
-        << (*c.area ? c.area : "no area");
+        << (*c.area ? c.area : "no area") << (c.whole_corpus ? " among the whole corpus" : "");
 }
 
 class MonkeyRun : public ::testing::TestWithParam<monkey_case> {};
@@ -284,9 +296,10 @@ TEST(MonkeyHunt, SeedsFromTheEnvironment) {
     if (area && std::string(area) == "none") path.clear();
     const long count = keys && *keys ? std::atol(keys) : 10000;
     const char* moody = std::getenv("QM_MONKEY_MOODY");
+    const char* whole = std::getenv("QM_MONKEY_WHOLE_CORPUS");
     for (unsigned long s = first; s <= last && !HasFatalFailure(); ++s) {
         const monkey_case c{static_cast<uint32_t>(s), path.empty() ? "" : "hunt", count,
-                            !(moody && std::string(moody) == "0")};
+                            !(moody && std::string(moody) == "0"), whole && *whole == '1'};
         run_monkey(c, path, false);
     }
 }
