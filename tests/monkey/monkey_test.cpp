@@ -63,19 +63,22 @@ std::string file_text(const fs::path& p) {
     return s.str();
 }
 
-// The text with each run of whitespace made one blank, and none next to a
-// string's closing '~' or after it: what a string keeps through a save and
-// a load, whatever blanks and line ends stood at its ends.
+// The text as far as a save and a load keep it: a string loses the blanks
+// and line ends at its two ends (the reader skips them), so every run of
+// whitespace before a '~' goes, and every other run becomes one line end
+// when it holds one and else one blank. Words and lines joined or split
+// still show.
 std::string without_string_margins(const std::string& text) {
     std::string out;
-    bool blank = false;
+    bool blank = false, line_end = false;
     for (char c : text) {
         if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f') {
             blank = true;
+            line_end = line_end || c == '\n';
             continue;
         }
-        if (blank && c != '~' && !out.empty() && out.back() != '~') out += ' ';
-        blank = false;
+        if (blank && c != '~' && !out.empty()) out += line_end ? '\n' : ' ';
+        blank = line_end = false;
         out += c;
     }
     return out;
@@ -194,8 +197,7 @@ void run_monkey(const monkey_case& c, const std::string& area_path, bool check_r
         const read_result r = read_area_contents(area, in);
         ASSERT_TRUE(r.ok) << name << ": " << r.message << " at line " << r.line << "\n"
                           << monkey.report();
-        // The file format keeps no blanks at the ends of a string (the
-        // reader skips them), so those may go; everything else comes back.
+        // Only the blanks and line ends at the ends of strings may go.
         const std::string again = area.area_text();
         EXPECT_EQ(without_string_margins(again), without_string_margins(saved))
             << "the saved area " << name << " reads back otherwise";
