@@ -372,10 +372,13 @@ int settle_loaded_lists(read_context& cx) {
         sort_rooms();
         return number;
     }
+    // The guess walks each list from its head, and each record read went to
+    // the head: the lists run in the reverse of reading order, which decides
+    // ties and which ten groups are counted.
     group_count groups;
-    for (const auto& m : cx.mobs_read) groups.add(m.first);
-    for (const auto& o : cx.objs_read) groups.add(o.first);
-    for (const auto& r : cx.rooms_read) groups.add(r.first);
+    for (auto m = cx.mobs_read.rbegin(); m != cx.mobs_read.rend(); ++m) groups.add(m->first);
+    for (auto o = cx.objs_read.rbegin(); o != cx.objs_read.rend(); ++o) groups.add(o->first);
+    for (auto r = cx.rooms_read.rbegin(); r != cx.rooms_read.rend(); ++r) groups.add(r->first);
     relink_sorted(mob_list, cx.mobs_read);
     relink_sorted(obj_list, cx.objs_read);
     relink_sorted(room_list, cx.rooms_read);

@@ -171,6 +171,38 @@ TEST_F(load_save_test, ReadingIntoAModelThatHoldsRecordsSortsThemAll) {
     EXPECT_EQ(area.number, 12);
 }
 
+TEST_F(load_save_test, TheNumberIsGuessedOverTheListsAsReadBeforeSorting) {
+    // Each record read goes to the head of its list, so the guess meets the
+    // records of a kind in the reverse of file order: that order breaks ties
+    // and picks the ten groups that are counted.
+    auto room = [](int v) { return "#" + std::to_string(v) + "\nR~\nD\n~\n0 0 1\nS\n"; };
+    auto mobiles = [](std::initializer_list<int> vnums) {
+        std::string t = "#MOBILES\n";
+        for (int v : vnums) t += mob(v);
+        return t + "#0\n";
+    };
+    struct row {
+        std::string blocks;
+        int expected;
+    } rows[] = {
+        {mobiles({500, 700}), 7},   // a tie: the later mobile heads the list
+        {mobiles({700, 500}), 5},
+        // Eleven groups: the first one of the file gets no slot, so the room
+        // in group 1 does not make that group the largest.
+        {mobiles({100, 200, 300, 400, 500, 600, 700, 800, 900, 1000, 1100}) + "#ROOMS\n" + room(150) + "#0\n",
+         11},
+        {mobiles({300}) + "#ROOMS\n" + room(400) + "#0\n", 3},   // mobiles come before rooms
+        {"#HELPS\n0 a~\ntext~\n0 $~\n", 0},                      // no records
+    };
+    for (const row& r : rows) {
+        area.clear_area();
+        text_input in("#AREA G~\n" + r.blocks + "#$\n");
+        read_result res = read_area_contents(area, in);
+        ASSERT_TRUE(res.ok) << res.message;
+        EXPECT_EQ(area.number, r.expected) << r.blocks.substr(0, 60);
+    }
+}
+
 TEST_F(load_save_test, SaveQuestionBeforeLoading) {
     struct row {
         const char* key;
