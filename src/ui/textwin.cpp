@@ -160,10 +160,11 @@ void textwin::draw_block(const char* s, int x1, int y1, int x2, int y2)
     size_t column = 0;   // cells written on the current line
     while (i < cells_total && *p) {
         if (*p == '\n') {
-            // Blanks to the end of the row the line ended on; a line that
-            // filled its last row exactly needs none.
-            if (column == 0 || column % width != 0)
-                i += width - column % width;
+            // Blanks for the rest of a row the line did not fill. A line
+            // that reached the width (and ran on into the next row) gets
+            // none, so the next line follows right after its last character.
+            if (column < width)
+                i += width - column;
             column = 0;
             ++p;
             continue;

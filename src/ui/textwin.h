@@ -53,10 +53,12 @@ public:
     // console colour stays frame_color afterwards.
     void draw_frame();
     // Paints `s` (null counts as "") into columns x1..x2 of rows y1..y2 in one
-    // block: "\n" blanks the rest of a row, the end of the text blanks all
-    // remaining cells, "~c" draws c in hot_attr, others in text_attr. A line
-    // wider than the block runs on into the next row; text left over after
-    // the last cell is not shown.
+    // block: "\n" blanks the rest of a row the line has not filled, the end
+    // of the text blanks all remaining cells, "~c" draws c in hot_attr,
+    // others in text_attr. A line as wide as the block or wider gets no
+    // blanks at its "\n": a wider one runs on into the next row and the next
+    // line follows right after it. Text left over after the last cell is not
+    // shown.
     void draw_block(const char* s, int x1, int y1, int x2, int y2);
     // Drops the characters of each line beyond right-left-3 ("~" counted).
     void fit_text();

@@ -189,14 +189,19 @@ TEST_F(windows, draw_block_runs_long_lines_on_without_extra_blank_rows)
 {
     std::string body;
     textwin w(body.data(), 1, 1, 20, 10, 7, 7, 14);
-    // Width 4: a line of exactly 4 ends its row; one of 6 runs on and the
-    // rest of that second row is blank.
-    w.draw_block("abcd\nefghij\nk", 30, 2, 33, 6);
-    EXPECT_EQ(cells_text(30, 33, 2), "abcd");
-    EXPECT_EQ(cells_text(30, 33, 3), "efgh");
-    EXPECT_EQ(cells_text(30, 33, 4), "ij  ");
-    EXPECT_EQ(cells_text(30, 33, 5), "k   ");
-    EXPECT_EQ(cells_text(30, 33, 6), "    ");
+    // Width 4: a line of exactly 4 ends its row; one of 6 runs on, and as it
+    // has reached the width its line end writes no blanks: the next line
+    // goes on right after it on the same row. From there each line end
+    // writes the width less that line's own length, so the lines after a
+    // run-on stay shifted by it ("k" + 3 blanks, 4 blanks, then "l").
+    w.draw_block("abcd\nefghij\nk\n\nl", 30, 2, 33, 7);
+    EXPECT_TRUE(screen_text_is(30, 2, 33, 7,
+                               "abcd\n"
+                               "efgh\n"
+                               "ijk\n"
+                               "\n"
+                               "  l\n"
+                               ""));
 }
 
 TEST_F(windows, message_box_returns_the_key_and_restores_the_screen)
