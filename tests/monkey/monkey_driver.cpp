@@ -99,6 +99,8 @@ constexpr screen_mark screen_marks[] = {
     {"walk-through", walk_prompt},
     {"leaving question", "Save Current Area First(Y/N)?"},
     {"message box", "No Area Created or Loaded."},
+    {"failed save", "Area Not Saved."},
+    {"failed save", "Not Saved."},
 };
 
 // Lines for the walk-through prompt: every command, with the arguments that

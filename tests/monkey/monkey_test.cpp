@@ -9,16 +9,18 @@
 //
 // Longer hunts: QM_MONKEY_SEEDS=100-199 QM_MONKEY_KEYS=20000
 // [QM_MONKEY_AREA=path/to/file.are or none] [QM_MONKEY_MOODY=0]
-// [QM_MONKEY_WHOLE_CORPUS=1]
+// [QM_MONKEY_WHOLE_CORPUS=1] [QM_MONKEY_FAILING_SAVES=1]
 // test_monkey --gtest_filter='*Hunt*'
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include <map>
 #include <ostream>
 #include <filesystem>
 #include <fstream>
@@ -130,7 +132,18 @@ struct monkey_case {
     bool moody = false; // see monkey_driver
     // Every corpus area beside it, for "Load an Area" to choose from.
     bool whole_corpus = false;
+    // Every save of the run fails (at a step and with an error the seed
+    // picks): the files must stay as they were, and no work may be lost.
+    bool failing_saves = false;
 };
+
+// The files of a directory with their contents.
+std::map<std::string, std::string> directory_files(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.is_regular_file()) files[e.path().filename().string()] = file_text(e.path());
+    return files;
+}
 
 // Drives one run and checks what it left. `area_path` is "" for a run that
 // starts without an area; `check_reach` asks for the screens a run of the
@@ -157,6 +170,14 @@ void run_monkey(const monkey_case& c, const std::string& area_path, bool check_r
     if (!area_path.empty()) {
         ASSERT_EQ(area.load_file(dir.add(area_path)), 1);
     }
+    std::map<std::string, std::string> files_before;
+    if (c.failing_saves) {
+        files_before = directory_files(dir.path());
+        static constexpr save_step steps[] = {save_step::create, save_step::write, save_step::sync,
+                                              save_step::rename};
+        static constexpr int errors[] = {ENOSPC, EIO, EACCES, EROFS};
+        inject_save_fault(steps[c.seed % 4], errors[c.seed / 4 % 4]);
+    }
 
     // A key burst may choose "Exit" before the keys are spent; the program
     // is then started again on the same area, as a builder would.
@@ -166,6 +187,11 @@ void run_monkey(const monkey_case& c, const std::string& area_path, bool check_r
         ++sessions;
         ASSERT_EQ(status, 0) << monkey.report();
         if (monkey.leaving()) break;
+    }
+    if (c.failing_saves) {
+        inject_save_fault(save_step::none, 0);
+        EXPECT_TRUE(directory_files(dir.path()) == files_before)
+            << "a failed save changed, left or removed a file";
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -236,10 +262,13 @@ void run_monkey(const monkey_case& c, const std::string& area_path, bool check_r
         << "no record list reached";
     EXPECT_TRUE(seen_any({"mobile form", "object form", "room form", "mob reset form", "shop form"}))
         << "no form reached";
+    if (c.failing_saves) {
+        EXPECT_EQ(seen.count("failed save"), 1u) << "no save tried";
+    }
 }
 
 // The runs of every build. Each seed has its own area; with the corpus the
-// keys add up to 229,000, without it (the shipped area alone) to 72,000.
+// keys add up to 249,000, without it (the shipped area alone) to 92,000.
 const monkey_case ci_runs[] = {
     {1, "midgaard.are", 20000},
     {2, "solace.are", 20000},
@@ -252,6 +281,7 @@ const monkey_case ci_runs[] = {
     {12, "castle.are", 20000, true},
     {10, "demo.are", 20000, true},
     {13, "midgaard.are", 20000, false, true},
+    {14, "demo.are", 20000, false, false, true},
     // Found faults, each kept with its seed:
     // re-numbering made two objects #100, and every load swapped them, so a
     // save of the loaded area differed from the file it came from.
@@ -261,7 +291,8 @@ const monkey_case ci_runs[] = {
 // How the test list names a run.
 void PrintTo(const monkey_case& c, std::ostream* os) {
     *os << "seed " << c.seed << (c.moody ? " (moody)" : "") << ", " << c.keys << " keys, "
-        << (*c.area ? c.area : "no area") << (c.whole_corpus ? " among the whole corpus" : "");
+        << (*c.area ? c.area : "no area") << (c.whole_corpus ? " among the whole corpus" : "")
+        << (c.failing_saves ? ", every save failing" : "");
 }
 
 class MonkeyRun : public ::testing::TestWithParam<monkey_case> {};
@@ -299,9 +330,11 @@ TEST(MonkeyHunt, SeedsFromTheEnvironment) {
     const long count = keys && *keys ? std::atol(keys) : 10000;
     const char* moody = std::getenv("QM_MONKEY_MOODY");
     const char* whole = std::getenv("QM_MONKEY_WHOLE_CORPUS");
+    const char* failing = std::getenv("QM_MONKEY_FAILING_SAVES");
     for (unsigned long s = first; s <= last && !HasFatalFailure(); ++s) {
         const monkey_case c{static_cast<uint32_t>(s), path.empty() ? "" : "hunt", count,
-                            !(moody && std::string(moody) == "0"), whole && *whole == '1'};
+                            !(moody && std::string(moody) == "0"), whole && *whole == '1',
+                            failing && *failing == '1'};
         run_monkey(c, path, false);
     }
 }
