@@ -102,8 +102,21 @@ void mob_class::write(area_writer& out) const {
 
 namespace {
 
+// The comment name of a mobile's own shop, special or game line: its own
+// short description up to its first line end, even when an earlier mobile
+// has the same vnum. A line kept for an absent mobile (`own` null) names
+// whatever mobile has the vnum now.
+void owner_name(area_writer& out, int vnum, const opt_string* own) {
+    if (!own) {
+        mob_name(out, vnum);
+    } else if (*own) {
+        const size_t end = (*own)->find_first_of("\r\n");
+        out.text.append(**own, 0, end);
+    }
+}
+
 // "%i  %i %i %i %i %i  %i %i  %i %i  * %s\n"
-void shop_line(area_writer& out, int vnum, const shop_rec& s) {
+void shop_line(area_writer& out, int vnum, const shop_rec& s, const opt_string* own) {
     out.num(vnum);
     out.put(' ');
     for (int t : s.buy_types) {
@@ -119,23 +132,23 @@ void shop_line(area_writer& out, int vnum, const shop_rec& s) {
     out.put(' ');
     out.num(s.close_hour);
     out.put("  * ");
-    mob_name(out, vnum);
+    owner_name(out, vnum, own);
     out.put('\n');
 }
 
 // "M %i %s  * %s\n"
-void special_line_text(area_writer& out, int vnum, const opt_string& spec_fun) {
+void special_line_text(area_writer& out, int vnum, const opt_string& spec_fun, const opt_string* own) {
     out.put("M ");
     out.num(vnum);
     out.put(' ');
     out.put(spec_fun);
     out.put("  * ");
-    mob_name(out, vnum);
+    owner_name(out, vnum, own);
     out.put('\n');
 }
 
 // "M %i %s~  %lu %i %i  * %s\n"
-void game_line(area_writer& out, int vnum, const game_rec& g) {
+void game_line(area_writer& out, int vnum, const game_rec& g, const opt_string* own) {
     out.put("M ");
     out.num(vnum);
     out.put(' ');
@@ -147,22 +160,22 @@ void game_line(area_writer& out, int vnum, const game_rec& g) {
     out.put(' ');
     out.num(g.value2);
     out.put("  * ");
-    mob_name(out, vnum);
+    owner_name(out, vnum, own);
     out.put('\n');
 }
 
 }  // namespace
 
 void mob_class::write_shop(area_writer& out) const {
-    if (shop) shop_line(out, vnum, *shop);
+    if (shop) shop_line(out, vnum, *shop, &short_desc);
 }
 
 void mob_class::write_special(area_writer& out) const {
-    if (spec_fun) special_line_text(out, vnum, spec_fun);
+    if (spec_fun) special_line_text(out, vnum, spec_fun, &short_desc);
 }
 
 void mob_class::write_game(area_writer& out) const {
-    if (game) game_line(out, vnum, *game);
+    if (game) game_line(out, vnum, *game, &short_desc);
 }
 
 std::string obj_class::spell_name(int number, const spell_table& spells) {
@@ -420,13 +433,13 @@ void write_whole_area(const area_class& area, area_writer& out) {
     // area later gains such a mobile with a line of its own, that line comes
     // last and counts, for the game as for our reader.
     out.put("S\n\n\n#SHOPS\n");
-    for (const shop_rec& s : area.orphan_shops) shop_line(out, s.keeper, s);
+    for (const shop_rec& s : area.orphan_shops) shop_line(out, s.keeper, s, nullptr);
     for (const mob_class* m = mob_list; m; m = m->next) {
         m->write_shop(out);
         out.record_done();
     }
     out.put("0\n\n\n#SPECIALS\n");
-    for (const special_line& s : area.orphan_specials) special_line_text(out, s.vnum, s.spec_fun);
+    for (const special_line& s : area.orphan_specials) special_line_text(out, s.vnum, s.spec_fun, nullptr);
     for (const mob_class* m = mob_list; m; m = m->next) {
         m->write_special(out);
         out.record_done();
@@ -436,7 +449,7 @@ void write_whole_area(const area_class& area, area_writer& out) {
     for (const mob_class* m = mob_list; m && !games; m = m->next) games = m->game != nullptr;
     if (games) {
         out.put("S\n\n#GAMES\n");
-        for (const game_rec& g : area.orphan_games) game_line(out, g.owner, g);
+        for (const game_rec& g : area.orphan_games) game_line(out, g.owner, g, nullptr);
         for (const mob_class* m = mob_list; m; m = m->next) {
             m->write_game(out);
             out.record_done();

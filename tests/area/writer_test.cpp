@@ -262,6 +262,35 @@ TEST_F(writer_test, CommentsNameTheFirstRecordOfADuplicateVnum) {
     EXPECT_NE(text().find("D 0 20 1 0  * first\n"), std::string::npos);
 }
 
+TEST_F(writer_test, AMobilesOwnLinesNameItselfWhenAnotherSharesItsVnum) {
+    // Resets name the first record of a vnum; a shop, special or game line
+    // belongs to its mobile and names that one.
+    area.area_string = "T";
+    auto* later = new mob_class(30, loaded);
+    later->short_desc = "the second\nof two";
+    auto* earlier = new mob_class(30, loaded);   // now at the head
+    earlier->short_desc = "the first";
+    for (mob_class* m : {earlier, later}) {
+        m->shop = std::make_unique<shop_rec>();
+        m->spec_fun = "spec_x";
+        m->game = std::make_unique<game_rec>();
+        m->game->game_fun = "game_y";
+    }
+    auto* r = new reset_class('M');
+    r->arg1 = 30;
+    std::string t = text();
+    EXPECT_NE(t.find("M 0 30 1 0  * the first -> ??????\n"), std::string::npos) << t;
+    EXPECT_NE(t.find("#SHOPS\n30  0 0 0 0 0  100 100  0 0  * the first\n"
+                     "30  0 0 0 0 0  100 100  0 0  * the second\n0\n"),
+              std::string::npos)
+        << t;
+    EXPECT_NE(t.find("#SPECIALS\nM 30 spec_x  * the first\nM 30 spec_x  * the second\nS\n"), std::string::npos)
+        << t;
+    EXPECT_NE(t.find("#GAMES\nM 30 game_y~  0 0 0  * the first\nM 30 game_y~  0 0 0  * the second\nS\n"),
+              std::string::npos)
+        << t;
+}
+
 TEST_F(writer_test, KeptLinesOfAbsentMobilesGoBeforeTheAreasOwn) {
     area.area_string = "O";
     shop_rec kept;
