@@ -4,10 +4,8 @@
 //
 // An input that loads is also saved, and the saved text loaded and saved
 // again: it must load, and the second save must equal the first, as the
-// writer and the reader agree on every item. Files with duplicate vnums are
-// left out of that check: the sort keeps records of one vnum in list order,
-// which is the reverse of the file's, so such records change places with
-// every save.
+// writer and the reader agree on every item. Records that share a vnum keep
+// the order of the file, so files with duplicate vnums are checked too.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -24,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     text_input in(std::string(reinterpret_cast<const char*>(data), size));
     read_result r = read_area_contents(area, in);
     if (!r.ok && (r.message.empty() || r.line < 1)) __builtin_trap();
-    if (r.ok && r.report.duplicate_vnums == 0) {
+    if (r.ok) {
         const std::string first = area.area_text(spells);
         area.clear_area();
         text_input again(first);
