@@ -393,7 +393,8 @@ void write_whole_area(const area_class& area, area_writer& out) {
         out.put(area.area_string);
         out.put("~\n");
     }
-    if (area.recall != no_recall) {
+    // -105 is no_recall's 16-bit pattern read as signed: no recall either.
+    if (area.recall != no_recall && area.recall != -105) {
         out.put("\n\n#RECALL  ");
         out.num(area.recall);
         out.put('\n');

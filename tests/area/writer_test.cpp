@@ -61,8 +61,11 @@ TEST_F(writer_test, RecallBlockOnlyWhenTheAreaHasOne) {
     area.area_string = "A";
     area.recall = 3001;
     EXPECT_EQ(text(), frame("\n#AREA A~\n\n\n#RECALL  3001\n", empty_tail));
-    area.recall = no_recall;
-    EXPECT_EQ(text(), frame("\n#AREA A~\n", empty_tail));
+    // -105 is the same 16-bit pattern as no_recall: no block for either.
+    for (int none : {no_recall, -105}) {
+        area.recall = none;
+        EXPECT_EQ(text(), frame("\n#AREA A~\n", empty_tail)) << none;
+    }
 }
 
 TEST_F(writer_test, HelpsKeepListOrder) {
