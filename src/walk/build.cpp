@@ -83,12 +83,12 @@ void run_in_form_frame(area_class& area, room_class* room, Form form) {
 
 void area_class::cmd_rcreate(room_class* room) {
     if (argument_empty()) {
-        con_printf("Rcreate in which direction?\n");
+        transcript_printf("Rcreate in which direction?\n");
         return;
     }
     int d = direction_index(walk_argument());
     if (d < 0) {
-        con_printf("Rcreate argument must be a direction.\n");
+        transcript_printf("Rcreate argument must be a direction.\n");
         return;
     }
     auto* made = new room_class(number);
@@ -97,7 +97,7 @@ void area_class::cmd_rcreate(room_class* room) {
     // description; only its destination changes.
     room->exits[d].to_room = made->vnum;
     made->exits[reverse_exit[d]].to_room = room->vnum;
-    con_printf("Ok.\n");
+    transcript_printf("Ok.\n");
 }
 
 void area_class::cmd_mload(room_class* room) {
@@ -116,7 +116,7 @@ void area_class::cmd_oload(room_class* room) {
 
 void area_class::cmd_mpurge(room_class* room) {
     if (argument_empty()) {
-        con_printf("Mpurge whom?\n");
+        transcript_printf("Mpurge whom?\n");
         return;
     }
     if (argument_is_all()) {
@@ -127,37 +127,37 @@ void area_class::cmd_mpurge(room_class* room) {
             if (r->letter == 'M') in_group = r->arg3 == room->vnum;
             return in_group;
         });
-        con_printf("Ok.\n");
+        transcript_printf("Ok.\n");
         return;
     }
     std::optional<target_spec> target = parse_target();
     reset_class* m = target ? find_room_mob_reset(*target, room) : nullptr;
     if (!m) {
-        con_printf("They aren't here.\n");
+        transcript_printf("They aren't here.\n");
         return;
     }
     destroy_mob_group(m);
-    con_printf("Ok.\n");
+    transcript_printf("Ok.\n");
 }
 
 void area_class::cmd_opurge(room_class* room) {
     if (argument_empty()) {
-        con_printf("Opurge what?\n");
+        transcript_printf("Opurge what?\n");
         return;
     }
     if (argument_is_all()) {
         remove_resets(obj_resets, [&](const reset_class* r) { return r->letter == 'O' && r->arg3 == room->vnum; });
-        con_printf("Ok.\n");
+        transcript_printf("Ok.\n");
         return;
     }
     std::optional<target_spec> target = parse_target();
     reset_class* o = target ? find_room_obj_reset(*target, room) : nullptr;
     if (!o) {
-        con_printf("That isn't here.\n");
+        transcript_printf("That isn't here.\n");
         return;
     }
     delete o;
-    con_printf("Ok.\n");
+    transcript_printf("Ok.\n");
 }
 
 void area_class::cmd_redit(room_class* room) {
@@ -167,7 +167,7 @@ void area_class::cmd_redit(room_class* room) {
     }
     int d = direction_index(walk_argument());
     if (d < 0) {
-        con_printf("Redit argument(if any) must be a direction.\n");
+        transcript_printf("Redit argument(if any) must be a direction.\n");
         return;
     }
     // The exit window stands over the transcript and puts back what it
@@ -185,12 +185,12 @@ void area_class::cmd_redit(room_class* room) {
 void area_class::cmd_medit(room_class* room) {
     std::optional<target_spec> target = parse_target();
     if (!target) {
-        con_printf("Medit whom?\n");
+        transcript_printf("Medit whom?\n");
         return;
     }
     mob_class* mob = find_room_mobile(*target, room);
     if (!mob) {
-        con_printf("They aren't here.\n");
+        transcript_printf("They aren't here.\n");
         return;
     }
     run_in_form_frame(*this, room, [mob] { mob->edit(); });
@@ -199,12 +199,12 @@ void area_class::cmd_medit(room_class* room) {
 void area_class::cmd_oedit(room_class* room) {
     std::optional<target_spec> target = parse_target();
     if (!target) {
-        con_printf("Oedit what?\n");
+        transcript_printf("Oedit what?\n");
         return;
     }
     obj_class* obj = find_room_object(*target, room);
     if (!obj) {
-        con_printf("That isn't here.\n");
+        transcript_printf("That isn't here.\n");
         return;
     }
     run_in_form_frame(*this, room, [obj] { obj->edit(); });
@@ -213,18 +213,18 @@ void area_class::cmd_oedit(room_class* room) {
 void area_class::cmd_kill(room_class* room) {
     std::optional<target_spec> target = parse_target();
     if (!target) {
-        con_printf("Kill whom?\n");
+        transcript_printf("Kill whom?\n");
         return;
     }
     mob_class* mob = find_room_mobile(*target, room);
     if (!mob) {
-        con_printf("They aren't here.\n");
+        transcript_printf("They aren't here.\n");
         return;
     }
     const char* desc = mob->short_desc ? mob->short_desc->c_str() : no_short;
-    con_printf("You *** ANNIHILATE *** %s!\n", desc);
-    con_printf("%s", speaker_text(mob).c_str());
-    con_printf(" is DEAD!!\nYou receive 0 experience points.\nYou hear %s's death cry.\n\n"
+    transcript_printf("You *** ANNIHILATE *** %s!\n", desc);
+    transcript_printf("%s", speaker_text(mob).c_str());
+    transcript_printf(" is DEAD!!\nYou receive 0 experience points.\nYou hear %s's death cry.\n\n"
                "Lord Varro resurrects %s.\n",
                desc, desc);
 }
@@ -232,24 +232,24 @@ void area_class::cmd_kill(room_class* room) {
 void area_class::cmd_poke(room_class* room) {
     std::optional<target_spec> target = parse_target();
     if (!target) {
-        con_printf("Poke whom?\n");
+        transcript_printf("Poke whom?\n");
         return;
     }
     mob_class* mob = find_room_mobile(*target, room);
     if (!mob) {
-        con_printf("They aren't here.\n");
+        transcript_printf("They aren't here.\n");
         return;
     }
     const std::string speaker = speaker_text(mob);
-    con_printf("You poke %s in the ribs.\n\n", pronoun(mob->sex));
-    con_printf("%s says 'Hello, let me tell you about myself'.\n\n", speaker.c_str());
-    con_printf("%s says 'My race is %s, I'm level %i, and my alignment is %i'.\n", speaker.c_str(),
+    transcript_printf("You poke %s in the ribs.\n\n", pronoun(mob->sex));
+    transcript_printf("%s says 'Hello, let me tell you about myself'.\n\n", speaker.c_str());
+    transcript_printf("%s says 'My race is %s, I'm level %i, and my alignment is %i'.\n", speaker.c_str(),
                c_or_empty(mob->race), mob->level, mob->alignment);
-    con_printf("%s says 'My action flags ", speaker.c_str());
+    transcript_printf("%s says 'My action flags ", speaker.c_str());
     print_flag_names(mob->action_flags, "ACTIONS.LST", 0);
-    con_printf("%s says 'My affect flags ", speaker.c_str());
+    transcript_printf("%s says 'My affect flags ", speaker.c_str());
     print_flag_names(mob->affect_flags, "AFFECTS.LST", 0);
     if (mob->spec_fun)
-        con_printf("%s says 'I have the special function %s'.\n", speaker.c_str(),
+        transcript_printf("%s says 'I have the special function %s'.\n", speaker.c_str(),
                    mob->spec_fun->c_str());
 }

@@ -22,7 +22,7 @@ const char* door_state_word(int state) {
 }
 
 void print_text_or(const opt_string& s, const char* absent) {
-    con_printf("%s\n", s ? s->c_str() : absent);
+    transcript_printf("%s\n", s ? s->c_str() : absent);
 }
 
 // The first extra description whose keywords hold the keyword.
@@ -48,27 +48,27 @@ bool equal_ignoring_case(const std::string& a, const char* b) {
 
 void area_class::show_mobile_line(mob_class* mob) {
     const uint32_t a = mob->affect_flags;
-    if (a & 0x2) con_printf("(Invis) ");
-    if (a & 0x10000) con_printf("(Hide) ");
-    if (a & 0x100000) con_printf("(Translucent) ");
-    if (a & 0x100) con_printf("(Pink Aura) ");
+    if (a & 0x2) transcript_printf("(Invis) ");
+    if (a & 0x10000) transcript_printf("(Hide) ");
+    if (a & 0x100000) transcript_printf("(Translucent) ");
+    if (a & 0x100) transcript_printf("(Pink Aura) ");
     if (mob->alignment <= -350)
-        con_printf("(Red Aura) ");
+        transcript_printf("(Red Aura) ");
     else if (mob->alignment >= 350)
-        con_printf("(Blue Aura) ");
-    if (a & 0x80) con_printf("(White Aura) ");
-    if (a & 0x8000000) con_printf("(Black Aura) ");
+        transcript_printf("(Blue Aura) ");
+    if (a & 0x80) transcript_printf("(White Aura) ");
+    if (a & 0x8000000) transcript_printf("(Black Aura) ");
     print_text_or(mob->long_desc, "*No Long Description*");
 }
 
 void area_class::show_object_line(obj_class* obj, bool long_form) {
     const uint32_t f = obj->flags;
-    if (f & 0x20) con_printf("(Invis) ");
-    if (f & 0x10) con_printf("(Red Aura) ");
-    if (f & 0x40) con_printf("(Magical) ");
-    if (f & 0x1) con_printf("(Glowing) ");
-    if (f & 0x2) con_printf("(Humming) ");
-    if (f & 0x4000) con_printf("(Poisoned) ");
+    if (f & 0x20) transcript_printf("(Invis) ");
+    if (f & 0x10) transcript_printf("(Red Aura) ");
+    if (f & 0x40) transcript_printf("(Magical) ");
+    if (f & 0x1) transcript_printf("(Glowing) ");
+    if (f & 0x2) transcript_printf("(Humming) ");
+    if (f & 0x4000) transcript_printf("(Poisoned) ");
     if (long_form)
         print_text_or(obj->long_desc, "*No Long Description*");
     else
@@ -76,33 +76,33 @@ void area_class::show_object_line(obj_class* obj, bool long_form) {
 }
 
 void area_class::show_room(room_class* room) {
-    con_printf(" [%i] %s", room->vnum, room->title ? room->title->c_str() : "*No Title*");
+    transcript_printf(" [%i] %s", room->vnum, room->title ? room->title->c_str() : "*No Title*");
     print_flag_names(room->flags, "rflags.lst", 1);
     print_value_name(room->sector, "sectors.lst", 1);
-    con_printf("\n[Exits:");
+    transcript_printf("\n[Exits:");
     bool any = false;
     for (int d = 0; d < 6; ++d) {
         if (room->exits[d].to_room > 0) {
-            con_printf("%s", exit_words[d]);
+            transcript_printf("%s", exit_words[d]);
             any = true;
         }
     }
-    if (!any) con_printf(" none");
-    con_printf("]\n%s\n", c_or_empty(room->description));
+    if (!any) transcript_printf(" none");
+    transcript_printf("]\n%s\n", c_or_empty(room->description));
 
     for (reset_class* r = obj_resets; r; r = r->next) {
         if (r->arg3 != room->vnum) continue;
         if (obj_class* o = find_obj(r->arg1))
             show_object_line(o, true);
         else
-            con_printf("(Object #%i - Not in Area)\n", r->arg1);
+            transcript_printf("(Object #%i - Not in Area)\n", r->arg1);
     }
     for (reset_class* r = mob_resets; r; r = r->next) {
         if (r->letter != 'M' || r->arg3 != room->vnum) continue;
         if (mob_class* m = find_mob(r->arg1))
             show_mobile_line(m);
         else
-            con_printf("(Mobile #%i - Not in Area)\n", r->arg1);
+            transcript_printf("(Mobile #%i - Not in Area)\n", r->arg1);
     }
 }
 
@@ -114,29 +114,29 @@ void area_class::cmd_look(room_class* room) {
     std::optional<target_spec> target = parse_target();
     if (!target) {
         // The argument was only whitespace: nothing names anything.
-        con_printf("You do not see that here.\n");
+        transcript_printf("You do not see that here.\n");
         return;
     }
 
     if (equal_ignoring_case(target->keyword, "in") || equal_ignoring_case(target->keyword, "i")) {
         target = parse_target();
         if (!target) {
-            con_printf("Look in what?\n");
+            transcript_printf("Look in what?\n");
             return;
         }
         obj_class* box = find_room_object(*target, room);
         if (!box) {
-            con_printf("You do not see that here.\n");
+            transcript_printf("You do not see that here.\n");
             return;
         }
-        con_printf("%s contains: ", capitalised(box->short_desc, "*No Short Description*").c_str());
+        transcript_printf("%s contains: ", capitalised(box->short_desc, "*No Short Description*").c_str());
         if (box->item_type == 15) {
             const int v = box->values[1];
-            con_printf("(%s, %s, %s, %s)", (v & 1) ? "Closeable" : "Not Closeable",
+            transcript_printf("(%s, %s, %s, %s)", (v & 1) ? "Closeable" : "Not Closeable",
                        (v & 2) ? "Pickproof" : "Not Pickproof", (v & 4) ? "Closed" : "Open",
                        (v & 8) ? "Locked" : "Not Locked");
         }
-        con_printf("\n");
+        transcript_printf("\n");
         bool any = false;
         for (reset_class* r = put_resets; r; r = r->next) {
             if (r->arg3 != box->vnum) continue;
@@ -144,9 +144,9 @@ void area_class::cmd_look(room_class* room) {
             if (obj_class* o = find_obj(r->arg1))
                 show_object_line(o, false);
             else
-                con_printf("(Object #%i - Not in Area)\n", r->arg1);
+                transcript_printf("(Object #%i - Not in Area)\n", r->arg1);
         }
-        if (!any) con_printf("     Nothing.\n");
+        if (!any) transcript_printf("     Nothing.\n");
         return;
     }
 
@@ -155,16 +155,16 @@ void area_class::cmd_look(room_class* room) {
         mob_class* mob = find_mob(m->arg1);
         print_text_or(mob->look_desc, "*No Mob Look Description*");
         const std::string who = speaker_text(mob);
-        con_printf("%s is in perfect health.\n", who.c_str());
+        transcript_printf("%s is in perfect health.\n", who.c_str());
         bool worn = false;
         for (reset_class* r = m->next; r && r->letter != 'M'; r = r->next)
             if (r->letter == 'E') worn = true;
-        if (worn) con_printf("\n%s is using:\n", who.c_str());
+        if (worn) transcript_printf("\n%s is using:\n", who.c_str());
         for (reset_class* r = m->next; r && r->letter != 'M'; r = r->next) {
             if (r->letter != 'E') continue;
-            con_printf("<Worn - ");
+            transcript_printf("<Worn - ");
             print_value_name(r->arg3, "wearloc.lst", 0);
-            con_printf(">");
+            transcript_printf(">");
             // Line the objects up at column 25, but never over the text
             // already printed: a longer location keeps one blank.
             if (con_x() <= worn_column)
@@ -174,9 +174,9 @@ void area_class::cmd_look(room_class* room) {
             if (obj_class* o = find_obj(r->arg1))
                 show_object_line(o, false);
             else
-                con_printf("(Object #%i - Not in Area)\n", r->arg1);
+                transcript_printf("(Object #%i - Not in Area)\n", r->arg1);
         }
-        con_printf("\nYou peek at the inventory:\n");
+        transcript_printf("\nYou peek at the inventory:\n");
         bool carried = false;
         for (reset_class* r = m->next; r && r->letter != 'M'; r = r->next) {
             if (r->letter != 'G') continue;
@@ -184,9 +184,9 @@ void area_class::cmd_look(room_class* room) {
             if (obj_class* o = find_obj(r->arg1))
                 show_object_line(o, false);
             else
-                con_printf("(Object #%i - Not in Area)\n", r->arg1);
+                transcript_printf("(Object #%i - Not in Area)\n", r->arg1);
         }
-        if (!carried) con_printf("     Nothing.\n");
+        if (!carried) transcript_printf("     Nothing.\n");
         return;
     }
 
@@ -215,36 +215,36 @@ void area_class::cmd_look(room_class* room) {
         // empty one is no description either.
         const opt_string& text = room->exits[d].description;
         if (text && !text->empty())
-            con_printf("%s\n", text->c_str());
+            transcript_printf("%s\n", text->c_str());
         else
-            con_printf("Nothing special there.\n");
+            transcript_printf("Nothing special there.\n");
         return;
     }
-    con_printf("You do not see that here.\n");
+    transcript_printf("You do not see that here.\n");
 }
 
 room_class* area_class::cmd_move(room_class* room, int d) {
     const exit_rec& x = room->exits[d];
     if (x.to_room <= 0) {
-        con_printf("Alas, you cannot go that way.\n");
+        transcript_printf("Alas, you cannot go that way.\n");
         return room;
     }
     room_class* to = find_room(x.to_room);
     if (!to) {
-        con_printf("Can't go there, Room #%i not in area.\n", x.to_room);
+        transcript_printf("Can't go there, Room #%i not in area.\n", x.to_room);
         return room;
     }
     if (x.door_type > 0) {
-        con_printf("* You just passed through a door of type ");
+        transcript_printf("* You just passed through a door of type ");
         print_value_name(x.door_type, "doors.lst", 0);
-        con_printf(".\n* It had ");
+        transcript_printf(".\n* It had ");
         reset_class* door = nullptr;
         for (reset_class* r = door_resets; r && !door; r = r->next)
             if (r->letter == 'D' && r->arg1 == room->vnum && r->arg2 == d) door = r;
         if (door)
-            con_printf("been reset to %s.\n", door_state_word(door->arg3));
+            transcript_printf("been reset to %s.\n", door_state_word(door->arg3));
         else
-            con_printf("not been reset to anything.\n");
+            transcript_printf("not been reset to anything.\n");
     }
     clear_argument();
     show_room(to);
@@ -253,7 +253,7 @@ room_class* area_class::cmd_move(room_class* room, int d) {
 
 room_class* area_class::cmd_goto(room_class* room) {
     if (argument_empty()) {
-        con_printf("Goto where?\n");
+        transcript_printf("Goto where?\n");
         return room;
     }
     const char* arg = walk_argument();
@@ -268,7 +268,7 @@ room_class* area_class::cmd_goto(room_class* room) {
         clear_argument();
         room_class* to = v <= INT_MAX ? find_room(int(v)) : nullptr;
         if (!to) {
-            con_printf("No such location.\n");
+            transcript_printf("No such location.\n");
             return room;
         }
         show_room(to);
@@ -286,12 +286,12 @@ room_class* area_class::cmd_goto(room_class* room) {
     }
     target.reset();
     if (!found) {
-        con_printf("No such location.\n");
+        transcript_printf("No such location.\n");
         return room;
     }
     room_class* to = find_room(found->arg3);
     if (!to) {
-        con_printf("Room #%i is not in this area.\n", found->arg3);
+        transcript_printf("Room #%i is not in this area.\n", found->arg3);
         return room;
     }
     clear_argument();

@@ -2,6 +2,9 @@
 // words, help, targets and the placement finders.
 #include "walk/walk.h"
 
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/screen.h"
@@ -89,6 +92,28 @@ int direction_index(const char* word) {
     return -1;
 }
 
+void transcript_printf(const char* fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    va_list copy;
+    va_copy(copy, ap);
+    const int n = std::vsnprintf(nullptr, 0, fmt, copy);
+    va_end(copy);
+    std::string text(n > 0 ? size_t(n) + 1 : 1, '\0');
+    if (n > 0) std::vsnprintf(text.data(), text.size(), fmt, ap);
+    va_end(ap);
+    constexpr int tab_width = 8;
+    for (int i = 0; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(text[size_t(i)]);
+        if (c != '\t') {
+            con_put_char(c);
+            continue;
+        }
+        const int stop = ((con_x() - 1) / tab_width + 1) * tab_width + 1;
+        con_goto(std::min(stop, screen_cols), con_y());
+    }
+}
+
 std::string capitalised(const opt_string& s, const char* absent) {
     if (!s) return absent;
     std::string out = *s;
@@ -123,7 +148,7 @@ void area_class::walk_through() {
 
     command_line_reader reader;
     for (;;) {
-        con_printf("\n<1000hp 1000ma 1000mv > ");
+        transcript_printf("\n<1000hp 1000ma 1000mv > ");
         std::string line;
         if (!reader.read(line)) break;   // input ended: leave as "quit" does
         std::string word = split_line(line);
@@ -153,7 +178,7 @@ void area_class::walk_through() {
         case c_up: current = cmd_move(current, dir_up); break;
         case c_west: current = cmd_move(current, dir_west); break;
         default:
-            if (!word.empty()) con_printf("Huh?\n");
+            if (!word.empty()) transcript_printf("Huh?\n");
             break;
         }
     }
@@ -173,17 +198,17 @@ int area_class::match_command(std::string& word) {
 
 void area_class::cmd_help() {
     if (argument_empty()) {
-        con_printf("Help is available for non-obvious commands, the commands are:\n");
-        for (const char* w : command_words) con_printf(" %s\n", w);
+        transcript_printf("Help is available for non-obvious commands, the commands are:\n");
+        for (const char* w : command_words) transcript_printf(" %s\n", w);
         return;
     }
     for (const help_entry& h : help_entries) {
         if (equal_ignoring_case(walk_argument(), h.word)) {
-            con_printf("%s", h.text);
+            transcript_printf("%s", h.text);
             return;
         }
     }
-    con_printf("No help on that.\n");
+    transcript_printf("No help on that.\n");
 }
 
 std::optional<area_class::target_spec> area_class::parse_target() {

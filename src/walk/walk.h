@@ -56,6 +56,12 @@ void destroy_mob_group(reset_class* m);
 
 // ---- texts ----
 
+// Formatted printing into the transcript, as a terminal shows it: a tab moves
+// the cursor to the next stop of eight columns (9, 17, ... 73; past that to
+// column 80) instead of showing as a character. Area texts hold tabs (maps,
+// signs), and the builder should see them laid out as a player would.
+void transcript_printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
 // The short description with its first character in upper case, or
 // "*No Short Description*".
 std::string speaker_text(const mob_class* mob);

@@ -273,3 +273,34 @@ TEST_F(look_test, a_missing_list_file_is_named_in_place_of_the_names) {
     EXPECT_EQ(screen_row(out, 1) + screen_row(out, 2), first);   // wrapped at column 80
     EXPECT_EQ(screen_row(out, 3), "[Exits: north east]");
 }
+
+// Area texts hold tabs (maps, signs): the transcript moves to the next stop
+// of eight columns as a terminal does, and near the right edge to column 80.
+TEST_F(look_test, tabs_move_to_the_next_stop_of_eight_columns) {
+    room_class* room = new room_class(30);
+    room->title = std::string("Vista\tof Tabs");
+    room->description = std::string("\tBEHOLD\n1234567\tx\n12345678\ty\n") + std::string(76, '-') + "\tzz";
+    obj_class* obj = new obj_class(30);
+    obj->names = std::string("sign");
+    obj->long_desc = std::string("A\tsign.");
+    reset_class* o = new reset_class('O');
+    o->arg1 = obj->vnum;
+    o->arg3 = room->vnum;
+    const std::string goto_line = "goto " + std::to_string(room->vnum);
+    const transcript_case cases[] = {
+        {"room display", {goto_line},
+         " [" + std::to_string(room->vnum) + "] Vista   of Tabs <city>\n"
+         "[Exits: none]\n"
+         "        BEHOLD\n"
+         "1234567 x\n"
+         "12345678        y\n" +
+             std::string(76, '-') + "   z\n"
+             "z\n"
+             "A       sign."},
+        {"look at an object", {goto_line, "look sign"}, "A       sign."},
+    };
+    for (const transcript_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(walk_output(c.lines), c.expected);
+    }
+}
