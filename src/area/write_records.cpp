@@ -385,14 +385,27 @@ namespace {
 
 // The whole area, block by block, into `out`.
 void write_whole_area(const area_class& area, area_writer& out) {
-    // A file of help entries alone (the game's help files) has no "#AREA"
-    // line, and the game would take one as a further, empty area: the line
-    // is left out when there is no area string and no record that needs it.
-    if (area.area_string || mob_list || obj_list || room_list) {
-        out.put("\n#AREA ");
-        out.put(area.area_string);
-        out.put("~\n");
+    // A file of help entries alone (the game's help files) is written as it
+    // came: its "#HELPS" block and the end, nothing else. An "#AREA" line
+    // would make the game list a further, empty area; and without one the
+    // other blocks may not stand there at all, for the game refuses a
+    // "#RESETS" block (even an empty one) before it has seen an "#AREA".
+    const bool help_file = help_list && !area.area_string && !mob_list && !obj_list && !room_list &&
+                           !mob_resets && !obj_resets && !put_resets && !door_resets && !r_resets &&
+                           area.orphan_shops.empty() && area.orphan_specials.empty() &&
+                           area.orphan_games.empty() && (area.recall == no_recall || area.recall == -105);
+    if (help_file) {
+        out.put("\n\n#HELPS\n");
+        for (const help_class* h = help_list; h; h = h->next) {
+            h->write(out);
+            out.record_done();
+        }
+        out.put("0 $~\n\n\n#$\n\n");
+        return;
     }
+    out.put("\n#AREA ");
+    out.put(area.area_string);
+    out.put("~\n");
     // -105 is no_recall's 16-bit pattern read as signed: no recall either.
     if (area.recall != no_recall && area.recall != -105) {
         out.put("\n\n#RECALL  ");

@@ -84,14 +84,27 @@ TEST_F(writer_test, HelpsKeepListOrder) {
                             empty_tail));
 }
 
-TEST_F(writer_test, HelpFileWithoutAreaLineGetsNone) {
-    // A file of help entries only had no "#AREA": none is added.
+TEST_F(writer_test, HelpFileIsWrittenAsHelpsAlone) {
+    // A file of help entries only had no "#AREA", and the game refuses a
+    // "#RESETS" block before one: the helps and the end mark, nothing else.
     auto* h = new help_class(0);
     h->keywords = "X";
     h->text = "Y";
-    EXPECT_EQ(text(), "\n\n#HELPS\n0 X~\nY\n~\n0 $~\n" + std::string(empty_tail));
-    // With records the game needs the line, empty or not.
+    EXPECT_EQ(text(), "\n\n#HELPS\n0 X~\nY\n~\n0 $~\n\n\n#$\n\n");
+    // With a record, a reset or a recall the game needs the line, empty or not,
+    // and every block follows.
     new room_class(5, loaded);
+    EXPECT_EQ(text().rfind("\n#AREA ~\n", 0), 0u);
+    EXPECT_NE(text().find("#RESETS"), std::string::npos);
+    area.clear_area();
+    area.line_ends = line_end_style::lf;
+    (new help_class(0))->keywords = "X";
+    new reset_class('O');
+    EXPECT_EQ(text().rfind("\n#AREA ~\n", 0), 0u);
+    area.clear_area();
+    area.line_ends = line_end_style::lf;
+    (new help_class(0))->keywords = "X";
+    area.recall = 3001;
     EXPECT_EQ(text().rfind("\n#AREA ~\n", 0), 0u);
 }
 
