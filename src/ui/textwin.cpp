@@ -279,7 +279,12 @@ int message_box(const char* text)
     std::string body = text ? text : "";
     textwin box(body.data(), 19, 8, 61, 14, 4, 12, 3);
     box.show();
-    return key_read();
+    // An extended key answers 0; its code byte is taken too, so that it is
+    // not read afterwards as a key of its own by the screen that asked (an
+    // arrow pressed at a question would otherwise arrive there as "H" or "P").
+    const int key = key_read();
+    if (key == 0) key_read();
+    return key;
 }
 
 void show_field(const char* text, int x1, int y, int x2, int attr)

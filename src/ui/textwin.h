@@ -145,8 +145,8 @@ private:
 
 // A notice or question in a red window (columns 19..61, rows 8..14, three
 // lines of 39 characters); waits for one key and returns its first byte: a
-// character code, 0 for an extended key (whose code stays for the next key
-// read), -1 when input has ended.
+// character code, 0 for an extended key (its code byte is read and dropped,
+// so it cannot act as a further key), -1 when input has ended.
 int message_box(const char* text);
 // Paints `text` (null shows as blank) into columns x1..x2 of row y in `attr`,
 // padding with blanks; "~c" shows c in light cyan whatever `attr` is.

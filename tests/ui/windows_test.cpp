@@ -256,13 +256,15 @@ TEST_F(windows, message_box_shows_its_first_three_lines_in_red)
     EXPECT_EQ(snapshot_rows(headless_snapshot_attrs(0), 8, 14), colours);
 }
 
-TEST_F(windows, message_box_gives_zero_for_an_extended_key_and_leaves_its_code)
+// An extended key answers 0 and is taken whole: its code byte (72 for Up,
+// the code of "H") must not reach the screen that asked as a key of its own.
+TEST_F(windows, message_box_gives_zero_for_an_extended_key_and_takes_its_code)
 {
-    headless_keys("Up F1");
+    headless_keys("Up x F1 y");
     EXPECT_EQ(message_box("\n   Up?"), 0);
-    EXPECT_EQ(key_read(), 72);
+    EXPECT_EQ(key_read(), 'x');
     EXPECT_EQ(message_box("\n   F1?"), 0);
-    EXPECT_EQ(key_read(), 59);
+    EXPECT_EQ(key_read(), 'y');
 }
 
 TEST_F(windows, message_box_body_is_the_callers_unchanged)
