@@ -92,8 +92,19 @@ bool terminal_running();
 // to standard error and ends the process with status 128 + signal. With a
 // hook set, input that has ended (the terminal went away without a signal)
 // stops the program as a hang-up would, instead of key_read giving -1.
+//
+// With a hook set, the stop first lets the screens wind down: every key read
+// then answers -1, which each screen takes as Esc (an open field hands its
+// text to the record), until the program's outermost loop calls
+// terminal_finish_stop. A screen that does not let go within a few seconds
+// is cut short and the stop goes ahead as it is.
 using terminal_stop_hook = std::string (*)(int signal);
 void terminal_set_stop_hook(terminal_stop_hook hook);
+// True while a stop winds the screens down.
+bool terminal_stopping();
+// Runs the stop hook, restores the terminal and ends the process with status
+// 128 + signal, when a stop is winding down; otherwise does nothing.
+void terminal_finish_stop();
 
 // Headless backend for tests. Resets the screen (blank, attribute 7, cursor at
 // 1,1, colour 7, cursor visible), the captured output and the pause count,

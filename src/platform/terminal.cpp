@@ -278,6 +278,30 @@ terminal_stop_hook stop_hook = nullptr;
     std::exit(128 + sig);
 }
 
+// A stop with a hook set first lets every screen wind down: from then on each
+// key read answers -1 (input ended), which every screen takes as Esc, so an
+// open field or form hands what the builder typed to its record before the
+// hook writes the rescue. The main menu finishes the stop (terminal_finish_
+// stop). A screen that would not let go within a few seconds or many reads
+// is cut short: the stop then goes ahead with the model as it stands.
+int stopping_signal = 0;
+std::chrono::steady_clock::time_point stopping_since;
+long stopping_reads = 0;
+constexpr long stopping_max_reads = 20000;
+constexpr auto stopping_max_time = std::chrono::seconds(5);
+
+void begin_stop(int sig)
+{
+    pending_signal = 0;
+    if (!stop_hook)
+        exit_on_signal(sig);
+    if (stopping_signal)
+        return;
+    stopping_signal = sig;
+    stopping_since = std::chrono::steady_clock::now();
+    stopping_reads = 0;
+}
+
 // True when a failed read means there will be no more input: the terminal
 // hung up, or standard input is at its end. A wait that merely timed out
 // takes the whole timeout and leaves nothing readable.
@@ -459,6 +483,14 @@ bool terminal_running() { return ts().running; }
 
 void terminal_set_stop_hook(terminal_stop_hook hook) { stop_hook = hook; }
 
+bool terminal_stopping() { return stopping_signal != 0; }
+
+void terminal_finish_stop()
+{
+    if (stopping_signal)
+        exit_on_signal(stopping_signal);
+}
+
 void terminal_hold_output(const std::string& s) { ts().held_output += s; }
 
 void terminal_flush()
@@ -472,7 +504,13 @@ int terminal_key_read()
     terminal_state& t = ts();
     for (;;) {
         if (pending_signal)
-            exit_on_signal(pending_signal);
+            begin_stop(pending_signal);
+        if (stopping_signal) {
+            if (++stopping_reads > stopping_max_reads ||
+                std::chrono::steady_clock::now() - stopping_since > stopping_max_time)
+                exit_on_signal(stopping_signal);
+            return -1;
+        }
         if (!t.running)
             return -1;
         if (!t.pending.empty()) {
@@ -485,13 +523,15 @@ int terminal_key_read()
         const auto before = std::chrono::steady_clock::now();
         const int rc = wget_wch(stdscr, &wch);
         if (pending_signal)
-            exit_on_signal(pending_signal);
+            continue;  // the stop begins at the top of the loop
         if (rc == ERR) {
             const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
                 std::chrono::steady_clock::now() - before);
             if (input_ended(static_cast<long>(waited.count()))) {
-                if (stop_hook)
-                    exit_on_signal(SIGHUP);
+                if (stop_hook) {
+                    begin_stop(SIGHUP);
+                    continue;
+                }
                 return -1;
             }
             continue;

@@ -94,6 +94,9 @@ int run_main_menu(area_class& area) {
         notice.clear();
         switch (c) {
         case -1:
+            // A stop from outside has wound every screen down to here: the
+            // work is in the model, so the rescue can be written now.
+            if (terminal_stopping()) terminal_finish_stop();
             choice = item_exit;
             continue;
         case 0: {

@@ -551,3 +551,40 @@ TEST(RescueRealTerminal, AClosedTerminalWithoutASignalOrABlockedSignalStillRescu
         area.clear_area();
     }
 }
+
+// A stop while a field is open: the screens wind down as on Esc first, so
+// what the builder had typed into the open field is in the rescue.
+TEST(RescueRealTerminal, TheTextOfAnOpenFieldIsInTheRescue) {
+    if (!tmux_session::available()) GTEST_SKIP() << "tmux is not installed";
+    scratch_dir dir(true);
+    const std::string original = read_file("demo.are");
+    {
+        tmux_session t("sh -c 'echo $$ > " + (dir.path() / "qm.pid").string() + "; exec " + QM_BINARY +
+                           " demo.are'",
+                       dir.path().string());
+        ASSERT_TRUE(t.wait_for("Load an Area", 10000)) << t.capture();
+        t.send_keys("Down Down Enter");
+        ASSERT_TRUE(t.wait_for("Edit Mobiles")) << t.capture();
+        t.send_keys("Down Enter");
+        ASSERT_TRUE(t.wait_for("#4200")) << t.capture();
+        t.send_keys("Enter");
+        ASSERT_TRUE(t.wait_for("Short Description:")) << t.capture();
+        t.send_keys("2");
+        t.send_literal("XYZZY");
+        ASSERT_TRUE(t.wait_for("XYZZY")) << t.capture();
+        const pid_t pid = program_pid(dir.path());
+        ASSERT_GT(pid, 0);
+        ASSERT_EQ(kill(pid, SIGTERM), 0);
+        ASSERT_TRUE(t.wait_exit()) << t.capture();
+        EXPECT_EQ(t.exit_status(), 128 + SIGTERM);
+        expect_line_mode(t.stty_after());
+    }
+    EXPECT_EQ(read_file("demo.are"), original);
+    ASSERT_TRUE(fs::exists("demo.are.save"));
+    area_class area;
+    ASSERT_TRUE(load_text(area, read_file("demo.are.save")));
+    ASSERT_NE(find_mob(4200), nullptr);
+    EXPECT_NE(find_mob(4200)->short_desc.value_or("").find("XYZZY"), std::string::npos)
+        << find_mob(4200)->short_desc.value_or("");
+    area.clear_area();
+}
