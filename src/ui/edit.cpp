@@ -169,6 +169,7 @@ void edit_class::insert_char(char c)
     if (max_lines == 1 && size >= static_cast<std::size_t>(line_width))
         return;
     text_.insert(text_.begin() + cursor_pos, c);
+    edited_ = true;
     shift_breaks(cursor_pos, 1);
     cursor_right();
 }
@@ -182,6 +183,7 @@ void edit_class::delete_char()
     if (put_in != inserted_breaks.end())
         inserted_breaks.erase(put_in);
     text_.erase(text_.begin() + cursor_pos);
+    edited_ = true;
     shift_breaks(cursor_pos + 1, -1);
 }
 
@@ -371,10 +373,17 @@ opt_string edit_text(opt_string old, int max_lines, const char* title_word)
     if (title.size() > 59)
         title.resize(59);
 
+    // Opening a text and leaving it without typing gives it back exactly as
+    // it was: the wrap that shows it (lines of 80 or more characters broken
+    // at a blank, a one-line field cut at its first line end) must not change
+    // a text the builder only looked at.
+    const std::string original = old.value_or("");
     std::string result;
     {
         edit_class editor(std::move(old), max_lines, title.c_str());
         result = editor.run();
+        if (!editor.edited())
+            return original;
         // A one-line field gives its line back whole, without the line ends
         // that only served to show a long old text.
         if (max_lines <= 1)

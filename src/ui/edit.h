@@ -13,8 +13,9 @@
 // " Editting <title_word>...". max_lines is the most lines Enter may make;
 // 1 makes a one-line field: the old text is cut at its first line end,
 // typing stops at 79 characters, and a longer old text comes back whole
-// (what the wrap did to show it is undone). The screen under the panel
-// comes back on return. Never returns nullopt.
+// (what the wrap did to show it is undone). Left without a key that changes
+// the text, the old text comes back exactly as it was. The screen under the
+// panel comes back on return. Never returns nullopt.
 opt_string edit_text(opt_string old, int max_lines, const char* title_word);
 
 class edit_class : public util_class {
@@ -61,6 +62,8 @@ public:
     // made are undone.
     std::string one_line() const;
     int position() const { return cursor_pos; }
+    // True once a key has changed the text (typed, deleted or a line end).
+    bool edited() const { return edited_; }
 
 private:
     void draw_frame();
@@ -82,4 +85,5 @@ private:
     // One-line field: offsets of the line ends the wrap put in between two
     // characters (the others took a blank's place).
     std::vector<int> inserted_breaks;
+    bool edited_ = false;
 };

@@ -211,7 +211,7 @@ TEST_F(obj_form, EveryCorpusFormLeftWithEscChangesNothing) {
         const std::string before = area.area_text();
         for (mob_class* m = mob_list; m; m = m->next, ++forms) {
             int result = 9;
-            run_keys("1 Esc 2 Esc 3 Esc Esc", [&] { result = m->edit(); });
+            run_keys("1 Esc 2 Esc 3 Esc 0 Esc Esc", [&] { result = m->edit(); });
             EXPECT_EQ(result, 0);
         }
         for (obj_class* o = obj_list; o; o = o->next, ++forms) {
