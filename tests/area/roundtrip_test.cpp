@@ -91,7 +91,7 @@ std::string dump_model(const area_class& a) {
         field(o, " long", m->long_desc);
         field(o, " look", m->look_desc);
         field(o, " race", m->race);
-        field(o, " spec", m->spec_fun);
+        field(o, " special", m->spec_fun);
         o << " aff=" << m->affect_flags << " act=" << m->action_flags << " level=" << m->level
           << " align=" << m->alignment << " sex=" << m->sex << '\n';
         if (const shop_rec* s = m->shop.get()) {
@@ -143,7 +143,7 @@ std::string dump_model(const area_class& a) {
     }
     for (const special_line& s : a.orphan_specials) {
         o << "KEPT SPECIAL " << s.vnum << '\n';
-        field(o, " spec", s.spec_fun);
+        field(o, " special", s.spec_fun);
     }
     for (const game_rec& g : a.orphan_games) {
         o << "KEPT GAME " << g.owner << ' ' << g.value0 << ' ' << g.value1 << ' ' << g.value2 << '\n';

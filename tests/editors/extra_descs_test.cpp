@@ -34,7 +34,7 @@ TEST_F(extra_descs, ListAndWindowGoldenScreens) {
     extra_desc_rec* head = make_list({"altar stone", "runes"});
     run_keys("Snap Down Enter Snap Esc Esc", [&] { head = edit_extra_descs(head, 2, 10); });
 
-    screen_spec text, attrs;
+    screen_layout text, attrs;
     add_list_frame(text, attrs, 21, 6, 59, 20, '2', "Press 'C' to Add an Extra Description", 22, 'a');
     text[8].push_back({23, "altar stone"});
     text[9].push_back({23, "runes"});
@@ -116,7 +116,7 @@ TEST_F(extra_descs, DescriptionIsEditedButNotShown) {
 TEST_F(extra_descs, WindowGoldenScreenOnABlankScreen) {
     extra_desc_rec* e = make_list({"altar stone"});
     run_keys("Snap Esc", [&] { edit_extra_desc(e, 2, 10); });
-    screen_spec text, attrs;
+    screen_layout text, attrs;
     add_frame(text, attrs, 18, 9, 63, 16, '2');
     add_body(text, attrs, 20, 11,
              {"~1~. Edit Keywords:", "~2~. Edit Description", "", "~*~. Delete this Extra Desciption"},

@@ -29,7 +29,7 @@ TEST_F(mob_form, GoldenScreen) {
     EXPECT_EQ(result, 0);
     EXPECT_EQ(headless_screen(), blank_text);   // blanked on return
 
-    screen_spec text{
+    screen_layout text{
         {1, {{50, "'!' to Copy, '*' to Delete"}}},
         {2, {{1, "Vnum: 3000"}}},
         {4, {{1, "1. Names: mayor"}}},
@@ -47,7 +47,7 @@ TEST_F(mob_form, GoldenScreen) {
 
     // Labels cyan with their hot keys light cyan, values white over their
     // whole fields; what no field covers keeps the blank screen's grey.
-    screen_spec attrs{
+    screen_layout attrs{
         {1, {{50, "3b333333333333b33333333333" + std::string(5, '3')}}},
         {2, {{1, "33333"}, {7, "fffffff"}}},
         {4, {{1, "bb3333333"}, {11, std::string(70, 'f')}}},

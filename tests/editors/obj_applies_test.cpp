@@ -58,7 +58,7 @@ TEST_F(obj_applies, ApplyWindowGoldenScreenAndKeys) {
     int result = 9;
     run_keys("Snap Up F2 x Esc", [&] { result = o->edit_apply(a); });
     EXPECT_EQ(result, 0);
-    screen_spec text, attrs;
+    screen_layout text, attrs;
     add_frame(text, attrs, 22, 9, 59, 16, '8');
     add_body(text, attrs, 24, 11, {"~1~. Apply:", "~2~. By:", "", "~*~. Delete this Apply"});
     text[11].push_back({34, "Hit Roll"});

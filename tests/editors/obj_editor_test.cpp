@@ -49,7 +49,7 @@ TEST_F(obj_form, GoldenScreen) {
     EXPECT_EQ(result, 0);
     EXPECT_EQ(headless_screen(), blank_text);
 
-    screen_spec text{
+    screen_layout text{
         {1, {{63, "'*' to Delete"}}},
         {2, {{1, "Vnum: 3010"}}},
         {4, {{1, "1. Names: bag"}}},
@@ -64,7 +64,7 @@ TEST_F(obj_form, GoldenScreen) {
     };
     EXPECT_EQ(headless_snapshot(0), text_screen(text));
 
-    screen_spec attrs{
+    screen_layout attrs{
         {1, {{63, "3b" + std::string(16, '3')}}},
         {2, {{1, "33333"}, {7, "fffffff"}}},
         {4, {{1, "bb3333333"}, {11, std::string(70, 'f')}}},

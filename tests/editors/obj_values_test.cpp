@@ -113,7 +113,7 @@ TEST_F(obj_values, GoldenScreens) {
         SCOPED_TRACE(g.name);
         obj_class* o = make_obj(g.type, g.values);
         run_keys("Snap Esc", [&] { g.open(*o); });
-        screen_spec text, attrs;
+        screen_layout text, attrs;
         add_frame(text, attrs, g.left, g.top, g.right, g.bottom, '8');
         add_body(text, attrs, g.left + 2, g.top + 2, g.body);
         for (const value_at& v : g.shown) text[v.row].push_back({v.column, v.text});

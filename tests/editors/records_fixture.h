@@ -79,7 +79,7 @@ struct piece {
     int column;
     std::string text;
 };
-using screen_spec = std::map<int, std::vector<piece>>;
+using screen_layout = std::map<int, std::vector<piece>>;
 
 inline std::vector<std::string> split_glyphs(const std::string& s) {
     std::vector<std::string> glyphs;
@@ -104,11 +104,11 @@ inline std::string compose_row(const std::vector<piece>& pieces, const std::stri
     return row;
 }
 
-inline std::string text_screen(const screen_spec& spec) {
+inline std::string text_screen(const screen_layout& layout) {
     std::string out;
     for (int y = 1; y <= 25; ++y) {
-        auto it = spec.find(y);
-        std::string row = it == spec.end() ? "" : compose_row(it->second, " ");
+        auto it = layout.find(y);
+        std::string row = it == layout.end() ? "" : compose_row(it->second, " ");
         row.erase(row.find_last_not_of(' ') + 1);
         out += row;
         if (y < 25) out += '\n';
@@ -116,11 +116,11 @@ inline std::string text_screen(const screen_spec& spec) {
     return out;
 }
 
-inline std::string attr_screen(const screen_spec& spec, char base = '7') {
+inline std::string attr_screen(const screen_layout& layout, char base = '7') {
     std::string out;
     for (int y = 1; y <= 25; ++y) {
-        auto it = spec.find(y);
-        out += it == spec.end() ? std::string(80, base) : compose_row(it->second, std::string(1, base));
+        auto it = layout.find(y);
+        out += it == layout.end() ? std::string(80, base) : compose_row(it->second, std::string(1, base));
         if (y < 25) out += '\n';
     }
     return out;
@@ -135,7 +135,7 @@ inline std::string rep(const std::string& s, int n) {
 
 // The pieces of a framed window on rows top..bottom, columns left..right, in
 // frame colour digit `frame` (its inside left to the base colour).
-inline void add_frame(screen_spec& text, screen_spec& attrs, int left, int top, int right, int bottom,
+inline void add_frame(screen_layout& text, screen_layout& attrs, int left, int top, int right, int bottom,
                       char frame) {
     int w = right - left - 1;
     text[top].push_back({left, "╔" + rep("═", w) + "╗"});
@@ -153,7 +153,7 @@ inline void add_frame(screen_spec& text, screen_spec& attrs, int left, int top, 
 
 // A scrolling list's frame with its (invisible) "*MORE*" indicators at the
 // start of the list and, when `footer` is given, the footer panel.
-inline void add_list_frame(screen_spec& text, screen_spec& attrs, int left, int top, int right,
+inline void add_list_frame(screen_layout& text, screen_layout& attrs, int left, int top, int right,
                            int bottom, char frame, const char* footer = nullptr, int footer_column = 0,
                            char hot = 'f') {
     add_frame(text, attrs, left, top, right, bottom, frame);
@@ -182,7 +182,7 @@ inline void add_list_frame(screen_spec& text, screen_spec& attrs, int left, int 
 
 // Body lines of a window (with "~" mark-up) from column x, row y: the text
 // without the tildes, the marked characters in `hot`, the rest in `body`.
-inline void add_body(screen_spec& text, screen_spec& attrs, int x, int y,
+inline void add_body(screen_layout& text, screen_layout& attrs, int x, int y,
                      const std::vector<std::string>& lines, char hot = 'f', char body = '7') {
     for (const std::string& line : lines) {
         std::string plain, colours;

@@ -71,7 +71,7 @@ TEST_F(records_lists, MobileListGoldenScreen) {
     make_mob(3000, "the mayor");
     make_mob(3002, nullptr);
     run_keys("Snap Esc", [&] { area.edit_mobiles(); });
-    screen_spec text, attrs;
+    screen_layout text, attrs;
     add_list_frame(text, attrs, 21, 6, 59, 20, '4', "Press 'C' to Create a Mobile", 26, 'c');
     text[8].push_back({23, "#3000: the mayor"});
     text[9].push_back({23, "#3001: a fido"});
@@ -95,7 +95,7 @@ TEST_F(records_lists, EmptyListLeavesOnEnterAndCreatesOnC) {
     run_keys("Snap Enter", [&] { area.edit_objects(); });
     EXPECT_EQ(obj_list, nullptr);
     // The empty window with its footer; the bar lies on the empty first row.
-    screen_spec text, attrs;
+    screen_layout text, attrs;
     add_list_frame(text, attrs, 21, 6, 59, 20, '8', "Press 'C' to Create a Object", 26, 'f');
     attrs[8].push_back({23, std::string(36, 'f')});
     EXPECT_EQ(headless_snapshot(0), text_screen(text));
@@ -259,7 +259,7 @@ TEST_F(records_lists, ListWindowsGoldenScreens) {
     for (const look_case& c : cases) {
         SCOPED_TRACE(c.what);
         run_keys("Snap Esc", c.open);
-        screen_spec text, attrs;
+        screen_layout text, attrs;
         add_list_frame(text, attrs, c.left, 6, c.right, 20, c.frame, c.footer, c.footer_column, c.hot);
         text[8].push_back({c.left + 2, c.entry});
         attrs[8].push_back({c.left + 2, std::string(static_cast<std::size_t>(c.right - c.left - 2), 'f')});
