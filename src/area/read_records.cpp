@@ -1,5 +1,7 @@
 // The record blocks: "#HELPS", "#MOBILES", "#OBJECTS", "#ROOMS", "#RESETS".
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "area/area.h"
 #include "area/reader.h"
@@ -21,23 +23,36 @@ bool area_class::read_helps(read_context& cx) {
     }
 }
 
-// ---- "#MOBILES" ----
+namespace {
 
-bool area_class::read_mobiles(read_context& cx) {
-    text_input& in = cx.in;
-    cx.mobs.reset();   // new mobiles come to the head of the list
+// Reads the records of "#MOBILES", "#OBJECTS" or "#ROOMS": each a "#vnum"
+// line and its body, until "#0". Every record made is noted in `read`, in
+// reading order; `read_body` reads one record's body.
+template <class R, class ReadBody>
+bool read_vnum_records(text_input& in, const char* no_hash_message,
+                       std::vector<std::pair<int, R*>>& read, ReadBody read_body) {
     for (;;) {
         if (read_letter(in) != '#') {
-            in.fail("'#' Expected(Looking for Mob Vnum)");
+            in.fail(no_hash_message);
             return false;
         }
         int vnum = read_number(in);
         if (in.failed()) return false;
         if (vnum == 0) return true;
-        mob_class* m = new mob_class(vnum, loaded);
-        cx.mobs_read.push_back({vnum, m});
-        if (!m->read(in)) return false;
+        R* r = new R(vnum, loaded);
+        read.push_back({vnum, r});
+        if (!read_body(*r)) return false;
     }
+}
+
+}  // namespace
+
+// ---- "#MOBILES" ----
+
+bool area_class::read_mobiles(read_context& cx) {
+    cx.mobs.reset();   // new mobiles come to the head of the list
+    return read_vnum_records(cx.in, "'#' Expected(Looking for Mob Vnum)", cx.mobs_read,
+                             [&](mob_class& m) { return m.read(cx.in); });
 }
 
 bool mob_class::read(text_input& in) {
@@ -74,20 +89,9 @@ bool mob_class::read(text_input& in) {
 // ---- "#OBJECTS" ----
 
 bool area_class::read_objects(read_context& cx) {
-    text_input& in = cx.in;
-    for (;;) {
-        if (read_letter(in) != '#') {
-            in.fail("'#' Expected(Looking for Object Vnum)");
-            return false;
-        }
-        int vnum = read_number(in);
-        if (in.failed()) return false;
-        if (vnum == 0) return true;
-        obj_class* o = new obj_class(vnum, loaded);
-        cx.objs_read.push_back({vnum, o});
-        if (!o->read(in, cx.spells, cx.result.report.unresolved_spells))
-            return false;
-    }
+    return read_vnum_records(cx.in, "'#' Expected(Looking for Object Vnum)", cx.objs_read, [&](obj_class& o) {
+        return o.read(cx.in, cx.spells, cx.result.report.unresolved_spells);
+    });
 }
 
 namespace {
@@ -182,19 +186,8 @@ bool obj_class::read(text_input& in, spell_cache& spells, int& unresolved_spells
 // ---- "#ROOMS" ----
 
 bool area_class::read_rooms(read_context& cx) {
-    text_input& in = cx.in;
-    for (;;) {
-        if (read_letter(in) != '#') {
-            in.fail("'#' Expected(Looking for Room Vnum)");
-            return false;
-        }
-        int vnum = read_number(in);
-        if (in.failed()) return false;
-        if (vnum == 0) return true;
-        room_class* r = new room_class(vnum, loaded);
-        cx.rooms_read.push_back({vnum, r});
-        if (!r->read(in)) return false;
-    }
+    return read_vnum_records(cx.in, "'#' Expected(Looking for Room Vnum)", cx.rooms_read,
+                             [&](room_class& r) { return r.read(cx.in); });
 }
 
 bool room_class::read(text_input& in) {
