@@ -49,6 +49,40 @@ void rewrite_field(const std::string& t, int x, int y, int cursor)
     con_goto(cursor, y);
 }
 
+// The editing keys that the number and text fields share: Left, Right and
+// Delete (extended keys, whose code byte is read here) and Backspace, acting
+// on the text `t` with the cursor at index `i` of a field that starts at
+// (x, y).
+enum class shared_key { handled, ended, other };
+shared_key apply_shared_key(int k, std::string& t, int& i, int x, int y)
+{
+    if (k == 0) {
+        const int e = key_read();
+        if (e < 0)
+            return shared_key::ended;
+        if (e == ext_left && i > 0) {
+            --i;
+            con_goto(x + i, y);
+        } else if (e == ext_right && i < static_cast<int>(t.size())) {
+            ++i;
+            con_goto(x + i, y);
+        } else if (e == ext_delete && i < static_cast<int>(t.size())) {
+            t.erase(i, 1);
+            rewrite_field(t, x, y, x + i);
+        }
+        return shared_key::handled;
+    }
+    if (k == key_backspace) {
+        if (i > 0) {
+            --i;
+            t.erase(i, 1);
+            rewrite_field(t, x, y, x + i);
+        }
+        return shared_key::handled;
+    }
+    return shared_key::other;
+}
+
 // Value of the field's text: "" and "-" give 0; the result is held to the
 // 16-bit range the fields return. At most eight characters reach here, so
 // the sum cannot overflow.
@@ -106,29 +140,12 @@ int number_field(int x, int y, int old, int digits, bool is_signed)
         const int k = key_read();
         if (k < 0 || k == key_enter || k == key_esc)
             break;
-        if (k == 0) {
-            const int e = key_read();
-            if (e < 0)
-                break;
-            if (e == ext_left && i > 0) {
-                --i;
-                con_goto(x + i, y);
-            } else if (e == ext_right && i < static_cast<int>(t.size())) {
-                ++i;
-                con_goto(x + i, y);
-            } else if (e == ext_delete && i < static_cast<int>(t.size())) {
-                t.erase(i, 1);
-                rewrite_field(t, x, y, x + i);
-            }
+        const shared_key done = apply_shared_key(k, t, i, x, y);
+        if (done == shared_key::ended)
+            break;
+        if (done == shared_key::handled)
             continue;
-        }
-        if (k == key_backspace) {
-            if (i > 0) {
-                --i;
-                t.erase(i, 1);
-                rewrite_field(t, x, y, x + i);
-            }
-        } else if (k >= '0' && k <= '9') {
+        if (k >= '0' && k <= '9') {
             // A leading 0 is the whole number until it is removed.
             if ((!t.empty() && t[0] == '0') || i >= limit)
                 continue;
@@ -181,29 +198,12 @@ opt_string input_string(int x, int y, opt_string old, int max_len)
         const int k = key_read();
         if (k < 0 || k == key_enter || k == key_esc)
             break;
-        if (k == 0) {
-            const int e = key_read();
-            if (e < 0)
-                break;
-            if (e == ext_left && i > 0) {
-                --i;
-                con_goto(x + i, y);
-            } else if (e == ext_right && i < static_cast<int>(t.size())) {
-                ++i;
-                con_goto(x + i, y);
-            } else if (e == ext_delete && i < static_cast<int>(t.size())) {
-                t.erase(i, 1);
-                rewrite_field(t, x, y, x + i);
-            }
+        const shared_key done = apply_shared_key(k, t, i, x, y);
+        if (done == shared_key::ended)
+            break;
+        if (done == shared_key::handled)
             continue;
-        }
-        if (k == key_backspace) {
-            if (i > 0) {
-                --i;
-                t.erase(i, 1);
-                rewrite_field(t, x, y, x + i);
-            }
-        } else if (k == '~') {
+        if (k == '~') {
             // "~" ends a string in an area file: it can never be typed.
         } else if (t.size() < cap) {
             t.insert(t.begin() + i, static_cast<char>(k));
