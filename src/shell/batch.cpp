@@ -216,48 +216,50 @@ bool parse_mapping(const std::string& text, renumber_entry& entry) {
 
 }  // namespace
 
-int batch_check(const std::vector<std::string>& names, bool refs, const batch_options& options) {
+namespace {
+
+// Loads each named file in turn (a file that does not load is reported and
+// counts as a problem) and hands it to `act` with its text as read; `act`
+// returns false for a problem of its own. The exit status of the command.
+template <class Act>
+int each_loaded_file(const std::vector<std::string>& names, const batch_options& options, Act act) {
     use_lists(options);
     area_class area;
     int status = batch_ok;
     for (const std::string& name : names) {
         std::string bytes;
         read_result result;
-        if (!load(area, name, bytes, result)) {
-            status = batch_problems;
-            continue;
-        }
-        warn_report(name, area, result);
-        if (refs) warn_references(name);
+        if (!load(area, name, bytes, result) || !act(area, name, bytes, result)) status = batch_problems;
     }
     return status;
 }
 
+}  // namespace
+
+int batch_check(const std::vector<std::string>& names, bool refs, const batch_options& options) {
+    return each_loaded_file(names, options,
+                            [&](area_class& area, const std::string& name, const std::string&,
+                                const read_result& result) {
+                                warn_report(name, area, result);
+                                if (refs) warn_references(name);
+                                return true;
+                            });
+}
+
 int batch_format(const std::vector<std::string>& names, bool check_only, const batch_options& options) {
-    use_lists(options);
-    area_class area;
-    int status = batch_ok;
-    for (const std::string& name : names) {
-        std::string bytes;
-        read_result result;
-        if (!load(area, name, bytes, result)) {
-            status = batch_problems;
-            continue;
-        }
-        const std::string canonical = area.area_text();
-        if (canonical == bytes) continue;
-        if (check_only) {
-            std::printf("%s: would be reformatted\n", name.c_str());
-            status = batch_problems;
-            continue;
-        }
-        save_outcome saved = write_file_safely(name, canonical);
-        if (!saved.ok) {
-            print_error(name, "not saved: " + saved.reason);
-            status = batch_problems;
-        }
-    }
-    return status;
+    return each_loaded_file(names, options,
+                            [&](area_class& area, const std::string& name, const std::string& bytes,
+                                const read_result&) {
+                                const std::string canonical = area.area_text();
+                                if (canonical == bytes) return true;
+                                if (check_only) {
+                                    std::printf("%s: would be reformatted\n", name.c_str());
+                                    return false;
+                                }
+                                save_outcome saved = write_file_safely(name, canonical);
+                                if (!saved.ok) print_error(name, "not saved: " + saved.reason);
+                                return saved.ok;
+                            });
 }
 
 int batch_renumber(const std::string& name, const std::vector<std::string>& mappings,
