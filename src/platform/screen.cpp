@@ -119,20 +119,26 @@ void con_write(const char* s)
         con_put_char(static_cast<unsigned char>(*s));
 }
 
-void con_vprintf(const char* fmt, va_list ap)
+std::string format_text(const char* fmt, va_list ap)
 {
     va_list copy;
     va_copy(copy, ap);
     const int n = std::vsnprintf(nullptr, 0, fmt, copy);
     va_end(copy);
     if (n <= 0)
-        return;
+        return {};
     std::string text(static_cast<size_t>(n) + 1, '\0');
     std::vsnprintf(text.data(), text.size(), fmt, ap);
+    text.resize(static_cast<size_t>(n));
+    return text;
+}
+
+void con_vprintf(const char* fmt, va_list ap)
+{
     // Written byte by byte, so a NUL produced by %c is shown as a blank cell
     // instead of ending the text.
-    for (int i = 0; i < n; ++i)
-        con_put_char(static_cast<unsigned char>(text[static_cast<size_t>(i)]));
+    for (char c : format_text(fmt, ap))
+        con_put_char(static_cast<unsigned char>(c));
 }
 
 void con_printf(const char* fmt, ...)
@@ -216,17 +222,10 @@ void out_printf(const char* fmt, ...)
 {
     va_list ap;
     va_start(ap, fmt);
-    va_list copy;
-    va_copy(copy, ap);
-    const int n = std::vsnprintf(nullptr, 0, fmt, copy);
-    va_end(copy);
-    if (n > 0) {
-        std::string text(static_cast<size_t>(n) + 1, '\0');
-        std::vsnprintf(text.data(), text.size(), fmt, ap);
-        text.resize(static_cast<size_t>(n));
-        out_write(text);
-    }
+    const std::string text = format_text(fmt, ap);
     va_end(ap);
+    if (!text.empty())
+        out_write(text);
 }
 
 void pause_seconds(int seconds)

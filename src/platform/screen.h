@@ -40,6 +40,9 @@ void con_put_char(int ch);
 void con_write(const char* s);
 void con_printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void con_vprintf(const char* fmt, va_list ap);
+// The text a printf format gives, of any length (NUL bytes that %c makes
+// are kept in it).
+std::string format_text(const char* fmt, va_list ap);
 
 // ---- block painting: whole rectangles of cells ----
 

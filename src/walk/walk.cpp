@@ -95,16 +95,11 @@ int direction_index(const char* word) {
 void transcript_printf(const char* fmt, ...) {
     va_list ap;
     va_start(ap, fmt);
-    va_list copy;
-    va_copy(copy, ap);
-    const int n = std::vsnprintf(nullptr, 0, fmt, copy);
-    va_end(copy);
-    std::string text(n > 0 ? size_t(n) + 1 : 1, '\0');
-    if (n > 0) std::vsnprintf(text.data(), text.size(), fmt, ap);
+    const std::string text = format_text(fmt, ap);
     va_end(ap);
     constexpr int tab_width = 8;
-    for (int i = 0; i < n; ++i) {
-        const auto c = static_cast<unsigned char>(text[size_t(i)]);
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
         if (c != '\t') {
             con_put_char(c);
             continue;
