@@ -1,5 +1,6 @@
 // The record blocks: "#HELPS", "#MOBILES", "#OBJECTS", "#ROOMS", "#RESETS".
 #include <cstdint>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -45,6 +46,16 @@ bool read_vnum_records(text_input& in, const char* no_hash_message,
     }
 }
 
+// Reads "~"-ended strings into the fields, in order; false at a fault.
+bool read_strings(text_input& in, std::initializer_list<opt_string*> fields) {
+    std::string s;
+    for (opt_string* field : fields) {
+        if (!read_string(in, s)) return false;
+        *field = s;
+    }
+    return true;
+}
+
 }  // namespace
 
 // ---- "#MOBILES" ----
@@ -56,15 +67,8 @@ bool area_class::read_mobiles(read_context& cx) {
 }
 
 bool mob_class::read(text_input& in) {
+    if (!read_strings(in, {&names, &short_desc, &long_desc, &look_desc})) return false;
     std::string s;
-    if (!read_string(in, s)) return false;
-    names = s;
-    if (!read_string(in, s)) return false;
-    short_desc = s;
-    if (!read_string(in, s)) return false;
-    long_desc = s;
-    if (!read_string(in, s)) return false;
-    look_desc = s;
     action_flags = read_flags(in);
     affect_flags = read_flags(in);
     alignment = read_number(in);
@@ -119,15 +123,8 @@ int obj_class::spell_number(const std::string& name) const {
 }
 
 bool obj_class::read(text_input& in, spell_cache& spells, int& unresolved_spells) {
+    if (!read_strings(in, {&names, &short_desc, &long_desc, &action_desc})) return false;
     std::string s;
-    if (!read_string(in, s)) return false;
-    names = s;
-    if (!read_string(in, s)) return false;
-    short_desc = s;
-    if (!read_string(in, s)) return false;
-    long_desc = s;
-    if (!read_string(in, s)) return false;
-    action_desc = s;
     item_type = read_number(in);
     flags = read_flags(in);
     wear_flags = read_flags(in);
