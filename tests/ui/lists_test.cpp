@@ -10,31 +10,9 @@
 #include "platform/screen.h"
 #include "support/screen_expect.h"
 #include "ui/textwin.h"
+#include "cells.h"
 
 namespace {
-
-std::string cells_text(int x1, int x2, int y)
-{
-    std::string s;
-    for (int x = x1; x <= x2; ++x)
-        s += cp437_to_utf8(con_cell(x, y).ch);
-    return s;
-}
-
-std::string cells_attr(int x1, int x2, int y)
-{
-    return headless_attr_row(y).substr(static_cast<size_t>(x1 - 1), static_cast<size_t>(x2 - x1 + 1));
-}
-
-void fill_screen_pattern()
-{
-    std::vector<screen_cell> cells;
-    for (int y = 1; y <= screen_rows; ++y)
-        for (int x = 1; x <= screen_cols; ++x)
-            cells.push_back(screen_cell{static_cast<unsigned char>('a' + (x * 7 + y) % 26),
-                                        static_cast<unsigned char>(1 + (x + y * 5) % 15)});
-    con_put_rect(1, 1, screen_cols, screen_rows, cells.data());
-}
 
 std::vector<screen_cell> whole_screen() { return con_save_rect(1, 1, screen_cols, screen_rows); }
 
