@@ -8,26 +8,9 @@
 
 namespace {
 
-const std::string gate_room =
-    " [3000] The Gate [DARK] [INDOORS] <city>\n"
-    "[Exits: north east]\n"
-    "A gate stands here.\n"
-    "A guard badge glints here.\n"
-    "A wooden sign hangs here.\n"
-    "A stone plaque is set in the floor.\n"
-    "A town guard stands here.\n"
-    "The captain of the guard glares at you.";
-
 const std::string hall_from_gate =
     "* You just passed through a door of type Door.\n"
-    "* It had been reset to Closed.\n"
-    " [3001] The Hall <inside>\n"
-    "[Exits: east south down]\n"
-    "A long hall.\n"
-    "A wooden chest sits in a corner.\n"
-    "A strongbox squats here.\n"
-    "A sack lies here.\n"
-    "A porter waits by the door.";
+    "* It had been reset to Closed.\n" + hall_room;
 
 const std::string general_help =
     "Help is available for non-obvious commands, the commands are:\n"

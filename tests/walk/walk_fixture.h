@@ -435,3 +435,23 @@ S
 
 #$
 )";
+
+// How the mode shows the fixture's first two rooms.
+inline const std::string gate_room =
+    " [3000] The Gate [DARK] [INDOORS] <city>\n"
+    "[Exits: north east]\n"
+    "A gate stands here.\n"
+    "A guard badge glints here.\n"
+    "A wooden sign hangs here.\n"
+    "A stone plaque is set in the floor.\n"
+    "A town guard stands here.\n"
+    "The captain of the guard glares at you.";
+
+inline const std::string hall_room =
+    " [3001] The Hall <inside>\n"
+    "[Exits: east south down]\n"
+    "A long hall.\n"
+    "A wooden chest sits in a corner.\n"
+    "A strongbox squats here.\n"
+    "A sack lies here.\n"
+    "A porter waits by the door.";
