@@ -290,9 +290,11 @@ TEST(RescueNotice, NothingIsShownWithoutARescueFile) {
 
 namespace {
 
-// Starts the program in `dir`, with its process id in "qm.pid" there.
-std::string program_command(const fs::path& dir) {
-    return "sh -c 'echo $$ > " + (dir / "qm.pid").string() + "; exec " + QM_BINARY + "'";
+// Starts the program in `dir` (with `args`), with its process id in "qm.pid"
+// there.
+std::string program_command(const fs::path& dir, const std::string& args = "") {
+    return "sh -c 'echo $$ > " + (dir / "qm.pid").string() + "; exec " + QM_BINARY +
+           (args.empty() ? "" : " " + args) + "'";
 }
 
 pid_t program_pid(const fs::path& dir) {
@@ -328,6 +330,17 @@ void expect_line_mode(const std::string& stty) {
     EXPECT_NE(stty.find(" icanon"), std::string::npos) << stty;
     EXPECT_NE(stty.find(" echo"), std::string::npos) << stty;
     EXPECT_EQ(stty.find("-icanon"), std::string::npos) << stty;
+}
+
+// Sends SIGTERM to the program started in `dir` by program_command and
+// checks that it ends with 128 + SIGTERM and leaves the terminal in line mode.
+void expect_stopped_by_term(tmux_session& t, const fs::path& dir) {
+    const pid_t pid = program_pid(dir);
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    ASSERT_TRUE(t.wait_exit()) << t.capture();
+    EXPECT_EQ(t.exit_status(), 128 + SIGTERM);
+    expect_line_mode(t.stty_after());
 }
 
 // Polls until the file exists (a rescue appears whole, by a rename).
@@ -413,12 +426,7 @@ TEST(RescueRealTerminal, NothingIsWrittenWhenNothingChanged) {
     ASSERT_TRUE(t.wait_for("demo.are")) << t.capture();
     t.send_keys("Enter");
     ASSERT_TRUE(t.wait_gone("Choose Area File to Load")) << t.capture();
-    const pid_t pid = program_pid(dir.path());
-    ASSERT_GT(pid, 0);
-    ASSERT_EQ(kill(pid, SIGTERM), 0);
-    ASSERT_TRUE(t.wait_exit()) << t.capture();
-    EXPECT_EQ(t.exit_status(), 128 + SIGTERM);
-    expect_line_mode(t.stty_after());
+    expect_stopped_by_term(t, dir.path());
     for (const auto& entry : fs::directory_iterator(dir.path()))
         EXPECT_NE(entry.path().extension(), ".save") << entry.path();
 }
@@ -559,9 +567,7 @@ TEST(RescueRealTerminal, TheTextOfAnOpenFieldIsInTheRescue) {
     scratch_dir dir(true);
     const std::string original = read_file("demo.are");
     {
-        tmux_session t("sh -c 'echo $$ > " + (dir.path() / "qm.pid").string() + "; exec " + QM_BINARY +
-                           " demo.are'",
-                       dir.path().string());
+        tmux_session t(program_command(dir.path(), "demo.are"), dir.path().string());
         ASSERT_TRUE(t.wait_for("Load an Area", 10000)) << t.capture();
         t.send_keys("Down Down Enter");
         ASSERT_TRUE(t.wait_for("Edit Mobiles")) << t.capture();
@@ -572,12 +578,7 @@ TEST(RescueRealTerminal, TheTextOfAnOpenFieldIsInTheRescue) {
         t.send_keys("2");
         t.send_literal("XYZZY");
         ASSERT_TRUE(t.wait_for("XYZZY")) << t.capture();
-        const pid_t pid = program_pid(dir.path());
-        ASSERT_GT(pid, 0);
-        ASSERT_EQ(kill(pid, SIGTERM), 0);
-        ASSERT_TRUE(t.wait_exit()) << t.capture();
-        EXPECT_EQ(t.exit_status(), 128 + SIGTERM);
-        expect_line_mode(t.stty_after());
+        expect_stopped_by_term(t, dir.path());
     }
     EXPECT_EQ(read_file("demo.are"), original);
     ASSERT_TRUE(fs::exists("demo.are.save"));
