@@ -29,17 +29,6 @@ const std::vector<std::string> list_files = {
     "WEARLOC.LST",  "WEARFLAG.LST", "SPECFUNS.LST", "RACES.LST",  "SPELLS.LST",
 };
 
-std::string shell_quoted(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) {
-        if (c == '\'')
-            out += "'\\''";
-        else
-            out += c;
-    }
-    return out + "'";
-}
-
 struct command_result {
     int status = -1;  // exit status; -1 when it did not exit normally
     std::string out;  // standard output

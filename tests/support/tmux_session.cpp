@@ -61,19 +61,6 @@ std::string run_program(const std::vector<std::string>& argv, int* status)
     return out;
 }
 
-// A shell word that stays one word whatever it holds.
-std::string quoted(const std::string& s)
-{
-    std::string out = "'";
-    for (char c : s) {
-        if (c == '\'')
-            out += "'\\''";
-        else
-            out += c;
-    }
-    return out + "'";
-}
-
 std::string read_file(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -109,6 +96,18 @@ std::vector<std::string> words(const std::string& s)
 
 }  // namespace
 
+std::string shell_quoted(const std::string& s)
+{
+    std::string out = "'";
+    for (char c : s) {
+        if (c == '\'')
+            out += "'\\''";
+        else
+            out += c;
+    }
+    return out + "'";
+}
+
 bool tmux_session::available()
 {
     int status = -1;
@@ -130,12 +129,12 @@ tmux_session::tmux_session(const std::string& command, const std::string& dir, i
     // command and the status is still recorded.
     std::string script = "(";
     if (!dir.empty())
-        script += "cd " + quoted(dir) + " || exit 99\n";
+        script += "cd " + shell_quoted(dir) + " || exit 99\n";
     script += command + "\n)\n";
     // The status is written to a temporary name first so that a reader never
     // sees half of it.
-    script += "echo $? > " + quoted(status_file + ".tmp") + "; stty -a > " + quoted(stty_file) +
-              " 2>&1; mv " + quoted(status_file + ".tmp") + " " + quoted(status_file) +
+    script += "echo $? > " + shell_quoted(status_file + ".tmp") + "; stty -a > " + shell_quoted(stty_file) +
+              " 2>&1; mv " + shell_quoted(status_file + ".tmp") + " " + shell_quoted(status_file) +
               "; exec sleep 3600";
     int status = -1;
     tmux({"new-session", "-d", "-s", "qm", "-x", std::to_string(cols), "-y", std::to_string(rows),

@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+// A shell word that stays one word whatever it holds (single quotes, with
+// each quote inside written as '\'').
+std::string shell_quoted(const std::string& s);
+
 class tmux_session {
 public:
     // True when a tmux program can be run.
