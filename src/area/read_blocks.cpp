@@ -53,7 +53,7 @@ const spell_table* spell_cache::get(text_input& in) {
 // ---- mobile lookups for the shop, special and game lines ----
 
 mob_class* read_context::find_mobile(int vnum) {
-    if (!mobs) mobs = std::make_unique<flat_vnum_index<mob_class>>(mob_list);
+    if (!mobs) mobs = std::make_unique<vnum_index<mob_class>>(mob_list);
     return mobs->find(vnum);
 }
 

@@ -266,14 +266,14 @@ TEST_F(model, vnum_index_keeps_the_first_match) {
     EXPECT_EQ(index.find(6), nullptr);
 }
 
-TEST_F(model, flat_index_finds_the_first_record_of_a_vnum_near_or_far_apart) {
+TEST_F(model, vnum_index_finds_the_first_record_of_a_vnum_near_or_far_apart) {
     // Close vnums use a table, far-flung ones (and a list out of order) a
     // sorted array; both must answer as find_room does.
     for (const std::vector<int>& vnums : {std::vector<int>{3005, 3001, 3001, 3002, 3007},
                                           std::vector<int>{40000000, -7, 12, -7, 40000000, 65535}}) {
         area.clear_area();
         for (int v : vnums) new room_class(v, loaded);   // each new room at the head
-        flat_vnum_index<room_class> index(room_list);
+        vnum_index<room_class> index(room_list);
         for (int v : vnums) EXPECT_EQ(index.find(v), find_room(v)) << v;
         for (int v : {0, 3003, 3008, 2999, -8, 13, 39999999, 40000001})
             EXPECT_EQ(index.find(v), nullptr) << v;
