@@ -1,24 +1,72 @@
-// Load and save times of large generated areas, measured against a plain
-// token scan of the same file in the same run.
+// Load and save times of generated areas, the peak memory of a check and
+// the instructions of leaving a form, against yardsticks measured over the
+// same files in the same run.
 //
-//   quillmark_bench [directory]
+//   quillmark_bench [--runs N] [--tiny] [directory]
 //
-// Generates two valid areas (a large one and one a tenth of its size) in the
-// directory (default: a fresh one under /tmp), then reports for each the best
-// of several runs of: the token scan (read the file, count the words), load
-// (read the file into the model and sort it) and save (build the text and
-// write it safely: temporary file, sync, rename), with the ratios.
+// Generates valid areas in the directory (default: a fresh one under /tmp,
+// removed at the end): a large one, the same with CR LF line ends, one a
+// tenth of its size and one of 100 records of a kind. For each of the first
+// three it reports the median of N runs (7 by default) of
+//   - the fast word count: read() the whole file into one buffer, count its
+//     words in a loop the compiler vectorises (no branch on the bytes);
+//   - the blocked word count: the same, counted in blocks of 64 bytes with
+//     byte-wide counters, about as fast as the bytes can be read;
+//   - read()+memchr: the same read, then count the line ends with memchr;
+//   - the token scan of earlier versions of this bench (fread in pieces, a
+//     branching loop), kept so that old ratios stay comparable;
+//   - load: read the file into the model and sort it;
+//   - save: build the text and write it safely (temporary file, sync,
+//     rename), to a file beside the area so every run loads the same bytes;
+//   - text: the part of the save that builds the text.
+// Then the four targets on the large area, each with its value:
+//   - load within 2.5x the fast word count, save within 3x;
+//   - the peak resident memory of `quillmark check` on the large area (a
+//     child process, its maximum resident set size) within 2 bytes per byte
+//     of file;
+//   - leaving a form of the mobile list (Esc, until the list waits for the
+//     next key again) on 30,000 mobiles within 2x the instructions of the
+//     same on 100 mobiles. The instructions come from the hardware counter
+//     (perf_event_open) where the machine offers it, else from callgrind
+//     running this program as a driver (--leave-form), else they cannot be
+//     measured and the target says so.
+// Every measured step starts with the file in the page cache and the CPU
+// caches holding none of it, so that no step gains from the one before it
+// having read the same bytes. Exits 1 when a measurement that this machine
+// can make failed.
+// --tiny makes small areas and few runs: a quick check that the bench still
+// runs, whose targets mean nothing.
+#include <fcntl.h>
+#include <linux/perf_event.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define QM_HAVE_CALLGRIND 1
+#else
+#define QM_HAVE_CALLGRIND 0
+#endif
+
 #include "area/writer.h"
+#include "platform/screen.h"
 
 namespace {
 
@@ -160,18 +208,118 @@ std::string generate_area(const sizes& n) {
     return t;
 }
 
+std::string with_crlf(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (char c : text) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+bool write_text(const std::string& path, const std::string& text) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    return std::fclose(f) == 0 && ok;
+}
+
 using clock_type = std::chrono::steady_clock;
 
 double seconds_since(clock_type::time_point start) {
     return std::chrono::duration<double>(clock_type::now() - start).count();
 }
 
-// Reads the file and counts its whitespace-separated words.
+// ---- the yardsticks ----
+
+// The whole file in one buffer, read with read(): what any loader that keeps
+// the bytes must do at least.
+struct file_bytes {
+    std::unique_ptr<unsigned char[]> data;
+    size_t size = 0;
+};
+
+file_bytes read_whole(const std::string& path) {
+    file_bytes f;
+    int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0) return f;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+        const size_t want = static_cast<size_t>(st.st_size);
+        f.data.reset(new unsigned char[want]);   // left uninitialised: read() fills it
+        while (f.size < want) {
+            ssize_t got = ::read(fd, f.data.get() + f.size, want - f.size);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) break;
+            f.size += static_cast<size_t>(got);
+        }
+    }
+    ::close(fd);
+    return f;
+}
+
+// 1 for the bytes isspace() takes as blanks in the C locale: ' ' and
+// '\t' '\n' '\v' '\f' '\r' (9 to 13).
+inline unsigned char blank(unsigned char c) {
+    return static_cast<unsigned char>((c == ' ') | (static_cast<unsigned char>(c - 9) < 5));
+}
+
+// Words: a word starts at each non-blank byte that follows a blank (or
+// starts the file). The fast word count is the plain loop without a branch
+// on the bytes, which the compiler turns into vector compares and adds (at
+// -O3; this file is built at -O3 whatever the build type). It reproduces
+// the yardstick the load and save targets were set against.
+long fast_word_count(const unsigned char* p, size_t n) {
+    if (n == 0) return 0;
+    long words = !blank(p[0]);
+    for (size_t i = 1; i < n; ++i) words += blank(p[i - 1]) & (blank(p[i]) ^ 1);
+    return words;
+}
+
+// The same count in blocks of 64 bytes, each counted in one byte: the
+// vectors then stay 16 lanes wide instead of widening to the long, which
+// makes it about as fast as the machine reads the bytes. Shown beside the
+// targets, for how far they are from that.
+long blocked_word_count(const unsigned char* p, size_t n) {
+    if (n == 0) return 0;
+    long words = !blank(p[0]);
+    constexpr size_t block = 64;   // at most 64 starts: one byte counts them
+    size_t i = 1;
+    for (; i + block <= n; i += block) {
+        unsigned char starts = 0;
+        for (size_t k = 0; k < block; ++k)
+            starts = static_cast<unsigned char>(starts + (blank(p[i + k - 1]) & (blank(p[i + k]) ^ 1)));
+        words += starts;
+    }
+    for (; i < n; ++i) words += blank(p[i - 1]) & (blank(p[i]) ^ 1);
+    return words;
+}
+
+long word_count_file(const std::string& path, long (*count)(const unsigned char*, size_t)) {
+    file_bytes f = read_whole(path);
+    return f.data ? count(f.data.get(), f.size) : -1;
+}
+
+long memchr_lines_file(const std::string& path) {
+    file_bytes f = read_whole(path);
+    if (!f.data) return -1;
+    long lines = 0;
+    const unsigned char* p = f.data.get();
+    const unsigned char* end = p + f.size;
+    while (const void* hit = std::memchr(p, '\n', static_cast<size_t>(end - p))) {
+        ++lines;
+        p = static_cast<const unsigned char*>(hit) + 1;
+    }
+    return lines;
+}
+
+// The token scan of earlier versions of this bench: fread in pieces into a
+// string sized once, then a branching loop over the bytes.
 long token_scan(const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return -1;
     std::string data;
-    // Sized once, as the area reader does.
     struct stat st {};
     if (::fstat(::fileno(f), &st) == 0 && st.st_size > 0) data.reserve(size_t(st.st_size));
     char buf[1 << 16];
@@ -188,113 +336,468 @@ long token_scan(const std::string& path) {
     return words;
 }
 
+// Writes over a buffer twice the size of the last-level cache (at least 64
+// MiB), so that what the caches held before is gone.
+void evict_caches() {
+    static std::vector<unsigned char> scratch;
+    if (scratch.empty()) {
+        long l3 = ::sysconf(_SC_LEVEL3_CACHE_SIZE);
+        scratch.assign(std::max<size_t>(size_t(64) << 20, l3 > 0 ? size_t(l3) * 2 : 0), 0);
+    }
+    for (size_t i = 0; i < scratch.size(); i += 64) scratch[i] = static_cast<unsigned char>(scratch[i] + 1);
+    volatile unsigned char keep = scratch[scratch.size() / 2];
+    (void)keep;
+}
+
+// ---- load and save ----
+
+[[noreturn]] void fail(const std::string& what) {
+    std::fprintf(stderr, "quillmark_bench: %s\n", what.c_str());
+    std::exit(1);
+}
+
+// Reads the file into the model, which the caller has cleared.
+void load(area_class& area, const std::string& path) {
+    text_input in;
+    if (!in.open(path)) fail("cannot read " + path);
+    read_result r = read_area_contents(area, in);
+    if (!r.ok) fail(path + ": " + r.message + ", line " + std::to_string(r.line));
+    area.file_name = path;
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
 struct timing {
-    double scan = 0, load = 0, save = 0, text = 0;
-    long words = 0;
+    std::string name;
     size_t bytes = 0;
+    long words = 0, lines = 0;
+    double wc = 0, blocked = 0, memchr = 0, scan = 0, load = 0, save = 0, text = 0;   // medians, s
 };
 
-timing measure(const std::string& path, area_class& area, int runs) {
-    timing best{1e9, 1e9, 1e9, 1e9, 0, 0};
+timing measure(const std::string& name, const std::string& path, area_class& area, int runs) {
+    std::vector<double> wc, bl, mc, scan, ld, sv, tx;
+    timing t;
+    t.name = name;
+    const std::string saved = path.substr(0, path.size() - 4) + "-saved.are";
+    const spell_table spells = load_spell_table();
     for (int run = 0; run < runs; ++run) {
+        evict_caches();
         auto t0 = clock_type::now();
-        best.words = token_scan(path);
-        best.scan = std::min(best.scan, seconds_since(t0));
+        t.words = word_count_file(path, fast_word_count);
+        wc.push_back(seconds_since(t0));
+
+        evict_caches();
+        t0 = clock_type::now();
+        const long blocked = word_count_file(path, blocked_word_count);
+        bl.push_back(seconds_since(t0));
+
+        evict_caches();
+        t0 = clock_type::now();
+        t.lines = memchr_lines_file(path);
+        mc.push_back(seconds_since(t0));
+
+        evict_caches();
+        t0 = clock_type::now();
+        const long scanned = token_scan(path);
+        scan.push_back(seconds_since(t0));
+        if (scanned != t.words || blocked != t.words)
+            fail(path + ": the word counts (" + std::to_string(t.words) + ", " + std::to_string(blocked) +
+                 ") and the token scan (" + std::to_string(scanned) + ") disagree");
 
         area.clear_area();
+        evict_caches();
         t0 = clock_type::now();
-        text_input in;
-        if (!in.open(path)) {
-            std::fprintf(stderr, "cannot read %s\n", path.c_str());
-            std::exit(1);
-        }
-        read_result r = read_area_contents(area, in);
-        best.load = std::min(best.load, seconds_since(t0));
-        if (!r.ok) {
-            std::fprintf(stderr, "%s: %s, line %ld\n", path.c_str(), r.message.c_str(), r.line);
-            std::exit(1);
-        }
-        area.file_name = path;
+        load(area, path);
+        ld.push_back(seconds_since(t0));
 
+        evict_caches();
         t0 = clock_type::now();
-        if (!area.write_area_file(path)) {
-            std::fprintf(stderr, "cannot save %s\n", path.c_str());
-            std::exit(1);
-        }
-        best.save = std::min(best.save, seconds_since(t0));
+        if (!area.write_area_file(saved)) fail("cannot save " + saved);
+        sv.push_back(seconds_since(t0));
 
         // The part of the save that builds the text, as the save does (in
-        // pieces, with the spell list read), the pieces going nowhere.
+        // pieces, in the area's line ends), the pieces going nowhere.
+        evict_caches();
         t0 = clock_type::now();
         size_t built = 0;
-        write_area_text(area, load_spell_table(), [&](const std::string& piece) {
+        write_area_text(area, spells, [&](const std::string& piece) {
             built += piece.size();
             return true;
         });
-        best.text = std::min(best.text, seconds_since(t0));
+        tx.push_back(seconds_since(t0));
     }
+    area.clear_area();
     struct stat st {};
     ::stat(path.c_str(), &st);
-    best.bytes = static_cast<size_t>(st.st_size);
-    return best;
+    t.bytes = static_cast<size_t>(st.st_size);
+    t.wc = median(wc);
+    t.blocked = median(bl);
+    t.memchr = median(mc);
+    t.scan = median(scan);
+    t.load = median(ld);
+    t.save = median(sv);
+    t.text = median(tx);
+    return t;
 }
 
-bool write_text(const std::string& path, const std::string& text) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    return std::fclose(f) == 0 && ok;
+// ---- peak memory of a child process ----
+
+// Runs `args` (args[0] a path) in the current directory, its output thrown
+// away, and gives its maximum resident set size in KiB (wait4); -1 when it
+// could not run or did not end with status 0. Called while this process is
+// still small: a forked child starts out with its parent's resident pages,
+// and those count towards the child's peak.
+long peak_rss_kib(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::fflush(stdout);
+    pid_t pid = ::fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        int null = ::open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+        }
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    struct rusage ru {};
+    if (::wait4(pid, &status, 0, &ru) != pid) return -1;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    return ru.ru_maxrss;   // KiB on Linux
+}
+
+// ---- instructions of leaving a form ----
+
+// The hardware instruction counter of this process (user space only), where
+// the machine and its settings offer one.
+class instruction_counter {
+public:
+    instruction_counter() {
+        perf_event_attr attr {};
+        attr.size = sizeof attr;
+        attr.type = PERF_TYPE_HARDWARE;
+        attr.config = PERF_COUNT_HW_INSTRUCTIONS;
+        attr.disabled = 1;
+        attr.exclude_kernel = 1;
+        attr.exclude_hv = 1;
+        fd_ = static_cast<int>(::syscall(SYS_perf_event_open, &attr, 0, -1, -1, 0));
+        if (fd_ < 0) {
+            why_ = std::strerror(errno);
+            return;
+        }
+        // Some virtual machines open the counter and never count.
+        start();
+        volatile long sink = 0;
+        for (long i = 0; i < 10000; ++i) sink = sink + i;
+        if (stop() <= 0) {
+            why_ = "the counter counts nothing";
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~instruction_counter() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    instruction_counter(const instruction_counter&) = delete;
+    instruction_counter& operator=(const instruction_counter&) = delete;
+
+    bool available() const { return fd_ >= 0; }
+    const std::string& why_not() const { return why_; }
+    void start() {
+        ::ioctl(fd_, PERF_EVENT_IOC_RESET, 0);
+        ::ioctl(fd_, PERF_EVENT_IOC_ENABLE, 0);
+    }
+    long long stop() {
+        ::ioctl(fd_, PERF_EVENT_IOC_DISABLE, 0);
+        long long n = 0;
+        return ::read(fd_, &n, sizeof n) == sizeof n ? n : -1;
+    }
+
+private:
+    int fd_ = -1;
+    std::string why_;
+};
+
+// Opens the mobile list on the headless screen, opens the first record's
+// form (Enter) and leaves it (Esc) once to warm up, then opens and leaves it
+// `times` times more: `begin` runs when the form waits for its key, just
+// before Esc is handed to it, and `end` when the list waits for a key again.
+void leave_form_runs(area_class& area, int times, const std::function<void()>& begin,
+                     const std::function<void()>& end) {
+    bool in_form = true;
+    int left = times;
+    headless_start("Enter Esc Enter");
+    headless_on_dry([&] {
+        if (in_form) {
+            begin();
+            headless_push_key(27, "Esc");
+        } else {
+            end();
+            if (--left > 0)
+                headless_push_key(13, "Enter");
+            else
+                headless_push_key(27, "Esc");   // leaves the list
+        }
+        in_form = !in_form;
+        return true;
+    });
+    area.edit_mobiles();
+    headless_on_dry({});
+    if (left != 0) fail("the mobile list ended before its form was left " + std::to_string(times) + " times");
+}
+
+constexpr int leave_times = 5;
+
+// The driver run under callgrind: instruments only the runs, collects only
+// from Esc until the list is back, and prints nothing (callgrind's file has
+// the total).
+int leave_form_driver(const std::string& path) {
+#if QM_HAVE_CALLGRIND
+    if (!RUNNING_ON_VALGRIND) fail("--leave-form runs under callgrind only");
+    area_class area;
+    load(area, path);
+    CALLGRIND_START_INSTRUMENTATION;
+    leave_form_runs(area, leave_times, [] { CALLGRIND_TOGGLE_COLLECT; }, [] { CALLGRIND_TOGGLE_COLLECT; });
+    CALLGRIND_STOP_INSTRUMENTATION;
+    area.clear_area();
+    return 0;
+#else
+    fail("built without the callgrind header (valgrind/callgrind.h)");
+#endif
+}
+
+std::string self_path() {
+    std::error_code ec;
+    return std::filesystem::read_symlink("/proc/self/exe", ec).string();
+}
+
+// The instructions of one leave of the form on the area at `path`; -1 with
+// `how` saying why when they cannot be measured.
+struct form_cost {
+    long long instructions = -1;
+    std::string how;
+    bool failed = false;   // a way to measure was there and went wrong
+};
+
+form_cost leave_form_cost(area_class& area, const std::string& path, instruction_counter& counter) {
+    form_cost cost;
+    if (counter.available()) {
+        area.clear_area();
+        load(area, path);
+        std::vector<double> counts;
+        leave_form_runs(area, leave_times, [&] { counter.start(); },
+                        [&] { counts.push_back(double(counter.stop())); });
+        area.clear_area();
+        cost.instructions = static_cast<long long>(median(counts));
+        cost.how = "perf_event_open, median of " + std::to_string(leave_times);
+        return cost;
+    }
+    if (!QM_HAVE_CALLGRIND) {
+        cost.how = "cannot be measured here: no instruction counter (" + counter.why_not() +
+                   ") and built without valgrind/callgrind.h";
+        return cost;
+    }
+    const std::string out = path + ".callgrind";
+    const std::string log = path + ".valgrind.log";
+    std::remove(out.c_str());
+    pid_t pid = ::fork();
+    if (pid < 0) fail("fork");
+    if (pid == 0) {
+        const std::string out_arg = "--callgrind-out-file=" + out, log_arg = "--log-file=" + log;
+        const std::string self = self_path();
+        ::execlp("valgrind", "valgrind", "--tool=callgrind", "--instr-atstart=no", "--collect-atstart=no",
+                 out_arg.c_str(), log_arg.c_str(), self.c_str(), "--leave-form", path.c_str(),
+                 static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        cost.how = WIFEXITED(status) && WEXITSTATUS(status) == 127
+                       ? "cannot be measured here: no instruction counter (" + counter.why_not() +
+                             ") and no valgrind"
+                       : "callgrind run failed, see " + log;
+        cost.failed = !(WIFEXITED(status) && WEXITSTATUS(status) == 127);
+        return cost;
+    }
+    // "totals: N" (or "summary: N"): the instructions collected in all runs.
+    std::ifstream in(out);
+    std::string line;
+    long long total = -1;
+    while (std::getline(in, line))
+        if (line.rfind("totals:", 0) == 0 || (total < 0 && line.rfind("summary:", 0) == 0))
+            total = std::atoll(line.c_str() + line.find(':') + 1);
+    if (total < 0) {
+        cost.how = "no total in " + out;
+        cost.failed = true;
+        return cost;
+    }
+    std::remove(out.c_str());
+    std::remove(log.c_str());
+    cost.instructions = total / leave_times;
+    cost.how = "callgrind, mean of " + std::to_string(leave_times) + " (no hardware counter: " +
+               counter.why_not() + ")";
+    return cost;
+}
+
+// ---- the report ----
+
+std::string with_commas(long long v) {
+    std::string digits = std::to_string(v < 0 ? -v : v), out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return v < 0 ? "-" + out : out;
+}
+
+void print_target(const char* what, const std::string& value, double measured, double target,
+                  const char* unit, bool measurable = true) {
+    char line[256];
+    if (!measurable) {
+        std::snprintf(line, sizeof line, "  %-28s %-42s target <= %.1f%s  NOT MEASURED\n", what,
+                      value.c_str(), target, unit);
+    } else {
+        std::snprintf(line, sizeof line, "  %-28s %-42s target <= %.1f%s  %s\n", what, value.c_str(), target,
+                      unit, measured <= target ? "met" : "NOT MET");
+    }
+    std::fputs(line, stdout);
+}
+
+std::string printed(const char* fmt, double a, double b = 0) {
+    char buf[128];
+    std::snprintf(buf, sizeof buf, fmt, a, b);
+    return buf;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    int runs = 7;
+    bool tiny = false;
     std::string dir;
-    if (argc > 1) {
-        dir = argv[1];
-    } else {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--leave-form" && i + 1 < argc) return leave_form_driver(argv[i + 1]);
+        if (a == "--runs" && i + 1 < argc) {
+            runs = std::max(1, std::atoi(argv[++i]));
+        } else if (a == "--tiny") {
+            tiny = true;
+        } else if (!a.empty() && a[0] == '-') {
+            std::fprintf(stderr, "usage: quillmark_bench [--runs N] [--tiny] [directory]\n");
+            return 2;
+        } else {
+            dir = a;
+        }
+    }
+    if (tiny && runs == 7) runs = 3;
+
+    bool own_dir = false;
+    if (dir.empty()) {
         char tmpl[] = "/tmp/qm_bench_XXXXXX";
-        if (!::mkdtemp(tmpl)) return 1;
+        if (!::mkdtemp(tmpl)) fail("cannot make a directory under /tmp");
         dir = tmpl;
+        own_dir = true;
     }
-    if (::chdir(dir.c_str()) != 0) {
-        std::perror(dir.c_str());
-        return 1;
-    }
-#ifdef QM_DATA_DIR
-    // The spell list the writer and reader look spell slots up in.
+    if (::chdir(dir.c_str()) != 0) fail("cannot enter " + dir);
+    // The list files the reader, the writer, the forms and `check` read from
+    // the current directory.
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(QM_DATA_DIR, ec))
+        if (entry.path().extension() == ".LST")
+            std::filesystem::copy_file(entry.path(), entry.path().filename(),
+                                       std::filesystem::copy_options::overwrite_existing, ec);
+
+    const int large_records = tiny ? 1000 : 30000;
+    const sizes large{large_records, large_records, large_records, large_records * 10 / 3};
+    const sizes small{large.mobs / 10, large.objs / 10, large.rooms / 10, large.resets / 10};
+    const sizes hundred{100, 100, 100, 333};
     {
-        std::FILE* in = std::fopen(QM_DATA_DIR "/SPELLS.LST", "rb");
-        std::FILE* out = in ? std::fopen("SPELLS.LST", "wb") : nullptr;
-        char buf[4096];
-        size_t got;
-        while (in && out && (got = std::fread(buf, 1, sizeof buf, in)) > 0) std::fwrite(buf, 1, got, out);
-        if (in) std::fclose(in);
-        if (out) std::fclose(out);
+        const std::string large_text = generate_area(large);
+        if (!write_text("small.are", generate_area(small)) || !write_text("large.are", large_text) ||
+            !write_text("large-crlf.are", with_crlf(large_text)) ||
+            !write_text("hundred.are", generate_area(hundred)))
+            fail("cannot write the generated areas in " + dir);
     }
-#endif
-    const sizes large{30000, 30000, 30000, 100000};
-    const sizes small{3000, 3000, 3000, 10000};
-    if (!write_text("small.are", generate_area(small)) || !write_text("large.are", generate_area(large))) {
-        std::perror("writing the generated areas");
-        return 1;
-    }
+
+    // First, while this process holds no area: the peak memory of a check.
+    const long check_kib = peak_rss_kib({QM_BINARY, "check", "large.are"});
 
     area_class area;
-    timing s = measure("small.are", area, 7);
-    timing l = measure("large.are", area, 5);
+    std::vector<timing> rows;
+    rows.push_back(measure("small", "small.are", area, runs));
+    rows.push_back(measure("large", "large.are", area, runs));
+    rows.push_back(measure("large CR LF", "large-crlf.are", area, runs));
+    const timing& s = rows[0];
+    const timing& l = rows[1];
 
-    std::printf("directory: %s (best of 7 runs small, 5 runs large)\n", dir.c_str());
-    std::printf("%-6s %10s %9s %10s %10s %10s %10s %10s %10s\n", "size", "bytes", "words", "scan ms",
-                "load ms", "save ms", "(text ms)", "load/scan", "save/scan");
-    for (auto [name, t] : {std::pair{"small", s}, std::pair{"large", l}})
-        std::printf("%-6s %10zu %9ld %10.2f %10.2f %10.2f %10.2f %10.2f %10.2f\n", name, t.bytes, t.words,
-                    t.scan * 1e3, t.load * 1e3, t.save * 1e3, t.text * 1e3, t.load / t.scan,
-                    t.save / t.scan);
-    std::printf("(text ms: building the text of a save, part of save ms; the rest is writing,\n"
-                " syncing and renaming the file)\n");
+    instruction_counter counter;
+    const form_cost form_large = leave_form_cost(area, "large.are", counter);
+    const form_cost form_hundred = leave_form_cost(area, "hundred.are", counter);
+
+    std::printf("directory: %s%s; median of %d runs%s\n", dir.c_str(),
+                own_dir ? " (removed at the end unless a measurement failed)" : "",
+                runs, tiny ? "; TINY mode: small areas, the targets mean nothing" : "");
+    std::printf("%-11s %9s %8s %8s %8s %8s %8s %8s %8s %8s\n", "times, ms", "bytes", "words", "wc", "blocked",
+                "memchr", "scan", "load", "save", "(text)");
+    for (const timing& t : rows)
+        std::printf("%-11s %9zu %8ld %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f\n", t.name.c_str(), t.bytes,
+                    t.words, t.wc * 1e3, t.blocked * 1e3, t.memchr * 1e3, t.scan * 1e3, t.load * 1e3,
+                    t.save * 1e3, t.text * 1e3);
+    std::printf("%-11s %9s %8s %8s %8s %8s %8s %8s\n", "ratios", "load/wc", "save/wc", "ld/scan", "sv/scan",
+                "ld/blk", "sv/blk", "wc MB/s");
+    for (const timing& t : rows)
+        std::printf("%-11s %9.2f %8.2f %8.2f %8.2f %8.2f %8.2f %8.0f\n", t.name.c_str(), t.load / t.wc,
+                    t.save / t.wc, t.load / t.scan, t.save / t.scan, t.load / t.blocked, t.save / t.blocked,
+                    double(t.bytes) / t.wc / 1e6);
+    std::printf("wc: read() the file, count its words (vectorised); blocked: the same count in blocks\n"
+                "with byte-wide counters; memchr: read() the file, count its line ends; scan: the\n"
+                "token scan of earlier versions (fread in pieces, branching loop); text: building\n"
+                "the text of a save, part of save (the rest is writing, syncing, renaming the file)\n");
     std::printf("10x records: load %.2fx the time, save %.2fx the time (target: at most 12x)\n",
                 l.load / s.load, l.save / s.save);
-    std::printf("targets: load/scan <= 4, save/scan <= 4\n");
-    return 0;
+    const timing& c = rows[2];
+    std::printf("CR LF: load %.2fx, save %.2fx the time of the LF area\n", c.load / l.load, c.save / l.save);
+
+    std::printf("\ntargets on the large area (%s mobiles, objects and rooms, %s bytes):\n",
+                with_commas(large.mobs).c_str(), with_commas(long(l.bytes)).c_str());
+    print_target("load", printed("%.2f ms = %.2fx the word count", l.load * 1e3, l.load / l.wc), l.load / l.wc,
+                 2.5, "x");
+    print_target("save", printed("%.2f ms = %.2fx the word count", l.save * 1e3, l.save / l.wc), l.save / l.wc,
+                 3.0, "x");
+    const double per_byte = check_kib > 0 ? double(check_kib) * 1024 / double(l.bytes) : 0;
+    print_target("peak memory of check",
+                 check_kib > 0 ? printed("%.0f KiB = %.2f bytes per byte of file", double(check_kib), per_byte)
+                               : std::string("quillmark check failed"),
+                 per_byte, 2.0, " B/B", check_kib > 0);
+    const bool form_known = form_large.instructions > 0 && form_hundred.instructions > 0;
+    const double form_ratio = form_known ? double(form_large.instructions) / double(form_hundred.instructions) : 0;
+    print_target("leaving a mobile form",
+                 form_known ? with_commas(form_large.instructions) + " instr = " + printed("%.2fx", form_ratio) +
+                                  " the 100 case"
+                            : std::string("-"),
+                 form_ratio, 2.0, "x", form_known);
+    if (form_known)
+        std::printf("    (%s mobiles: %s instructions, 100 mobiles: %s; %s)\n", with_commas(large.mobs).c_str(),
+                    with_commas(form_large.instructions).c_str(), with_commas(form_hundred.instructions).c_str(),
+                    form_large.how.c_str());
+    else
+        std::printf("    (%s)\n", form_large.how.c_str());
+
+    // A measurement that could be made and failed is an error; one this
+    // machine cannot make is not.
+    const bool failed = check_kib <= 0 || form_large.failed || form_hundred.failed;
+    if (own_dir && !failed) {
+        [[maybe_unused]] int r = ::chdir("/");
+        std::filesystem::remove_all(dir, ec);
+    }
+    return failed ? 1 : 0;
 }
