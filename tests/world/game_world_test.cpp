@@ -153,6 +153,8 @@ TEST(world_catalogue, cases_speak_the_game_words_of_their_faults) {
         }
     }
     for (const std::string& id : ids) EXPECT_TRUE(shown.count(id)) << "no broken world shows " << id;
+    for (const auto& e : fs::directory_iterator(cases_dir()))
+        EXPECT_TRUE(names.count(e.path().filename().string())) << "the table has no case " << e.path().filename();
 }
 
 TEST(world_catalogue, each_problem_line_holds_what_the_table_says) {
