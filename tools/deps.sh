@@ -13,6 +13,9 @@ qm_need_packages() {
         [ -e /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
         [ -d /usr/src/googletest ] || missing+=(googletest)
         command -v tmux >/dev/null 2>&1 || missing+=(tmux)
+        # The game server the world tests boot is C, linked with libcrypt.
+        command -v gcc >/dev/null 2>&1 || missing+=(gcc)
+        [ -e /usr/include/crypt.h ] || missing+=(libcrypt-dev)
         command -v clang++ >/dev/null 2>&1 || missing+=(clang)
         ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 \
             || missing+=(libclang-rt-dev)
