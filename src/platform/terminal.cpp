@@ -22,6 +22,7 @@
 
 #include "platform/glyphs.h"
 #include "platform/key_map.h"
+#include "platform/printable.h"
 #include "platform/screen.h"
 #include "platform/screen_state.h"
 
@@ -400,7 +401,8 @@ bool terminal_start()
     have_saved_tio = tcgetattr(tty_fd, &saved_tio) == 0;
 
     if (!terminal_type_known()) {
-        std::fprintf(stderr, "quillmark: cannot use the terminal type \"%s\"\n", term_name);
+        std::fprintf(stderr, "quillmark: cannot use the terminal type \"%s\"\n",
+                     escape_controls(term_name).c_str());
         return false;
     }
     // Our handlers go in before the screen starts: curses puts its own on
@@ -411,7 +413,8 @@ bool terminal_start()
     t.term = newterm(nullptr, stdout, stdin);
     if (!t.term) {
         remove_handlers();
-        std::fprintf(stderr, "quillmark: cannot use the terminal type \"%s\"\n", term_name);
+        std::fprintf(stderr, "quillmark: cannot use the terminal type \"%s\"\n",
+                     escape_controls(term_name).c_str());
         return false;
     }
     set_term(t.term);

@@ -11,6 +11,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "platform/printable.h"
 #include "shell/batch.h"
 #include "shell/shell.h"
 
@@ -39,7 +40,7 @@ bool openable(const std::string& file) {
     else if (!S_ISREG(st.st_mode))
         why = "not an ordinary file";
     if (!why) return true;
-    std::fprintf(stderr, "quillmark: cannot open %s: %s\n", file.c_str(), why);
+    std::fprintf(stderr, "quillmark: cannot open %s: %s\n", escape_controls(file).c_str(), why);
     return false;
 }
 

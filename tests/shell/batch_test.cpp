@@ -449,6 +449,29 @@ TEST(BatchCheck, RefsWarnAboutResetsExitsAndKeysThatLeadNowhere) {
                             "refs.are: warning: room 1200 north exit has key 1210, which the file lacks"}));
 }
 
+// File names and area text reach the terminal that shows the report: a
+// control byte in them (here ones that would set the window title, clear
+// the screen and ring the bell) is shown as an escape.
+TEST(BatchCheck, ControlBytesInNamesAndTextsAreShownAsEscapes) {
+    temp_dir dir;
+    const std::string name = "e\x1b]0;owned\x07vil.are";
+    write_file(dir / name, replaced(hand_written_tiny(), "8~ cure light~ ~ ~", "8~ frob\x1b[2Jnicate~ ~ ~"));
+    write_file(dir / "bad\x9b.are", "#AREA {1 5} X  Y~\n\n#BOGUS\n");
+    run_result r = run({"check", name, "bad\x9b.are"}, dir.path());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, lines({"e\\x1b]0;owned\\x07vil.are: warning: object 1202 value 1 names spell "
+                            "'frob\\x1b[2Jnicate', which the spell list lacks (the text is kept)",
+                            "bad\\x9b.are:3: error: Unknown Block Type"}));
+
+    run_result would = run({"fmt", "--check", name}, dir.path());
+    EXPECT_EQ(would.out, "e\\x1b]0;owned\\x07vil.are: would be reformatted\n");
+    run_result mapping = run({"renumber", name, "12=\x1b[4"}, dir.path());
+    EXPECT_EQ(mapping.status, 2);
+    EXPECT_EQ(mapping.err, "quillmark renumber: '12=\\x1b[4' is not a block mapping OLD=NEW (for example 12=40)\n");
+    run_result open = run({"\x1b[2Jgone.are"}, dir.path());
+    EXPECT_EQ(open.err, "quillmark: cannot open \\x1b[2Jgone.are: No such file or directory\n");
+}
+
 // ---- fmt ----
 
 TEST(BatchFormat, RewritesInCanonicalFormOnceAndThenLeavesTheFileAlone) {
