@@ -209,6 +209,17 @@ void warn_references(const std::string& name) {
         }
 }
 
+// Writes `text` to the file as a save does; false, with the reason printed,
+// when it could not.
+bool save(const std::string& name, const std::string& text) {
+    const save_outcome saved = write_file_safely(name, text);
+    if (saved.ok) return true;
+    std::string message = "not saved: " + saved.reason;
+    if (!saved.kept_copy.empty()) message += "; its old text is in " + saved.kept_copy;
+    print_error(name, message);
+    return false;
+}
+
 // "OLD=NEW" with two block numbers; false when it is not that.
 bool parse_mapping(const std::string& text, renumber_entry& entry) {
     const size_t eq = text.find('=');
@@ -264,9 +275,7 @@ int batch_format(const std::vector<std::string>& names, bool check_only, const b
                                     print_line(stdout, name + ": would be reformatted");
                                     return false;
                                 }
-                                save_outcome saved = write_file_safely(name, canonical);
-                                if (!saved.ok) print_error(name, "not saved: " + saved.reason);
-                                return saved.ok;
+                                return save(name, canonical);
                             });
 }
 
@@ -340,10 +349,5 @@ int batch_renumber(const std::string& name, const std::vector<std::string>& mapp
     sort_mobs();
     sort_objs();
     sort_rooms();
-    save_outcome saved = write_file_safely(name, area.area_text());
-    if (!saved.ok) {
-        print_error(name, "not saved: " + saved.reason);
-        return batch_problems;
-    }
-    return batch_ok;
+    return save(name, area.area_text()) ? batch_ok : batch_problems;
 }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -47,6 +48,11 @@ bool openable(const std::string& file) {
 }  // namespace
 
 int run_program(int argc, char** argv) {
+    // A write past the file-size limit (ulimit -f) would otherwise end the
+    // program on the spot, with the work unsaved, a temporary file left and
+    // the terminal in raw mode. Ignored, it makes the write fail with EFBIG,
+    // which a save reports like any other failed write.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (argc <= 1) return run_quillmark();
 
     CLI::App app{"Quillmark: the full-screen editor for Envy 2.0 area files, and batch commands "
