@@ -7,6 +7,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -102,7 +104,12 @@ int run_program(int argc, char** argv) {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         // Help and version end well; any other parse error is bad usage.
-        const int code = app.exit(e);
+        // Its message repeats what was given, which may hold control bytes.
+        std::ostringstream complaint;
+        const int code = app.exit(e, std::cout, complaint);
+        std::istringstream lines(complaint.str());
+        for (std::string line; std::getline(lines, line);)
+            std::fprintf(stderr, "%s\n", escape_controls(line).c_str());
         return code == 0 ? batch_ok : batch_bad_usage;
     }
 

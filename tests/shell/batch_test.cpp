@@ -482,6 +482,15 @@ TEST(BatchCheck, ControlBytesInNamesAndTextsAreShownAsEscapes) {
     EXPECT_EQ(mapping.err, "quillmark renumber: '12=\\x1b[4' is not a block mapping OLD=NEW (for example 12=40)\n");
     run_result open = run({"\x1b[2Jgone.are"}, dir.path());
     EXPECT_EQ(open.err, "quillmark: cannot open \\x1b[2Jgone.are: No such file or directory\n");
+    // The command line parser's complaints repeat what was given.
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"check", "--lists", "\x1b[2Jx", name},
+                                                 std::vector<std::string>{"--fr\x1b[2Job"}}) {
+        run_result bad = run(args, dir.path());
+        EXPECT_EQ(bad.status, 2) << bad.err;
+        EXPECT_NE(bad.err.find("\\x1b[2J"), std::string::npos) << bad.err;
+        EXPECT_EQ(bad.err.find('\x1b'), std::string::npos) << bad.err;
+        EXPECT_NE(bad.err.find("\nRun with --help for more information.\n"), std::string::npos) << bad.err;
+    }
 }
 
 // ---- fmt ----
