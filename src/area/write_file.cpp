@@ -334,6 +334,23 @@ bool move_without_replacing(const std::string& from, const std::string& to) {
     return true;
 }
 
+// Gives the synced temporary file its name `target`: over the old file, or
+// (without `replace`) only while nothing has that name.
+save_outcome move_into_place(temp_file& temp, const std::string& target, bool replace) {
+    const bool moved = !faulted(save_step::rename) &&
+                       (replace ? ::rename(temp.path.c_str(), target.c_str()) == 0
+                                : move_without_replacing(temp.path, target));
+    if (!moved) {
+        const int error = errno;
+        temp.remove();
+        return failure(false, error);
+    }
+    temp.moved();
+    // The new name itself is made durable by syncing the directory.
+    sync_directory(directory_of(target));
+    return {};
+}
+
 }  // namespace
 
 void inject_save_fault(save_step step, int error) {
@@ -390,15 +407,7 @@ save_outcome write_file_safely(const std::string& path,
         ::fchmod(temp.fd, 0666 & ~mask);
     }
     if (!temp.fill(produce)) return failure(false, temp.error);
-    if (faulted(save_step::rename) || ::rename(temp.path.c_str(), target.c_str()) != 0) {
-        const int error = errno;
-        temp.remove();
-        return failure(false, error);
-    }
-    temp.moved();
-    // The rename itself is made durable by syncing the directory.
-    sync_directory(directory_of(target));
-    return {};
+    return move_into_place(temp, target, true);
 }
 
 save_outcome write_new_file(const std::string& path, const std::string& content, mode_t mode) {
@@ -409,14 +418,7 @@ save_outcome write_new_file(const std::string& path, const std::string& content,
     ::fchmod(temp.fd, mode);
     if (!temp.fill([&](const area_writer::sink_type& sink) { return sink(content); }))
         return failure(false, temp.error);
-    if (faulted(save_step::rename) || !move_without_replacing(temp.path, path)) {
-        const int error = errno;
-        temp.remove();
-        return failure(false, error);
-    }
-    temp.moved();
-    sync_directory(directory_of(path));
-    return {};
+    return move_into_place(temp, path, false);
 }
 
 std::string save_failure_text(const save_outcome& outcome) {
