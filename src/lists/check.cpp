@@ -6,6 +6,7 @@
 #include "area/reader.h"
 #include "lists/list_lookup.h"
 #include "lists/list_reader.h"
+#include "platform/printable.h"
 #include "platform/screen.h"
 
 namespace {
@@ -37,7 +38,7 @@ void check_list_file(const std::string& name) {
     if (where.directory.empty())
         out_printf("Checking file: %s\n", name.c_str());
     else
-        out_printf("Checking file: %s from %s\n", name.c_str(), where.directory.c_str());
+        out_printf("Checking file: %s from %s\n", name.c_str(), escape_controls(where.directory).c_str());
     text_input in;
     if (!in.open(where.path)) {
         out_printf(" Could not open file.\n");

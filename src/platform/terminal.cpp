@@ -22,6 +22,7 @@
 
 #include "platform/glyphs.h"
 #include "platform/key_map.h"
+#include "platform/printable.h"
 #include "platform/screen.h"
 #include "platform/screen_state.h"
 
@@ -47,6 +48,7 @@ struct terminal_state {
     std::deque<int> pending;  // bytes decoded but not yet read
     std::string held_output;
     int fast_errors = 0;
+    bool alternate_screen = false;  // the terminal has one (smcup)
     struct sigaction old_actions[NSIG];
 };
 
@@ -257,6 +259,17 @@ void draw_screen()
     refresh();
 }
 
+// True when every cell is a blank on black, as a cleared console leaves it.
+bool screen_is_blank()
+{
+    const screen_state& s = the_screen();
+    for (const auto& row : s.cells)
+        for (const screen_cell& c : row)
+            if (c.ch != ' ' || (c.attr & 0x70) != 0)
+                return false;
+    return true;
+}
+
 terminal_stop_hook stop_hook = nullptr;
 
 // The stop that a signal (or the end of input) asked for. The hook runs
@@ -400,7 +413,8 @@ bool terminal_start()
     have_saved_tio = tcgetattr(tty_fd, &saved_tio) == 0;
 
     if (!terminal_type_known()) {
-        std::fprintf(stderr, "quillmark: cannot use the terminal type \"%s\"\n", term_name);
+        std::fprintf(stderr, "quillmark: cannot use the terminal type \"%s\"\n",
+                     escape_controls(term_name).c_str());
         return false;
     }
     // Our handlers go in before the screen starts: curses puts its own on
@@ -411,7 +425,8 @@ bool terminal_start()
     t.term = newterm(nullptr, stdout, stdin);
     if (!t.term) {
         remove_handlers();
-        std::fprintf(stderr, "quillmark: cannot use the terminal type \"%s\"\n", term_name);
+        std::fprintf(stderr, "quillmark: cannot use the terminal type \"%s\"\n",
+                     escape_controls(term_name).c_str());
         return false;
     }
     set_term(t.term);
@@ -433,6 +448,8 @@ bool terminal_start()
     std::memset(t.pair_of, 0, sizeof t.pair_of);
     t.next_pair = 1;
 
+    const char* smcup = tigetstr("smcup");
+    t.alternate_screen = smcup && smcup != reinterpret_cast<char*>(-1) && *smcup;
     restore_len = 0;
     append_capability("sgr0");
     append_capability("cnorm");
@@ -460,12 +477,25 @@ void terminal_stop()
     terminal_state& t = ts();
     if (!t.running)
         return;
-    t.running = false;
     restore_armed = 0;
+    // A terminal without an alternate screen keeps what was shown last, so
+    // that is the program's own last screen: blank after a normal shutdown.
+    const bool blank = screen_is_blank();
+    draw_screen();
+    t.running = false;
     curs_set(1);
     attrset(A_NORMAL);
     refresh();
     endwin();
+    if (!t.alternate_screen && blank) {
+        // endwin leaves the cursor on the bottom line; a cleared console
+        // has it at the top.
+        const char* clear = tigetstr("clear");
+        if (clear && clear != reinterpret_cast<char*>(-1)) {
+            putp(clear);
+            std::fflush(stdout);
+        }
+    }
     delscreen(t.term);
     t.term = nullptr;
     remove_handlers();

@@ -18,15 +18,23 @@
 #include "editors/area_forms.h"
 #include "editors/renumber.h"
 #include "lists/list_lookup.h"
+#include "platform/printable.h"
 
 namespace {
 
+// One line of the report on `out`. File names and area text (names, spell
+// texts) may hold control bytes, which would act on the terminal that
+// shows the line: they are shown as escapes.
+void print_line(std::FILE* out, const std::string& line) {
+    std::fprintf(out, "%s\n", escape_controls(line).c_str());
+}
+
 void print_error(const std::string& name, const std::string& message) {
-    std::printf("%s: error: %s\n", name.c_str(), message.c_str());
+    print_line(stdout, name + ": error: " + message);
 }
 
 void print_warning(const std::string& name, const std::string& message) {
-    std::printf("%s: warning: %s\n", name.c_str(), message.c_str());
+    print_line(stdout, name + ": warning: " + message);
 }
 
 // The list files come from the current directory unless a list directory
@@ -84,7 +92,7 @@ bool load(area_class& area, const std::string& name, std::string& bytes, read_re
     text_input in(bytes);
     result = read_area_contents(area, in);
     if (!result.ok) {
-        std::printf("%s:%ld: error: %s\n", name.c_str(), result.line, result.message.c_str());
+        print_line(stdout, name + ":" + std::to_string(result.line) + ": error: " + result.message);
         return false;
     }
     return true;
@@ -201,6 +209,17 @@ void warn_references(const std::string& name) {
         }
 }
 
+// Writes `text` to the file as a save does; false, with the reason printed,
+// when it could not.
+bool save(const std::string& name, const std::string& text) {
+    const save_outcome saved = write_file_safely(name, text);
+    if (saved.ok) return true;
+    std::string message = "not saved: " + saved.reason;
+    if (!saved.kept_copy.empty()) message += "; its old text is in " + saved.kept_copy;
+    print_error(name, message);
+    return false;
+}
+
 // "OLD=NEW" with two block numbers; false when it is not that.
 bool parse_mapping(const std::string& text, renumber_entry& entry) {
     const size_t eq = text.find('=');
@@ -253,12 +272,10 @@ int batch_format(const std::vector<std::string>& names, bool check_only, const b
                                 const std::string canonical = area.area_text();
                                 if (canonical == bytes) return true;
                                 if (check_only) {
-                                    std::printf("%s: would be reformatted\n", name.c_str());
+                                    print_line(stdout, name + ": would be reformatted");
                                     return false;
                                 }
-                                save_outcome saved = write_file_safely(name, canonical);
-                                if (!saved.ok) print_error(name, "not saved: " + saved.reason);
-                                return saved.ok;
+                                return save(name, canonical);
                             });
 }
 
@@ -268,8 +285,7 @@ int batch_renumber(const std::string& name, const std::vector<std::string>& mapp
     for (const std::string& m : mappings) {
         renumber_entry e;
         if (!parse_mapping(m, e)) {
-            std::fprintf(stderr, "quillmark renumber: '%s' is not a block mapping OLD=NEW (for example 12=40)\n",
-                         m.c_str());
+            print_line(stderr, "quillmark renumber: '" + m + "' is not a block mapping OLD=NEW (for example 12=40)");
             return batch_bad_usage;
         }
         if (e.new_block > area_number_max_create) {
@@ -333,10 +349,5 @@ int batch_renumber(const std::string& name, const std::vector<std::string>& mapp
     sort_mobs();
     sort_objs();
     sort_rooms();
-    save_outcome saved = write_file_safely(name, area.area_text());
-    if (!saved.ok) {
-        print_error(name, "not saved: " + saved.reason);
-        return batch_problems;
-    }
-    return batch_ok;
+    return save(name, area.area_text()) ? batch_ok : batch_problems;
 }

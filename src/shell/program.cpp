@@ -4,13 +4,17 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <CLI/CLI.hpp>
 
+#include "platform/printable.h"
 #include "shell/batch.h"
 #include "shell/shell.h"
 
@@ -39,13 +43,18 @@ bool openable(const std::string& file) {
     else if (!S_ISREG(st.st_mode))
         why = "not an ordinary file";
     if (!why) return true;
-    std::fprintf(stderr, "quillmark: cannot open %s: %s\n", file.c_str(), why);
+    std::fprintf(stderr, "quillmark: cannot open %s: %s\n", escape_controls(file).c_str(), why);
     return false;
 }
 
 }  // namespace
 
 int run_program(int argc, char** argv) {
+    // A write past the file-size limit (ulimit -f) would otherwise end the
+    // program on the spot, with the work unsaved, a temporary file left and
+    // the terminal in raw mode. Ignored, it makes the write fail with EFBIG,
+    // which a save reports like any other failed write.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (argc <= 1) return run_quillmark();
 
     CLI::App app{"Quillmark: the full-screen editor for Envy 2.0 area files, and batch commands "
@@ -95,7 +104,12 @@ int run_program(int argc, char** argv) {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         // Help and version end well; any other parse error is bad usage.
-        const int code = app.exit(e);
+        // Its message repeats what was given, which may hold control bytes.
+        std::ostringstream complaint;
+        const int code = app.exit(e, std::cout, complaint);
+        std::istringstream lines(complaint.str());
+        for (std::string line; std::getline(lines, line);)
+            std::fprintf(stderr, "%s\n", escape_controls(line).c_str());
         return code == 0 ? batch_ok : batch_bad_usage;
     }
 

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +12,7 @@
 #include "area/area.h"
 #include "area/writer.h"
 #include "platform/files.h"
+#include "platform/printable.h"
 
 namespace {
 
@@ -36,9 +39,21 @@ std::string rescue_base(const area_class& area) {
     return find_file_nocase(*area.file_name);
 }
 
-std::string last_part(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+// A directory's path as the system resolves it, so that one directory named
+// in two ways is tried once; the name itself when it does not resolve.
+std::string same_directory_as(const std::string& dir) {
+    char* real = ::realpath(dir.c_str(), nullptr);
+    if (!real) return dir;
+    std::string path(real);
+    std::free(real);
+    return path;
+}
+
+// `path` from the root, for a line read elsewhere than here.
+std::string absolute(const std::string& path) {
+    if (path.empty() || path[0] == '/') return path;
+    const std::string dir = current_directory();
+    return dir.empty() ? path : dir + "/" + path;
 }
 
 // A name as one line of a message box: control bytes would break the box.
@@ -71,25 +86,42 @@ std::string rescue_file_name(const area_class& area) {
 
 rescue_result write_rescue_file(const area_class& area) {
     const std::string text = area.area_text();
-    rescue_result result;
-    result.path = rescue_file_name(area);
-    save_outcome outcome = write_file_safely(result.path, text);
-    if (outcome.ok) {
-        result.ok = true;
-        return result;
+    // The area file's directory first; when it cannot take the file (it is
+    // read-only, full, or gone), the work is worth more than where it lands.
+    const std::string beside = rescue_base(area);
+    std::vector<std::string> places{directory_of(beside)};
+    for (const char* variable : {"HOME", "TMPDIR"}) {
+        const char* dir = std::getenv(variable);
+        if (dir && *dir) places.push_back(dir);
     }
-    result.reason = outcome.reason;
-    // The area file's directory may not take a new file (read-only, full, or
-    // gone): the work is worth more than where it lands.
-    const char* home = std::getenv("HOME");
-    if (home && *home) {
-        const std::string other =
-            free_rescue_name(std::string(home) + "/" + last_part(rescue_base(area)));
-        if (write_file_safely(other, text).ok) {
-            result.ok = true;
-            result.path = other;
-            result.reason.clear();
+    places.push_back("/tmp");
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    std::vector<std::string> tried;
+    rescue_result result;
+    for (size_t i = 0; i < places.size(); ++i) {
+        const std::string dir = same_directory_as(places[i]);
+        if (std::find(tried.begin(), tried.end(), dir) != tried.end()) continue;
+        tried.push_back(dir);
+        const std::string base = i == 0 ? beside : places[i] + "/" + base_of(beside);
+        // Away from the area's own directory the work is the builder's
+        // alone: others may read /tmp.
+        const mode_t mode = i == 0 ? 0666 & ~mask : 0600;
+        std::string path;
+        save_outcome outcome;
+        // A name taken since it was found free (a file or a link that
+        // someone put there) is never written through: the next one is.
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            path = free_rescue_name(base);
+            outcome = write_new_file(path, text, mode);
+            if (outcome.ok || outcome.error != EEXIST) break;
         }
+        if (outcome.ok) {
+            result.ok = true;
+            result.path = path;
+            return result;
+        }
+        result.refused.push_back({path, outcome.reason});
     }
     return result;
 }
@@ -133,15 +165,21 @@ rescue_watch& the_rescue_watch() {
 std::string rescue_on_stop(int signal) {
     const rescue_watch& watch = the_rescue_watch();
     if (!watch.area || !watch.may_be_unsaved() || watch.area->number == -1) return "";
-    rescue_result r = write_rescue_file(*watch.area);
-    std::string where = r.path;
-    if (!where.empty() && where[0] != '/') {
-        const std::string dir = current_directory();
-        if (!dir.empty()) where = dir + "/" + where;
+    const rescue_result r = write_rescue_file(*watch.area);
+    std::string refused;
+    for (const rescue_refusal& place : r.refused) {
+        if (!refused.empty()) refused += r.ok ? "; " : ", ";
+        refused += absolute(place.path) + (r.ok ? ": " : " (") + place.reason + (r.ok ? "" : ")");
     }
     const std::string why = signal == SIGHUP ? "the terminal went away"
                                              : std::string("stopped (") + ::strsignal(signal) + ")";
-    if (r.ok) return "quillmark: " + why + "; the unsaved work was written to " + where;
-    return "quillmark: " + why + "; the unsaved work could not be written to " + where + " (" +
-           r.reason + ")";
+    std::string line = "quillmark: " + why + "; the unsaved work ";
+    if (r.ok) {
+        line += "was written to " + absolute(r.path);
+        if (!refused.empty()) line += " (tried first: " + refused + ")";
+    } else {
+        line += "could not be written to " + refused;
+    }
+    // File names and the environment may hold bytes a terminal acts on.
+    return escape_controls(line);
 }

@@ -23,15 +23,24 @@ inline constexpr const char* rescue_untitled = "UNTITLED.ARE";
 // ".3.save" and so on.
 std::string rescue_file_name(const area_class& area);
 
+// A place a rescue was tried in that did not take it.
+struct rescue_refusal {
+    std::string path;    // the file that could not be written
+    std::string reason;  // why not (strerror text)
+};
+
 struct rescue_result {
     bool ok = false;
-    std::string path;    // the file written, or the one that could not be
-    std::string reason;  // why not (strerror text) when !ok
+    std::string path;                     // the file written ("" when none was)
+    std::vector<rescue_refusal> refused;  // the places tried before it, in order
 };
 
 // Writes the whole area, as a save writes it, to its rescue file (through a
-// temporary file and a rename, so a half-written rescue never shows). When
-// the area file's directory cannot take it, the home directory is tried.
+// temporary file and a rename, so a half-written rescue never shows, and
+// never over a file or through a link that has the name). When the area
+// file's directory cannot take it, the home directory is tried, then
+// $TMPDIR, then /tmp (each directory once); a rescue there may be read by
+// its owner only.
 rescue_result write_rescue_file(const area_class& area);
 
 // The current directory's path; "" when it has none (it was removed).
@@ -70,6 +79,7 @@ public:
 // What the terminal backend runs when the program is stopped, outside the
 // signal handler: rescues the watched area when it may hold unsaved work and
 // has been created or loaded. Returns the line for standard error that says
-// where the work went (or that it could not be written); "" when there was
-// nothing to rescue.
+// where the work went and every place tried before it (or that it could not
+// be written, and where it was tried), its control bytes shown as escapes;
+// "" when there was nothing to rescue.
 std::string rescue_on_stop(int signal);

@@ -4,12 +4,17 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -428,19 +433,20 @@ TEST_F(load_save_test, FailedSaveLeavesTheOldFileAndSaysWhy) {
     EXPECT_EQ(slurp("keep.are").rfind("\n#AREA New~\n", 0), 0u);
 }
 
-// Runs `fn` as an unprivileged user (when the tests run as root, whom file
-// permissions do not stop) and returns what it returns.
-std::string run_unprivileged(const std::string& dir, const std::function<std::string()>& fn) {
-    if (::geteuid() != 0) return fn();
-    const uid_t nobody = 65534;
-    std::string cmd = "chown -R 65534:65534 '" + dir + "'";
-    if (std::system(cmd.c_str()) != 0) return "chown failed";
+// Runs `fn` in a child process (as user `uid` of group `gid` with the
+// further groups `groups` when `uid` is not -1, which needs root) and
+// returns what it returns.
+std::string run_in_child(uid_t uid, gid_t gid, const std::vector<gid_t>& groups,
+                         const std::function<std::string()>& fn) {
     int fds[2];
     if (::pipe(fds) != 0) return "pipe failed";
     pid_t pid = ::fork();
     if (pid == 0) {
         ::close(fds[0]);
-        std::string out = (::setgid(nobody) == 0 && ::setuid(nobody) == 0) ? fn() : "setuid failed";
+        const bool become = uid == static_cast<uid_t>(-1) ||
+                            (::setgroups(groups.size(), groups.data()) == 0 && ::setgid(gid) == 0 &&
+                             ::setuid(uid) == 0);
+        std::string out = become ? fn() : "setuid failed";
         ssize_t n = ::write(fds[1], out.data(), out.size());
         ::_exit(n == static_cast<ssize_t>(out.size()) ? 0 : 1);
     }
@@ -455,37 +461,252 @@ std::string run_unprivileged(const std::string& dir, const std::function<std::st
     return out;
 }
 
-TEST_F(load_save_test, ReadOnlyPlacesAreRefusedAndTheOldFileStays) {
-    // A directory without write permission, and a read-only file in a
-    // writable one.
-    struct row {
-        const char* what;
-        mode_t dir_mode;
-        mode_t file_mode;
-    };
-    for (const row& r : {row{"read-only directory", 0555, 0644}, row{"read-only file", 0755, 0444}}) {
-        ASSERT_EQ(::chmod(dir.c_str(), 0755), 0);
-        ::chmod("ro.are", 0644);
-        spit("ro.are", "the old file");
-        ASSERT_EQ(::chmod("ro.are", r.file_mode), 0);
-        area.clear_area();
-        have_area("ro.are", "New");
-        std::string shown = run_unprivileged(dir, [&] {
-            ::chmod(dir.c_str(), r.dir_mode);
-            headless_start("Snap x");
-            area.save_area();
-            return headless_snapshot(0) + (headless_keys_left() == 0 ? "" : " [key left]");
-        });
-        EXPECT_NE(shown.find("File Couldn't be Opened.  Not Saved."), std::string::npos)
-            << r.what << "\n" << shown;
-        EXPECT_NE(shown.find("(Permission denied)"), std::string::npos) << r.what << "\n" << shown;
-        EXPECT_EQ(shown.find("[key left]"), std::string::npos);
-        EXPECT_EQ(shown.find("[child failed]"), std::string::npos);
-        ::chmod(dir.c_str(), 0755);
-        EXPECT_EQ(slurp("ro.are"), "the old file") << r.what;
-        EXPECT_EQ(mode_of("ro.are"), r.file_mode) << r.what;
-        EXPECT_EQ(dir_entries(), std::vector<std::string>{"ro.are"}) << r.what;
+// Runs `fn` as an unprivileged user (when the tests run as root, whom file
+// permissions do not stop) and returns what it returns.
+std::string run_unprivileged(const std::string& dir, const std::function<std::string()>& fn) {
+    if (::geteuid() != 0) return fn();
+    const uid_t nobody = 65534;
+    std::string cmd = "chown -R 65534:65534 '" + dir + "'";
+    if (std::system(cmd.c_str()) != 0) return "chown failed";
+    return run_in_child(nobody, nobody, {nobody}, fn);
+}
+
+TEST_F(load_save_test, AReadOnlyFileIsRefusedAndStays) {
+    spit("ro.are", "the old file");
+    ASSERT_EQ(::chmod("ro.are", 0444), 0);
+    have_area("ro.are", "New");
+    std::string shown = run_unprivileged(dir, [&] {
+        headless_start("Snap x");
+        area.save_area();
+        return headless_snapshot(0) + (headless_keys_left() == 0 ? "" : " [key left]");
+    });
+    EXPECT_NE(shown.find("File Couldn't be Opened.  Not Saved."), std::string::npos) << shown;
+    EXPECT_NE(shown.find("(Permission denied)"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("[key left]"), std::string::npos);
+    EXPECT_EQ(shown.find("[child failed]"), std::string::npos);
+    EXPECT_EQ(slurp("ro.are"), "the old file");
+    EXPECT_EQ(mode_of("ro.are"), 0444u);
+    EXPECT_EQ(dir_entries(), std::vector<std::string>{"ro.are"});
+}
+
+// ---- what a save keeps of the file ----
+
+struct file_facts {
+    ino_t inode;
+    uid_t uid;
+    gid_t gid;
+    mode_t mode;
+    nlink_t links;
+};
+
+file_facts facts_of(const std::string& path) {
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return {st.st_ino, st.st_uid, st.st_gid, st.st_mode & 07777, st.st_nlink};
+}
+
+// "" when the save went through, else its failure as the message box says it.
+std::string save_text(const std::string& path, const std::string& text) {
+    save_outcome o = write_file_safely(path, text);
+    return o.ok ? "" : save_failure_text(o);
+}
+
+// What the old file was: the save must keep all of it, and whether it did
+// so by a rename (a new inode) or in place.
+void expect_kept(const file_facts& before, const std::string& path, bool in_place, const std::string& what) {
+    const file_facts after = facts_of(path);
+    EXPECT_EQ(after.uid, before.uid) << what;
+    EXPECT_EQ(after.gid, before.gid) << what;
+    EXPECT_EQ(after.mode, before.mode) << what;
+    EXPECT_EQ(after.links, before.links) << what;
+    EXPECT_EQ(after.inode == before.inode, in_place) << what;
+}
+
+const std::string new_text = "#AREA New~\n" + std::string(4000, 'n') + "\n#$\n";
+
+TEST_F(load_save_test, ASaveKeepsItsOwnFileByARenameAndAFileWithOtherLinksInPlace) {
+    ::mkdir("tmp", 0700);
+    ASSERT_EQ(::setenv("TMPDIR", (dir + "/tmp").c_str(), 1), 0);
+    spit("own.are", "the old file");
+    ::chmod("own.are", 0640);
+    spit("linked.are", "the old file");
+    ::chmod("linked.are", 0604);
+    ASSERT_EQ(::link("linked.are", "second.are"), 0);
+    const file_facts own = facts_of("own.are"), linked = facts_of("linked.are");
+
+    EXPECT_EQ(save_text("own.are", new_text), "");
+    expect_kept(own, "own.are", false, "own file");
+    EXPECT_EQ(slurp("own.are"), new_text);
+
+    EXPECT_EQ(save_text("linked.are", new_text), "");
+    expect_kept(linked, "linked.are", true, "linked file");
+    EXPECT_EQ(slurp("second.are"), new_text);
+    // A shorter text leaves nothing of the longer one after it.
+    EXPECT_EQ(save_text("second.are", "short"), "");
+    EXPECT_EQ(slurp("linked.are"), "short");
+    EXPECT_EQ(dir_entries(), (std::vector<std::string>{"linked.are", "own.are", "second.are", "tmp"}));
+    EXPECT_EQ(dir_entries("tmp"), std::vector<std::string>{});
+    ::unsetenv("TMPDIR");
+}
+
+// A shared area directory: builder A's file, writable by their group, is
+// saved by builder B of that group. A rename would give the file B's
+// owner and group, and A could no longer write it.
+TEST_F(load_save_test, AGroupWritableFileSavedByAnotherBuilderKeepsItsOwnerAndGroup) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as two builders of one group";
+    const uid_t builder_a = 64001, builder_b = 64002;
+    const gid_t shared = 64100;
+    for (const bool setgid_dir : {false, true}) {
+        const std::string what = setgid_dir ? "set-group-ID directory" : "plain directory";
+        ASSERT_EQ(::chown(dir.c_str(), builder_a, shared), 0);
+        ASSERT_EQ(::chmod(dir.c_str(), setgid_dir ? 02775 : 0775), 0);
+        ::unlink("shared.are");
+        spit("shared.are", "the old file");
+        ASSERT_EQ(::chown("shared.are", builder_a, shared), 0);
+        ASSERT_EQ(::chmod("shared.are", 0664), 0);
+        const file_facts before = facts_of("shared.are");
+        const std::string shown = run_in_child(builder_b, builder_b, {builder_b, shared},
+                                               [&] { return save_text(dir + "/shared.are", new_text); });
+        EXPECT_EQ(shown, "") << what;
+        expect_kept(before, "shared.are", true, what);
+        EXPECT_EQ(slurp("shared.are"), new_text) << what;
+        EXPECT_EQ(dir_entries(), std::vector<std::string>{"shared.are"}) << what;
     }
+    // Root may give the new file any owner: the rename keeps everything.
+    const file_facts before = facts_of("shared.are");
+    EXPECT_EQ(save_text("shared.are", "by root"), "");
+    expect_kept(before, "shared.are", false, "root");
+    EXPECT_EQ(slurp("shared.are"), "by root");
+}
+
+TEST_F(load_save_test, AWritableFileInAReadOnlyDirectoryIsSavedInPlace) {
+    const std::string tmp = dir + "/tmp";
+    ::mkdir(tmp.c_str(), 0700);
+    ::mkdir("ro", 0755);
+    spit("ro/file.are", "the old file");
+    const std::string shown = run_unprivileged(dir, [&] {
+        ::setenv("TMPDIR", tmp.c_str(), 1);
+        ::chmod((dir + "/ro").c_str(), 0555);
+        const file_facts before = facts_of(dir + "/ro/file.are");
+        std::string r = save_text(dir + "/ro/file.are", new_text);
+        const file_facts after = facts_of(dir + "/ro/file.are");
+        if (after.inode != before.inode || after.mode != before.mode) r += " [not in place]";
+        return r;
+    });
+    ::chmod("ro", 0755);
+    EXPECT_EQ(shown, "");
+    EXPECT_EQ(slurp("ro/file.are"), new_text);
+    EXPECT_EQ(dir_entries("ro"), std::vector<std::string>{"file.are"});
+    // The copy of the old text went to $TMPDIR and is gone again.
+    EXPECT_EQ(dir_entries("tmp"), std::vector<std::string>{});
+}
+
+// A save in place that fails half way puts the old text back, and when it
+// cannot, keeps the copy and says where it is; with no place for a copy it
+// does not begin.
+TEST_F(load_save_test, AFailedSaveInPlaceLeavesTheOldTextOrItsCopy) {
+    ::mkdir("tmp", 0700);
+    const std::string old_text = "#AREA Old~\nthe old file\n#$\n";
+    const struct {
+        const char* what;
+        bool read_only_dir;
+        save_step step;  // a fault besides the file-size limit
+        std::string copy_dir;  // where the kept copy is; "" when none is kept
+        std::string shown;
+    } cases[] = {
+        {"past the size limit", false, save_step::none, "",
+         "\n   Write Failed.  Area Not Saved.\n (File too large)"},
+        {"and the old text cannot be put back", false, save_step::restore, "./",
+         "   Write Failed.  Area Not Saved.\n (File too large)\n Old text in ./file.are.bak-"},
+        {"and in a read-only directory", true, save_step::restore, dir + "/tmp/", ""},
+        {"no place for a copy", true, save_step::copy, "",
+         "\n   Write Failed.  Area Not Saved.\n (No place for a copy of the old file)"},
+    };
+    for (const auto& c : cases) {
+        ::chmod(dir.c_str(), 0755);
+        ::chmod("ro", 0755);
+        std::system("rm -rf ro tmp/* file.are link.are");
+        const std::string where = c.read_only_dir ? "ro/file.are" : "file.are";
+        ::mkdir("ro", 0755);
+        spit(where, old_text);
+        ::chmod(where.c_str(), 0666);
+        // A second name puts the save in place wherever the file is.
+        ASSERT_EQ(::link(where.c_str(), "link.are"), 0);
+        const std::string shown = run_unprivileged(dir, [&] {
+            ::chdir(dir.c_str());
+            ::setenv("TMPDIR", (dir + "/tmp").c_str(), 1);
+            if (c.read_only_dir) ::chmod("ro", 0555);
+            ::signal(SIGXFSZ, SIG_IGN);
+            const struct rlimit limit = {1024, 1024};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            inject_save_fault(c.step, EIO);
+            save_outcome o = write_file_safely(where, new_text);
+            return o.ok ? std::string("saved") : save_failure_text(o) + "|" + o.kept_copy;
+        });
+        ::chmod("ro", 0755);
+        const std::string box = shown.substr(0, shown.find('|'));
+        const std::string kept = shown.find('|') == std::string::npos ? "" : shown.substr(shown.find('|') + 1);
+        if (c.copy_dir.empty()) {
+            EXPECT_EQ(box, c.shown) << c.what;
+            EXPECT_EQ(kept, "") << c.what;
+            EXPECT_EQ(slurp(where), old_text) << c.what;
+        } else {
+            // The file is half written; its old text is in the copy, which
+            // the box names.
+            EXPECT_EQ(kept.rfind(c.copy_dir + "file.are.bak-", 0), 0u) << c.what << ": " << kept;
+            EXPECT_EQ(slurp(kept), old_text) << c.what;
+            EXPECT_NE(slurp(where), old_text) << c.what;
+            if (!c.shown.empty()) {
+                EXPECT_EQ(box.rfind(c.shown, 0), 0u) << c.what << "\n" << box;
+            }
+            ::unlink(kept.c_str());
+        }
+        const std::vector<std::string> left = c.read_only_dir ? std::vector<std::string>{"file.are"}
+                                                               : std::vector<std::string>{"file.are", "link.are", "ro", "tmp"};
+        EXPECT_EQ(dir_entries(c.read_only_dir ? "ro" : "."), left) << c.what;
+        EXPECT_EQ(dir_entries("tmp"), std::vector<std::string>{}) << c.what;
+    }
+}
+
+// A file the program makes anew (a rescue) takes a name only while nothing
+// has it: in a directory others may write to, a link put there in the
+// meantime must not lead the text over someone's file.
+TEST_F(load_save_test, ANewFileIsNeverWrittenOverAFileOrThroughALink) {
+    spit("victim.are", "someone's file");
+    ASSERT_EQ(::symlink("victim.are", "link.save"), 0);
+    spit("taken.save", "an earlier rescue");
+    for (const char* name : {"link.save", "taken.save"}) {
+        save_outcome o = write_new_file(name, "the work", 0600);
+        EXPECT_FALSE(o.ok) << name;
+        EXPECT_EQ(o.error, EEXIST) << name;
+    }
+    EXPECT_EQ(slurp("victim.are"), "someone's file");
+    EXPECT_EQ(slurp("taken.save"), "an earlier rescue");
+    struct stat st {};
+    ASSERT_EQ(::lstat("link.save", &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+
+    const mode_t old_mask = ::umask(0);
+    EXPECT_TRUE(write_new_file("free.save", "the work", 0600).ok);
+    ::umask(old_mask);
+    EXPECT_EQ(slurp("free.save"), "the work");
+    EXPECT_EQ(mode_of("free.save"), 0600u);
+    EXPECT_EQ(dir_entries(), (std::vector<std::string>{"free.save", "link.save", "taken.save", "victim.are"}));
+}
+
+// Extended attributes (ACLs, security labels, a builder's own notes) go
+// with the file through a rename.
+TEST_F(load_save_test, ASaveKeepsTheExtendedAttributesOfTheFile) {
+    spit("x.are", "the old file");
+    const char value[] = "reviewed by the head builder";
+    if (::setxattr("x.are", "user.qm_note", value, sizeof value - 1, 0) != 0)
+        GTEST_SKIP() << "this file system takes no user attributes (" << std::strerror(errno) << ")";
+    const file_facts before = facts_of("x.are");
+    EXPECT_EQ(save_text("x.are", new_text), "");
+    expect_kept(before, "x.are", false, "attribute");
+    char got[100] = {};
+    const ssize_t n = ::getxattr("x.are", "user.qm_note", got, sizeof got);
+    EXPECT_EQ(std::string(got, n > 0 ? size_t(n) : 0), value);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,7 +12,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <csignal>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -19,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include "area/writer.h"
+#include "shell/batch.h"
 #include "support/tmux_session.h"
 
 namespace fs = std::filesystem;
@@ -26,7 +31,8 @@ namespace fs = std::filesystem;
 namespace {
 
 struct run_result {
-    int status = -1;
+    int status = -1;  // -1 when it did not exit
+    int signal = 0;   // the signal that ended it
     std::string out;
     std::string err;
 };
@@ -68,8 +74,10 @@ private:
     fs::path path_;
 };
 
-// Runs the program with `args` in `dir`, standard input from /dev/null.
-run_result run(const std::vector<std::string>& args, const fs::path& dir) {
+// Runs the program with `args` in `dir`, standard input from /dev/null;
+// `in_child` (when given) runs in the child just before the program starts.
+run_result run(const std::vector<std::string>& args, const fs::path& dir,
+               const std::function<void()>& in_child = nullptr) {
     const fs::path out_file = dir / ".out", err_file = dir / ".err";
     pid_t pid = ::fork();
     if (pid == 0) {
@@ -81,6 +89,7 @@ run_result run(const std::vector<std::string>& args, const fs::path& dir) {
         ::dup2(in, 0);
         ::dup2(out, 1);
         ::dup2(err, 2);
+        if (in_child) in_child();
         std::vector<char*> argv;
         std::string program = QM_BINARY;
         argv.push_back(program.data());
@@ -92,7 +101,10 @@ run_result run(const std::vector<std::string>& args, const fs::path& dir) {
     }
     run_result r;
     int wstatus = 0;
-    if (pid > 0 && ::waitpid(pid, &wstatus, 0) == pid && WIFEXITED(wstatus)) r.status = WEXITSTATUS(wstatus);
+    if (pid > 0 && ::waitpid(pid, &wstatus, 0) == pid) {
+        if (WIFEXITED(wstatus)) r.status = WEXITSTATUS(wstatus);
+        if (WIFSIGNALED(wstatus)) r.signal = WTERMSIG(wstatus);
+    }
     r.out = read_file(out_file);
     r.err = read_file(err_file);
     fs::remove(out_file);
@@ -449,6 +461,38 @@ TEST(BatchCheck, RefsWarnAboutResetsExitsAndKeysThatLeadNowhere) {
                             "refs.are: warning: room 1200 north exit has key 1210, which the file lacks"}));
 }
 
+// File names and area text reach the terminal that shows the report: a
+// control byte in them (here ones that would set the window title, clear
+// the screen and ring the bell) is shown as an escape.
+TEST(BatchCheck, ControlBytesInNamesAndTextsAreShownAsEscapes) {
+    temp_dir dir;
+    const std::string name = "e\x1b]0;owned\x07vil.are";
+    write_file(dir / name, replaced(hand_written_tiny(), "8~ cure light~ ~ ~", "8~ frob\x1b[2Jnicate~ ~ ~"));
+    write_file(dir / "bad\x9b.are", "#AREA {1 5} X  Y~\n\n#BOGUS\n");
+    run_result r = run({"check", name, "bad\x9b.are"}, dir.path());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, lines({"e\\x1b]0;owned\\x07vil.are: warning: object 1202 value 1 names spell "
+                            "'frob\\x1b[2Jnicate', which the spell list lacks (the text is kept)",
+                            "bad\\x9b.are:3: error: Unknown Block Type"}));
+
+    run_result would = run({"fmt", "--check", name}, dir.path());
+    EXPECT_EQ(would.out, "e\\x1b]0;owned\\x07vil.are: would be reformatted\n");
+    run_result mapping = run({"renumber", name, "12=\x1b[4"}, dir.path());
+    EXPECT_EQ(mapping.status, 2);
+    EXPECT_EQ(mapping.err, "quillmark renumber: '12=\\x1b[4' is not a block mapping OLD=NEW (for example 12=40)\n");
+    run_result open = run({"\x1b[2Jgone.are"}, dir.path());
+    EXPECT_EQ(open.err, "quillmark: cannot open \\x1b[2Jgone.are: No such file or directory\n");
+    // The command line parser's complaints repeat what was given.
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"check", "--lists", "\x1b[2Jx", name},
+                                                 std::vector<std::string>{"--fr\x1b[2Job"}}) {
+        run_result bad = run(args, dir.path());
+        EXPECT_EQ(bad.status, 2) << bad.err;
+        EXPECT_NE(bad.err.find("\\x1b[2J"), std::string::npos) << bad.err;
+        EXPECT_EQ(bad.err.find('\x1b'), std::string::npos) << bad.err;
+        EXPECT_NE(bad.err.find("\nRun with --help for more information.\n"), std::string::npos) << bad.err;
+    }
+}
+
 // ---- fmt ----
 
 TEST(BatchFormat, RewritesInCanonicalFormOnceAndThenLeavesTheFileAlone) {
@@ -504,6 +548,82 @@ TEST(BatchFormat, AFaultyFileIsLeftAsItIsAndTheOthersAreStillFormatted) {
     EXPECT_EQ(read_file(dir / "bad.are"), bad);
     EXPECT_EQ(read_file(dir / "tiny.are"), tiny_area);
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"bad.are", "tiny.are"}));
+}
+
+// A write past the file-size limit (ulimit -f) fails like any other: the
+// command says so, the file keeps its old text and no temporary file stays.
+TEST(BatchFormat, AFileSizeLimitFailsTheSaveLikeAnyOtherWriteFault) {
+    const std::string hand = hand_written_tiny();
+    ASSERT_GT(tiny_area.size(), 512u);
+    const auto limited = [] {
+        const struct rlimit limit = {512, 512};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    };
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"fmt", "tiny.are"}, std::vector<std::string>{"renumber", "tiny.are", "12=40"}}) {
+        temp_dir dir;
+        write_file(dir / "tiny.are", hand);
+        run_result r = run(args, dir.path(), limited);
+        EXPECT_EQ(r.signal, 0) << args[0];
+        EXPECT_EQ(r.status, 1) << args[0];
+        EXPECT_EQ(r.out, "tiny.are: error: not saved: File too large\n") << args[0];
+        EXPECT_EQ(read_file(dir / "tiny.are"), hand) << args[0];
+        EXPECT_EQ(dir.names(), std::vector<std::string>{"tiny.are"}) << args[0];
+    }
+}
+
+// A stop signal (Ctrl-C, a kill) that comes in the middle of a save acts
+// once the save is done: no temporary file and no half-written file stays
+// behind, whether the save renames a new file into place or, for a file
+// with a second name, writes into the file itself.
+TEST(BatchFormat, AStopSignalDuringASaveLeavesNoTemporaryOrHalfWrittenFile) {
+    const struct {
+        const char* what;
+        bool renumber;
+        bool linked;
+        int signal;
+    } cases[] = {
+        {"fmt, Ctrl-C", false, false, SIGINT},
+        {"fmt of a linked file, kill", false, true, SIGTERM},
+        {"renumber, Ctrl-C", true, false, SIGINT},
+        {"renumber of a linked file, hang-up", true, true, SIGHUP},
+    };
+    for (const auto& c : cases) {
+        temp_dir dir;
+        write_file(dir / "tiny.are", hand_written_tiny());
+        if (c.linked) {
+            ASSERT_EQ(::link((dir / "tiny.are").c_str(), (dir / "other.are").c_str()), 0);
+        }
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            if (::chdir(dir.path().c_str()) != 0) ::_exit(127);
+            inject_save_signal(save_step::write, c.signal);
+            batch_options options;
+            options.lists_dir = QM_DATA_DIR;
+            if (c.renumber)
+                batch_renumber("tiny.are", {"12=40"}, options);
+            else
+                batch_format({"tiny.are"}, false, options);
+            ::_exit(0);
+        }
+        int wstatus = 0;
+        ASSERT_EQ(::waitpid(pid, &wstatus, 0), pid);
+        EXPECT_TRUE(WIFSIGNALED(wstatus) && WTERMSIG(wstatus) == c.signal) << c.what << " " << wstatus;
+        const std::vector<std::string> expected =
+            c.linked ? std::vector<std::string>{"other.are", "tiny.are"} : std::vector<std::string>{"tiny.are"};
+        EXPECT_EQ(dir.names(), expected) << c.what;
+        // The whole new text is there.
+        const std::string saved = read_file(dir / "tiny.are");
+        if (c.renumber) {
+            EXPECT_NE(saved.find("#4000\nguard~"), std::string::npos) << c.what << "\n" << saved;
+            EXPECT_NE(saved.find("\n#$\n"), std::string::npos) << c.what << "\n" << saved;
+        } else {
+            EXPECT_EQ(saved, tiny_area) << c.what;
+        }
+        if (c.linked) {
+            EXPECT_EQ(read_file(dir / "other.are"), saved) << c.what;
+        }
+    }
 }
 
 // ---- renumber ----

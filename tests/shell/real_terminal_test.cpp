@@ -48,3 +48,27 @@ TEST(RealTerminal, MainMenuShowsFramedAndExitRestoresTheTerminal) {
     EXPECT_NE(stty.find(" echo"), std::string::npos) << stty;
     EXPECT_EQ(stty.find("-icanon"), std::string::npos) << stty;
 }
+
+// A terminal without an alternate screen (the Linux console, a VT100) keeps
+// what was shown last: after Exit that is the shutdown's blank screen, with
+// the cursor at the top left as a cleared console has it, not the menu.
+TEST(RealTerminal, WithoutAnAlternateScreenTheScreenIsBlankAtExit) {
+    if (!tmux_session::available()) GTEST_SKIP() << "tmux is not installed";
+    for (const std::string term : {"vt100", "linux"}) {
+        tmux_session t("TERM=" + term + " " + QM_BINARY, QM_DATA_DIR);
+        ASSERT_TRUE(t.started());
+        if (!t.wait_for("Walk-Through Mode", 10000)) {
+            if (t.capture().find("cannot use the terminal type") != std::string::npos)
+                GTEST_SKIP() << "the terminfo database lacks " << term;
+            FAIL() << term << "\n" << t.capture();
+        }
+        t.send_keys("Escape");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        t.send_keys("Enter");
+        ASSERT_TRUE(t.wait_exit(10000)) << term << "\n" << t.capture();
+        EXPECT_EQ(t.exit_status(), 0) << term;
+        const std::string pane = t.capture();
+        EXPECT_EQ(pane.find_first_not_of(" \n"), std::string::npos) << term << "\n" << pane;
+        EXPECT_EQ(t.tmux({"display-message", "-p", "-t", "qm", "#{cursor_x},#{cursor_y}"}), "0,0\n") << term;
+    }
+}

@@ -145,7 +145,7 @@ TEST(RescueFile, HoldsTheWorkAndLeavesTheAreaFileAsItWas) {
     const int files_before = files_here();
 
     rescue_result first = write_rescue_file(area);
-    ASSERT_TRUE(first.ok) << first.reason;
+    ASSERT_TRUE(first.ok);
     EXPECT_EQ(first.path, "demo.are.save");
     EXPECT_EQ(read_file("demo.are.save"), expected);
     EXPECT_EQ(read_file("demo.are"), original);
@@ -153,7 +153,7 @@ TEST(RescueFile, HoldsTheWorkAndLeavesTheAreaFileAsItWas) {
     // A second rescue keeps the first.
     added->title = std::string("Renamed Room");
     rescue_result second = write_rescue_file(area);
-    ASSERT_TRUE(second.ok) << second.reason;
+    ASSERT_TRUE(second.ok);
     EXPECT_EQ(second.path, "demo.are.2.save");
     EXPECT_EQ(read_file("demo.are.save"), expected);
 
@@ -169,27 +169,90 @@ TEST(RescueFile, HoldsTheWorkAndLeavesTheAreaFileAsItWas) {
     EXPECT_EQ(files_here(), files_before + 2);
 }
 
-TEST(RescueFile, GoesHomeWhenTheAreaFilesDirectoryCannotTakeIt) {
+namespace {
+
+// Sets (or, with nullptr, unsets) an environment variable for its lifetime.
+class scoped_env {
+public:
+    scoped_env(const char* name, const char* value) : name_(name) {
+        const char* old = std::getenv(name);
+        if (old) old_ = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~scoped_env() {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+}  // namespace
+
+// When the area file's directory cannot take the rescue, the home
+// directory, $TMPDIR and /tmp are tried in turn, each directory once, and
+// the line printed at exit names every place tried.
+TEST(RescueFile, FurtherPlacesAreTriedAndTheLineNamesEveryOne) {
     scratch_dir dir(false);
     fs::create_directory("home");
-    const char* old_home = std::getenv("HOME");
-    const std::string saved_home = old_home ? old_home : "";
-    setenv("HOME", (dir.path() / "home").c_str(), 1);
+    fs::create_directory("tmp");
+    const std::string here = dir.path().string();
+    // A name of its own, since one case ends in the real /tmp.
+    const std::string base = "LOST-" + std::to_string(getpid()) + ".ARE";
+    const std::string beside = here + "/removed/" + base + ".save";
+    const std::string gone = here + "/gone";
+    const struct {
+        const char* what;
+        std::string home, tmpdir;
+        int fault;            // every write fails with this errno
+        std::string written;  // "" when nothing could be written
+        std::string tried;    // the places before it, as the line names them
+    } cases[] = {
+        {"home", here + "/home", here + "/tmp", 0, here + "/home/" + base + ".save",
+         beside + ": No such file or directory"},
+        {"TMPDIR", gone, here + "/tmp", 0, here + "/tmp/" + base + ".save",
+         beside + ": No such file or directory; " + gone + "/" + base + ".save: No such file or directory"},
+        // One directory named twice is tried once.
+        {"/tmp", gone, gone, 0, "/tmp/" + base + ".save",
+         beside + ": No such file or directory; " + gone + "/" + base + ".save: No such file or directory"},
+        {"nowhere", here + "/home", here + "/tmp", EDQUOT, "",
+         beside + " (Disk quota exceeded), " + here + "/home/" + base + ".save (Disk quota exceeded), " + here +
+             "/tmp/" + base + ".save (Disk quota exceeded), /tmp/" + base + ".save (Disk quota exceeded)"},
+    };
+    for (const auto& c : cases) {
+        scoped_env home("HOME", c.home.c_str());
+        scoped_env tmpdir("TMPDIR", c.tmpdir.c_str());
+        area_class area;
+        area.number = 3;
+        area.file_name = "removed/" + base;  // its directory is gone
+        new room_class(area.number);
+        the_rescue_watch() = rescue_watch{&area, true, 0};
+        inject_save_fault(c.fault ? save_step::create : save_step::none, c.fault);
+        const std::string line = rescue_on_stop(SIGTERM);
+        inject_save_fault(save_step::none, 0);
+        the_rescue_watch() = rescue_watch{};
 
-    area_class area;
-    area.number = 3;
-    area.file_name = std::string("removed/LOST.ARE");  // its directory is gone
-    new room_class(area.number);
-    rescue_result r = write_rescue_file(area);
-    if (old_home)
-        setenv("HOME", saved_home.c_str(), 1);
-    else
-        unsetenv("HOME");
-
-    ASSERT_TRUE(r.ok) << r.reason;
-    EXPECT_EQ(r.path, (dir.path() / "home" / "LOST.ARE.save").string());
-    EXPECT_EQ(read_file(r.path), area.area_text());
-    area.clear_area();
+        const std::string start = "quillmark: stopped (Terminated); the unsaved work ";
+        if (c.written.empty()) {
+            EXPECT_EQ(line, start + "could not be written to " + c.tried) << c.what;
+        } else {
+            EXPECT_EQ(line, start + "was written to " + c.written + " (tried first: " + c.tried + ")") << c.what;
+            EXPECT_EQ(read_file(c.written), area.area_text()) << c.what;
+            // Away from the area's directory, for its builder's eyes only.
+            EXPECT_EQ(fs::status(c.written).permissions(), fs::perms::owner_read | fs::perms::owner_write)
+                << c.what;
+            fs::remove(c.written);
+        }
+        area.clear_area();
+    }
+    EXPECT_FALSE(fs::exists("/tmp/" + base + ".save"));
 }
 
 TEST(RescueOnStop, WritesOnlyWhatMayBeUnsaved) {
@@ -223,6 +286,23 @@ TEST(RescueOnStop, WritesOnlyWhatMayBeUnsaved) {
             EXPECT_EQ(note, "");
         }
     }
+}
+
+// The line goes to the terminal: a control byte in a file name (here one
+// that would clear the screen) is shown as an escape.
+TEST(RescueOnStop, TheLineShowsControlBytesAsEscapes) {
+    scratch_dir dir(false);
+    const std::string name = "e\x1b[2Jvil\x07.ARE";
+    write_file(name, "the area file");
+    area_class area;
+    area.number = 7;
+    area.file_name = name;
+    the_rescue_watch() = rescue_watch{&area, true, 0};
+    const std::string note = rescue_on_stop(SIGTERM);
+    the_rescue_watch() = rescue_watch{};
+    EXPECT_EQ(note, "quillmark: stopped (Terminated); the unsaved work was written to " + dir.path().string() +
+                        "/e\\x1b[2Jvil\\x07.ARE.save");
+    EXPECT_TRUE(fs::exists(name + ".save"));
 }
 
 TEST(RescueNotice, NamesTheFilesAndTheDirectoryInThreeBoxLines) {
@@ -588,4 +668,51 @@ TEST(RescueRealTerminal, TheTextOfAnOpenFieldIsInTheRescue) {
     EXPECT_NE(find_mob(4200)->short_desc.value_or("").find("XYZZY"), std::string::npos)
         << find_mob(4200)->short_desc.value_or("");
     area.clear_area();
+}
+
+// Past the file-size limit (ulimit -f) a save fails like any other write:
+// the message box says so and the editor goes on, where it used to be
+// killed with the work lost and the terminal left raw. A stop then finds
+// no place that takes the rescue either, and its line names every one.
+TEST(RescueRealTerminal, PastTheFileSizeLimitTheSaveFailsAndTheRescueNamesEveryPlaceTried) {
+    if (!tmux_session::available()) GTEST_SKIP() << "tmux is not installed";
+    scratch_dir dir(true);
+    fs::create_directory("home");
+    fs::create_directory("tmp");
+    const std::string here = dir.path().string();
+    const std::string original = read_file("demo.are");
+    ASSERT_GT(original.size(), 2048u);
+    {
+        // 4 blocks of 512 bytes.
+        tmux_session t("ulimit -f 4; HOME=" + shell_quoted(here + "/home") + " TMPDIR=" +
+                           shell_quoted(here + "/tmp") + " " + program_command(dir.path(), "demo.are"),
+                       here);
+        ASSERT_TRUE(t.wait_for("Load an Area", 10000)) << t.capture();
+        // Edit Current Area and back: the area may now hold changes.
+        t.send_keys("Down Down Enter");
+        ASSERT_TRUE(t.wait_for("Edit Mobiles")) << t.capture();
+        t.send_keys("Escape");
+        ASSERT_TRUE(t.wait_gone("Edit Mobiles")) << t.capture();
+        t.send_keys("Down Enter");
+        ASSERT_TRUE(t.wait_for("Write Failed.  Area Not Saved.")) << t.capture();
+        EXPECT_NE(t.capture().find("(File too large)"), std::string::npos) << t.capture();
+        t.send_keys("Enter");
+        ASSERT_TRUE(t.wait_gone("Write Failed")) << t.capture();
+        ASSERT_TRUE(t.wait_for("Walk-Through Mode")) << t.capture();
+
+        expect_stopped_by_term(t, dir.path());
+        const std::string pane = t.tmux({"capture-pane", "-p", "-J", "-t", "qm"});
+        const std::string line = "quillmark: stopped (Terminated); the unsaved work could not be written to " +
+                                 here + "/demo.are.save (File too large), " + here +
+                                 "/home/demo.are.save (File too large), " + here +
+                                 "/tmp/demo.are.save (File too large), /tmp/demo.are";
+        EXPECT_NE(pane.find(line), std::string::npos) << pane;
+    }
+    EXPECT_EQ(read_file("demo.are"), original);
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        EXPECT_TRUE(entry.is_directory() || entry.path().extension() == ".LST" ||
+                    entry.path().filename() == "demo.are" || entry.path().filename() == "qm.pid")
+            << entry.path();
+    EXPECT_TRUE(fs::is_empty("home"));
+    EXPECT_TRUE(fs::is_empty("tmp"));
 }
