@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "shell/version.h"
 #include "support/tmux_session.h"
 
 namespace fs = std::filesystem;
@@ -283,7 +284,7 @@ TEST(BatchCommandLine, HelpVersionAndBadUsage) {
 
     run_result version = run({"--version"}, dir.path());
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "quillmark 1.5\n");
+    EXPECT_EQ(version.out, "quillmark " QM_VERSION "\n");
 
     run_result help = run({"--help"}, dir.path());
     EXPECT_EQ(help.status, 0);
