@@ -77,7 +77,7 @@ run_tests() {
     local dir=$1 label=$2 log=$1/ctest.log junit=$1/junit.xml
     rm -f "$junit"
     if ! ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 300 --output-junit "$junit" >"$log" 2>&1; then
-        grep -v -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed +[0-9.]+ sec$' "$log"
+        grep -v -E '^ *(Start +[0-9]+: |[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed +[0-9.]+ sec$)' "$log"
         echo "tests failed (log: $log)"
         exit 1
     fi
