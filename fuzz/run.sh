@@ -16,6 +16,7 @@ src=$(dirname "$here")
 build=${QM_FUZZ_BUILD:-$src/build-fuzz}
 
 mkdir -p "$build/fuzz/logs"
+: >"$build/fuzz/inputs_run"
 build_log="$build/fuzz/logs/build.log"
 if ! { cmake -S "$src" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
             -DQM_FUZZ=ON -DQM_TESTS=OFF -DQM_BENCH=OFF -DQM_WERROR="${QM_WERROR:-OFF}" \
@@ -25,7 +26,6 @@ if ! { cmake -S "$src" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE
     exit 1
 fi
 
-: >"$build/fuzz/inputs_run"
 status=0
 while read -r target seeds; do
     [ -n "$target" ] || continue

@@ -134,11 +134,15 @@ else
     skipped+=("script"$'\t'"batch commands over the corpus"$'\t'"no area corpus at $corpus (set QM_CORPUS)")
 fi
 
+# A fuzz target that fails still lets the others run and the summary print;
+# the run then ends with status 1.
 fuzz_line="none (fuzz/run.sh is missing)"
+fuzz_failed=0
 if [ -f "$top/fuzz/run.sh" ]; then
-    QM_WERROR=ON QM_FUZZ_BUILD="$top/build-fuzz" bash "$top/fuzz/run.sh" "${QM_FUZZ_SECONDS:-20}"
+    QM_WERROR=ON QM_FUZZ_BUILD="$top/build-fuzz" bash "$top/fuzz/run.sh" "${QM_FUZZ_SECONDS:-20}" || fuzz_failed=1
     fuzz_line=$(awk '{ total += $2; each = each (each ? ", " : "") $1 " " $2 } END { print total " (" each ")" }' \
-                    "$top/build-fuzz/fuzz/inputs_run")
+                    "$top/build-fuzz/fuzz/inputs_run" 2>/dev/null || true)
+    [ $fuzz_failed = 0 ] || fuzz_line="$fuzz_line; FAILED, see above"
     step_done "fuzzing"
 fi
 
@@ -157,3 +161,4 @@ fi
 echo "corpus: $corpus_line"
 echo "fuzz inputs run: $fuzz_line"
 echo "total time: $SECONDS s"
+exit $fuzz_failed
