@@ -19,6 +19,8 @@ qm_need_packages() {
         command -v clang++ >/dev/null 2>&1 || missing+=(clang)
         ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 \
             || missing+=(libclang-rt-dev)
+        # The install tests check the Debian package with lintian.
+        command -v lintian >/dev/null 2>&1 || missing+=(lintian)
     fi
     [ ${#missing[@]} -eq 0 ] && return 0
     if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then

@@ -3,6 +3,7 @@
 
 #include "area/area.h"
 #include "platform/screen.h"
+#include "shell/version.h"
 #include "ui/textwin.h"
 
 void area_class::show_credits() {
@@ -12,7 +13,7 @@ void area_class::show_credits() {
 
     show_field("TOLWEN'S QUILLMARK", 33, 5, 61, 11);
     show_field("For Envy2.0 Areas", 32, 6, 62, 3);
-    show_field("Version 1.5", 35, 7, 61, 3);
+    show_field("Version " QM_VERSION, 35, 7, 61, 3);
     show_field("Written by the Quillmark builders", 27, 9, 66, 15);
 
     const char* thanks[] = {

@@ -17,10 +17,11 @@
 #include "platform/printable.h"
 #include "shell/batch.h"
 #include "shell/shell.h"
+#include "shell/version.h"
 
 namespace {
 
-constexpr const char* version_text = "quillmark 1.5";
+constexpr const char* version_text = "quillmark " QM_VERSION;
 
 constexpr const char* examples =
     "Examples:\n"

@@ -1,6 +1,6 @@
 // The installed program: `cmake --install` into a temporary prefix, the
 // binary run from a folder that holds nothing but an area file, and the
-// Debian package that cpack makes of the same files.
+// Debian package that cpack makes of the same files, checked by lintian.
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/version.h"
 #include "support/tmux_session.h"
 
 namespace fs = std::filesystem;
@@ -64,6 +65,16 @@ struct temp_dir {
     }
 };
 
+// The documentation files under share/, the same in the prefix and the package.
+const std::vector<std::string> doc_files = {
+    "share/man/man1/quillmark.1.gz",
+    "share/doc/quillmark/changelog.gz",
+    "share/doc/quillmark/copyright",
+};
+
+// The text of a gzipped file, or "" when it cannot be read.
+std::string gunzipped(const fs::path& file) { return run("gzip -dc " + shell_quoted(file.string())).out; }
+
 // Installs the build tree into a fresh prefix.
 struct installed {
     temp_dir prefix;
@@ -99,7 +110,12 @@ TEST(install, puts_the_program_its_data_and_its_manual_under_the_prefix) {
     EXPECT_EQ(::access(inst.binary().c_str(), X_OK), 0) << inst.binary();
     for (const auto& f : list_files) EXPECT_TRUE(fs::is_regular_file(inst.data() / f)) << f;
     EXPECT_TRUE(fs::is_regular_file(inst.data() / "demo.are"));
-    EXPECT_TRUE(fs::is_regular_file(inst.prefix.path / "share/man/man1/quillmark.1"));
+    for (const auto& f : doc_files) EXPECT_TRUE(fs::is_regular_file(inst.prefix.path / f)) << f;
+    // The manual page carries the version the program reports.
+    EXPECT_NE(gunzipped(inst.prefix.path / "share/man/man1/quillmark.1.gz").find("\"quillmark " QM_VERSION "\""),
+              std::string::npos);
+    command_result version = run(shell_quoted(inst.binary().string()) + " --version");
+    EXPECT_EQ(version.out, "quillmark " QM_VERSION "\n");
     // The shipped list files arrive as they are in the source tree.
     for (const auto& f : list_files) {
         std::ifstream a(inst.data() / f, std::ios::binary), b(fs::path(QM_DATA_DIR) / f, std::ios::binary);
@@ -175,16 +191,29 @@ TEST(install, the_installed_editor_shows_names_from_the_installed_lists) {
     EXPECT_EQ(t.exit_status(), 0);
 }
 
+namespace {
+
+// The Debian package of the build tree, made by cpack in a folder of its own.
+struct debian_package {
+    temp_dir out;
+    std::string deb;  // its path; "" when cpack failed
+    command_result made;
+    debian_package() {
+        made = run("cd " + shell_quoted(QM_BUILD_DIR) + " && " + shell_quoted(QM_CPACK) + " -G DEB -B " +
+                   shell_quoted(out.path.string()) + " 2>&1");
+        if (made.status != 0) return;
+        for (const auto& e : fs::directory_iterator(out.path))
+            if (e.path().extension() == ".deb") deb = e.path().string();
+    }
+};
+
+}  // namespace
+
 TEST(install, the_debian_package_holds_the_same_files_and_names_its_libraries) {
     if (run("command -v dpkg-deb >/dev/null").status != 0) GTEST_SKIP() << "dpkg-deb is missing";
-    temp_dir out;
-    command_result made = run("cd " + shell_quoted(QM_BUILD_DIR) + " && " + shell_quoted(QM_CPACK) +
-                              " -G DEB -B " + shell_quoted(out.path.string()) + " 2>&1");
-    ASSERT_EQ(made.status, 0) << made.out;
-    std::string deb;
-    for (const auto& e : fs::directory_iterator(out.path))
-        if (e.path().extension() == ".deb") deb = e.path().string();
-    ASSERT_FALSE(deb.empty()) << made.out;
+    debian_package package;
+    ASSERT_FALSE(package.deb.empty()) << package.made.out;
+    const std::string& deb = package.deb;
 
     // File list: "./usr/bin/quillmark" and so on, one per line, as the
     // last field of `dpkg-deb -c`.
@@ -196,10 +225,15 @@ TEST(install, the_debian_package_holds_the_same_files_and_names_its_libraries) {
         if (line.empty() || line[0] == 'd') continue;  // directories
         files.insert(line.substr(line.rfind(' ') + 1));
     }
-    std::set<std::string> expected = {"./usr/bin/quillmark", "./usr/share/man/man1/quillmark.1",
-                                      "./usr/share/quillmark/demo.are"};
+    std::set<std::string> expected = {"./usr/bin/quillmark", "./usr/share/quillmark/demo.are"};
     for (const auto& f : list_files) expected.insert("./usr/share/quillmark/" + f);
+    for (const auto& f : doc_files) expected.insert("./usr/" + f);
     EXPECT_EQ(files, expected) << listing.out;
+
+    // One version: the package's is the program's, and the changelog's
+    // newest entry is for it.
+    EXPECT_EQ(run("dpkg-deb -f " + shell_quoted(deb) + " Version").out, QM_VERSION "\n");
+    EXPECT_EQ(run("dpkg-deb -f " + shell_quoted(deb) + " Section").out, "editors\n");
 
     command_result depends = run("dpkg-deb -f " + shell_quoted(deb) + " Depends");
     ASSERT_EQ(depends.status, 0);
@@ -218,16 +252,37 @@ TEST(install, the_debian_package_holds_the_same_files_and_names_its_libraries) {
     for (const auto& f : list_files)
         check += "Checking file: " + f + " from " + (root.path / "usr/share/quillmark").string() + "\n";
     EXPECT_EQ(r.out, check);
+    EXPECT_EQ(gunzipped(root.path / "usr/share/doc/quillmark/changelog.gz").rfind("quillmark (" QM_VERSION ") ", 0),
+              0u);
+    EXPECT_EQ(run(shell_quoted((root.path / "usr/bin/quillmark").string()) + " --version").out,
+              "quillmark " QM_VERSION "\n");
+}
+
+// Debian's package checker finds no error and no warning (informational
+// and pedantic notes may stay). The manual page, the changelog and the
+// copyright file, the section and the hardening of the binary are among
+// what it looks at.
+TEST(install, lintian_finds_no_error_or_warning_in_the_debian_package) {
+    if (run("command -v lintian >/dev/null").status != 0) GTEST_SKIP() << "lintian is not installed";
+    debian_package package;
+    ASSERT_FALSE(package.deb.empty()) << package.made.out;
+    // One line per finding, "E: quillmark: tag [where]"; lintian itself
+    // may add a line about running as root, which is no finding.
+    command_result r =
+        run("lintian --fail-on error,warning --display-level '>=warning' " + shell_quoted(package.deb) + " 2>&1");
+    std::string findings;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("E: ", 0) == 0 || line.rfind("W: ", 0) == 0) findings += line + "\n";
+    EXPECT_EQ(findings, "") << r.out;
+    EXPECT_EQ(r.status, 0) << r.out;
 }
 
 namespace {
 
 // The installed manual's source with roff's escaped hyphens as plain ones.
 std::string manual_text(const installed& inst) {
-    std::ifstream in(inst.prefix.path / "share/man/man1/quillmark.1", std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    std::string text = s.str(), out;
+    std::string text = gunzipped(inst.prefix.path / "share/man/man1/quillmark.1.gz"), out;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '-') continue;
         out += text[i];
@@ -267,8 +322,9 @@ TEST(install, the_manual_formats_cleanly) {
     if (run("command -v groff >/dev/null").status != 0) GTEST_SKIP() << "groff is missing";
     installed inst;
     ASSERT_EQ(inst.result.status, 0) << inst.result.out;
-    fs::path page = inst.prefix.path / "share/man/man1/quillmark.1";
-    command_result r = run("groff -man -ww -z -Tutf8 " + shell_quoted(page.string()) + " 2>&1");
+    fs::path page = inst.prefix.path / "share/man/man1/quillmark.1.gz";
+    ASSERT_NE(gunzipped(page), "");
+    command_result r = run("gzip -dc " + shell_quoted(page.string()) + " | groff -man -ww -z -Tutf8 2>&1");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "");
 }

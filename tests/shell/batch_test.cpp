@@ -24,6 +24,7 @@
 
 #include "area/writer.h"
 #include "shell/batch.h"
+#include "shell/version.h"
 #include "support/tmux_session.h"
 
 namespace fs = std::filesystem;
@@ -295,7 +296,7 @@ TEST(BatchCommandLine, HelpVersionAndBadUsage) {
 
     run_result version = run({"--version"}, dir.path());
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "quillmark 1.5\n");
+    EXPECT_EQ(version.out, "quillmark " QM_VERSION "\n");
 
     run_result help = run({"--help"}, dir.path());
     EXPECT_EQ(help.status, 0);

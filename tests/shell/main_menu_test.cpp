@@ -12,6 +12,7 @@
 #include "area/writer.h"
 #include "platform/screen.h"
 #include "shell/main_menu.h"
+#include "shell/version.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ TEST(MainMenu, CreditsShowAndReturnToTheMenuOnCredits) {
     const std::string credits = headless_snapshot(0);
     EXPECT_NE(row_of(credits, 5).find("TOLWEN'S QUILLMARK"), std::string::npos);
     EXPECT_NE(row_of(credits, 6).find("For Envy2.0 Areas"), std::string::npos);
-    EXPECT_NE(row_of(credits, 7).find("Version 1.5"), std::string::npos);
+    EXPECT_NE(row_of(credits, 7).find("Version " QM_VERSION), std::string::npos);
     EXPECT_EQ(row_of(headless_snapshot_attrs(0), 5).substr(32, 18), std::string(18, 'b'));
     EXPECT_EQ(row_of(headless_snapshot_attrs(0), 3).substr(6, 67), std::string(67, '4'));
     // After the key the menu is back with the bar on "Credits" (row 15).

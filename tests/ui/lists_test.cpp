@@ -319,7 +319,7 @@ TEST_F(lists, large_list_pages_through_quickly)
 
 // ---- flag_menu: columns 29..52, rows 6..20, page rows 8..18 (11 items) ----
 
-constexpr int FL = 29, FT = 6, FR = 52, FB = 20;
+constexpr int FL = 29, FT = 6, FR = 52;
 
 TEST_F(lists, flag_menu_shows_marks_in_green_before_cut_items)
 {
