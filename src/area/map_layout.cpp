@@ -474,12 +474,15 @@ private:
             put(col, row, ch, role);
             return;
         }
+        // A stub with its label (or to the window's edge) is a line; one
+        // without is dotted, for a line would seem to join the two rooms.
         bool a_stub = false;
         if (a_shown && a->exits[map_south].present()) {
-            stub_char(a->exits[map_south], col, row, '|');
+            stub_char(a->exits[map_south], col, row, spans_gap(*a, map_south) ? '|' : ':');
             a_stub = true;
         }
-        if (b_shown && b->exits[map_north].present()) stub_char(b->exits[map_north], a_stub ? col + 1 : col, row, '|');
+        if (b_shown && b->exits[map_north].present())
+            stub_char(b->exits[map_north], a_stub ? col + 1 : col, row, spans_gap(*b, map_north) ? '|' : ':');
     }
 
     // The label of a stub, in the neighbouring cell when it is free.

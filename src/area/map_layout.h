@@ -158,10 +158,10 @@ map_layout lay_out_map(const map_source& source, int start, const map_window& wi
 // Exit marks: '-' and '|' lines; a door in the middle of a line as '+' (open
 // or no reset), '#' (closed), '=' (locked); a one-way exit as an arrowhead
 // '>' '<' 'v' '^' on the side of the room it leads to (role conflict). An
-// exit not drawn to its neighbour shows one stub character next to its room,
-// and, when the next cell is free, a label in it: "(3054)" for a room of
-// another area, "[3054]" for a room of the area drawn elsewhere or not
-// placed. Characters are CP437 bytes: the marks are ASCII, titles are the
+// exit not drawn to its neighbour is a stub: when the next cell is free, a
+// line to a label in it, "(3054)" for a room of another area, "[3054]" for a
+// room of the area drawn elsewhere or not placed; else one character beside
+// its room, '-' or ':'. Characters are CP437 bytes: the marks are ASCII, titles are the
 // area's bytes with control bytes as blanks.
 inline constexpr int map_cell_cols = 8;
 inline constexpr int map_cell_rows = 2;

@@ -1,6 +1,8 @@
 // Small room graphs and generated areas for the map tests.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <map>
 #include <random>
@@ -130,4 +132,55 @@ inline std::string map_rows(const map_picture& p, bool roles) {
         out += row + "\n";
     }
     return out;
+}
+
+// The highlighted room is always drawn, whole, once, and nothing else is
+// highlighted.
+inline void expect_highlight(const map_view& v) {
+    const map_picture p = v.picture();
+    ASSERT_EQ(p.cols, 80);
+    ASSERT_EQ(p.rows, 25);
+    ASSERT_EQ(p.chars.size(), 2000u);
+    int found = 0;
+    for (const map_drawn_room& d : p.drawn) {
+        ASSERT_GE(d.col, 0);
+        ASSERT_GE(d.row, 0);
+        ASSERT_LE(d.col + map_cell_cols, 80);
+        ASSERT_LE(d.row + map_cell_rows, 25);
+        if (d.vnum != v.current()) continue;
+        ++found;
+        const std::string vnum = std::to_string(d.vnum);
+        EXPECT_EQ(p.row_text(d.row).substr(d.col, vnum.size()), vnum);
+        EXPECT_EQ(p.role(d.col, d.row), map_role::current);
+    }
+    ASSERT_EQ(found, 1) << "room " << v.current();
+    int current_cells = 0;
+    for (map_role r : p.roles) current_cells += r == map_role::current;
+    EXPECT_GT(current_cells, 8);
+    EXPECT_LE(current_cells, map_cell_cols * map_cell_rows);
+}
+
+// Presses random arrows and PgUp/PgDn, now and then jumping to one of
+// `vnums` as the walk-through does, and checks the highlight after every
+// key. Returns the number of keys that moved it.
+inline int walk_randomly(map_view& v, const std::vector<int>& vnums, uint32_t seed, int steps) {
+    std::mt19937 rng(seed);
+    int moved = 0;
+    for (int step = 0; step < steps; ++step) {
+        const int before = v.current();
+        const bool ok = v.move(static_cast<int>(rng() % map_dir_count));
+        moved += ok;
+        if (!ok) {
+            EXPECT_EQ(v.current(), before);
+        }
+        if (step % 500 == 499) {
+            EXPECT_TRUE(v.go_to(vnums[rng() % vnums.size()]));
+        }
+        expect_highlight(v);
+        if (::testing::Test::HasFailure()) {
+            ADD_FAILURE() << "after step " << step << " (seed " << seed << ")";
+            break;
+        }
+    }
+    return moved;
 }

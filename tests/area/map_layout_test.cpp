@@ -296,17 +296,19 @@ TEST(map_picture, golden_pictures) {
 }
 
 // A room of the area drawn elsewhere gets a "[vnum]" label in a free cell,
-// and a title's control bytes show as blanks.
+// or a dotted stub when there is none; a title's control bytes show as
+// blanks.
 TEST(map_picture, a_misplaced_exit_is_labelled_where_a_cell_is_free) {
     map_graph g;
     g.room(1, "A\tB\x01").two(1, map_east, 2).two(2, map_north, 3).one(3, map_west, 4).room(4);
     g.one(1, map_south, 2);   // 2 is east, not south
+    g.one(4, map_south, 2);   // 1's cell is taken: no room for a label
     const map_picture p = map_view(g.source(), 1, 63, 11).picture();
     EXPECT_EQ(map_rows(p, false),
               "\n"
               "                           4       <--3\n"
-              "                                      !\n"
-              "                                         |\n"
+              "                           !          !\n"
+              "                              :          |\n"
               "                           1       ---2\n"
               "                           !A B\n"
               "                              |\n"
@@ -315,6 +317,7 @@ TEST(map_picture, a_misplaced_exit_is_labelled_where_a_cell_is_free) {
     EXPECT_EQ(p.role(30, 6), map_role::conflict);   // the stub
     EXPECT_EQ(p.role(27, 7), map_role::conflict);   // its label
     EXPECT_EQ(p.role(35, 1), map_role::conflict);   // 3's way west is one-way
+    EXPECT_EQ(p.role(30, 3), map_role::conflict);   // 4's way south
 }
 
 TEST(map_picture, a_screen_shows_seven_cells_by_eight_around_the_centre) {
@@ -402,54 +405,14 @@ TEST(map_view, the_layout_stays_while_the_highlight_keeps_off_the_edge) {
     EXPECT_EQ(v.layout().start(), v.current());
 }
 
-// The highlighted room is always drawn, whole, once, and nothing else is
-// highlighted.
-void expect_highlight(const map_view& v) {
-    const map_picture p = v.picture();
-    ASSERT_EQ(p.cols, 80);
-    ASSERT_EQ(p.rows, 25);
-    ASSERT_EQ(p.chars.size(), 2000u);
-    int found = 0;
-    for (const map_drawn_room& d : p.drawn) {
-        ASSERT_GE(d.col, 0);
-        ASSERT_GE(d.row, 0);
-        ASSERT_LE(d.col + map_cell_cols, 80);
-        ASSERT_LE(d.row + map_cell_rows, 25);
-        if (d.vnum != v.current()) continue;
-        ++found;
-        const std::string vnum = std::to_string(d.vnum);
-        EXPECT_EQ(p.row_text(d.row).substr(d.col, vnum.size()), vnum);
-        EXPECT_EQ(p.role(d.col, d.row), map_role::current);
-    }
-    ASSERT_EQ(found, 1) << "room " << v.current();
-    int current_cells = 0;
-    for (map_role r : p.roles) current_cells += r == map_role::current;
-    EXPECT_GT(current_cells, 8);
-    EXPECT_LE(current_cells, map_cell_cols * map_cell_rows);
-}
-
 TEST(map_view, a_random_walk_never_loses_the_highlight) {
     for (uint32_t seed : {1u, 2u, 3u}) {
-        SCOPED_TRACE(seed);
         const map_graph g = rough_area(50, seed);
-        std::mt19937 rng(seed);
-        map_view v(g.source(), g.rooms.begin()->first, 80, 25);
-        int moved = 0;
-        for (int step = 0; step < 3000; ++step) {
-            const int before = v.current();
-            const bool ok = v.move(static_cast<int>(rng() % map_dir_count));
-            moved += ok;
-            if (!ok) {
-                ASSERT_EQ(v.current(), before);
-            }
-            // Now and then jump, as the walk-through does.
-            if (step % 500 == 499) {
-                ASSERT_TRUE(v.go_to(std::next(g.rooms.begin(), rng() % g.rooms.size())->first));
-            }
-            expect_highlight(v);
-            if (HasFatalFailure()) return;
-        }
-        EXPECT_GT(moved, 1000);
+        std::vector<int> vnums;
+        for (const auto& [vnum, r] : g.rooms) vnums.push_back(vnum);
+        map_view v(g.source(), vnums.front(), 80, 25);
+        EXPECT_GT(walk_randomly(v, vnums, seed, 3000), 1000);
+        if (HasFailure()) return;
     }
 }
 
