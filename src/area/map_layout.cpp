@@ -536,19 +536,18 @@ bool map_view::comfortable(const map_cell& c) const {
     return c.x > -r.left && c.x < r.right && c.y > -r.up && c.y < r.down;
 }
 
-bool map_view::move(int dir) {
-    if (dir < 0 || dir >= map_dir_count) return false;
-    const map_cell* here = layout_.find(current_);
-    if (!here) return false;
+int map_step(const map_layout& layout, int from, int dir) {
+    const map_cell* here = layout.find(from);
+    if (!here || dir < 0 || dir >= map_dir_count) return 0;
     const map_link_info& e = here->exits[dir];
-    int target = 0;
-    if (dir >= map_compass_count) {
-        if (e.link == map_link::level) target = e.to_room;
-    } else if (e.link == map_link::adjacent || e.link == map_link::elsewhere) {
-        target = e.to_room;
-    } else if (const map_cell* next = layout_.at(here->x + step_x[dir], here->y + step_y[dir])) {
-        target = next->vnum;
-    }
+    if (dir >= map_compass_count) return e.link == map_link::level ? e.to_room : 0;
+    if (e.link == map_link::adjacent || e.link == map_link::elsewhere) return e.to_room;
+    const map_cell* next = layout.at(here->x + step_x[dir], here->y + step_y[dir]);
+    return next ? next->vnum : 0;
+}
+
+bool map_view::move(int dir) {
+    const int target = map_step(layout_, current_, dir);
     if (!target) return false;
     const map_cell* there = layout_.find(target);
     if (dir < map_compass_count && there && comfortable(*there)) {

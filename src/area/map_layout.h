@@ -225,6 +225,14 @@ std::string map_exit_summary(const map_cell& room);
 std::string map_conflict_text(const map_cell& room);
 
 // ---- moving through the map ----
+
+// Where a key takes the highlight from placed room `from`: an arrow (north,
+// east, south, west) to the room its exit that way leads to when the area
+// has it (wherever it is drawn, or not drawn), else to the room drawn in the
+// neighbouring cell; PgUp / PgDn (up, down) to the room its exit leads to.
+// 0 when there is nowhere to go.
+int map_step(const map_layout& layout, int from, int dir);
+
 //
 // The highlighted room and the layout around it. The layout stays while the
 // highlight moves inside the picture's inner part; a move to a room near the
@@ -237,10 +245,8 @@ public:
     int current() const { return current_; }
     const map_layout& layout() const { return layout_; }
 
-    // Arrow keys (north, east, south, west): to the room the exit in that
-    // direction leads to when the area has it, else to the room drawn in the
-    // neighbouring cell. PgUp / PgDn (up, down): to the room the exit leads
-    // to. False, and no change, when there is nowhere to go.
+    // An arrow or PgUp / PgDn, as map_step: false, and no change, when there
+    // is nowhere to go.
     bool move(int dir);
     // Highlights room `vnum`, laid out around it; false when the area has no
     // such room (nothing changes).

@@ -388,6 +388,21 @@ TEST(map_view, arrows_follow_exits_then_neighbouring_cells) {
     EXPECT_EQ(v.current(), 5);
 }
 
+// An exit to a room pushed off its cell still leads there.
+TEST(map_view, an_arrow_reaches_a_displaced_room) {
+    map_graph g;
+    g.two(100, map_east, 101).two(100, map_south, 102).two(101, map_south, 103).two(102, map_east, 104);
+    map_view v(g.source(), 100, 80, 25);
+    EXPECT_EQ(map_step(v.layout(), 102, map_east), 104);
+    EXPECT_EQ(v.layout().find(104)->x, 2);
+    ASSERT_TRUE(v.move(map_south));
+    ASSERT_TRUE(v.move(map_east));
+    EXPECT_EQ(v.current(), 104);
+    EXPECT_EQ(v.layout().start(), 100);   // the same layout, 104 two cells on
+    EXPECT_EQ(map_step(v.layout(), 104, map_up), 0);
+    EXPECT_EQ(map_step(v.layout(), 999, map_east), 0);
+}
+
 TEST(map_view, the_layout_stays_while_the_highlight_keeps_off_the_edge) {
     const map_graph g = grid_area(40);
     const int centre = 1 + 20 + 20 * 40;
