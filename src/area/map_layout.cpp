@@ -115,7 +115,7 @@ public:
                 if (!placed && crowded.insert(to).second) l.crowded_out_.push_back(to);
             }
         }
-        // A crowded-out room that a later room placed is not left out.
+        // A crowded-out room that a later room placed is no longer listed.
         std::erase_if(l.crowded_out_, [&](int v) { return l.by_vnum_.count(v) != 0; });
         for (map_cell& c : l.rooms_) link(c, *cache_.get(c.vnum));
         return std::move(l);

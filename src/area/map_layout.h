@@ -161,8 +161,8 @@ map_layout lay_out_map(const map_source& source, int start, const map_window& wi
 // exit not drawn to its neighbour is a stub: when the next cell is free, a
 // line to a label in it, "(3054)" for a room of another area, "[3054]" for a
 // room of the area drawn elsewhere or not placed; else one character beside
-// its room, '-' or ':'. Characters are CP437 bytes: the marks are ASCII, titles are the
-// area's bytes with control bytes as blanks.
+// its room, '-' or ':'. Characters are CP437 bytes: the marks are ASCII,
+// titles are the area's bytes with control bytes as blanks.
 inline constexpr int map_cell_cols = 8;
 inline constexpr int map_cell_rows = 2;
 inline constexpr int map_pitch_x = 11;
@@ -233,7 +233,6 @@ std::string map_conflict_text(const map_cell& room);
 // 0 when there is nowhere to go.
 int map_step(const map_layout& layout, int from, int dir);
 
-//
 // The highlighted room and the layout around it. The layout stays while the
 // highlight moves inside the picture's inner part; a move to a room near the
 // edge, beyond it, or on another level lays the map out again around that
