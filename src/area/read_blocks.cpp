@@ -110,7 +110,7 @@ read_result read_blocks(area_class& area, read_context& cx) {
         }
         if (!read_word(in, word)) break;
         if (word == "AREA") {
-            if (read_string(in, word)) area.area_string = word;
+            read_string(in, area.area_string);
         } else if (word == "HELPS") {
             area.read_helps(cx);
         } else if (word == "MOBILES") {

@@ -176,8 +176,11 @@ uint32_t read_sum(text_input& in, bool signed_ok, const char* message) {
 
 int read_letter(text_input& in) { return skip_space(in); }
 
-bool read_string(text_input& in, std::string& out) {
+bool read_string(text_input& in, std::string& out) { return read_string(in, out, nullptr); }
+
+bool read_string(text_input& in, std::string& out, std::string* ending) {
     out.clear();
+    if (ending) ending->clear();
     int c = skip_space(in);
     if (c == end_of_file) {
         in.fail(msg_eof_string);
@@ -192,12 +195,20 @@ bool read_string(text_input& in, std::string& out) {
     }
     size_t end = out.size();
     while (end > 0 && is_space_char(static_cast<unsigned char>(out[end - 1]))) --end;
+    if (ending) ending->assign(out, end, std::string::npos);
     out.resize(end);
     if (out.size() > size_t(max_text_length)) {
         in.fail(msg_string_too_long);
         out.clear();
         return false;
     }
+    return true;
+}
+
+bool read_string(text_input& in, file_string& field) {
+    std::string text, ending;
+    if (!read_string(in, text, &ending)) return false;
+    field.set_read(std::move(text), std::move(ending));
     return true;
 }
 

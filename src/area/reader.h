@@ -155,8 +155,13 @@ inline bool is_digit_char(int c) { return c >= '0' && c <= '9'; }
 // Skips whitespace and yields the next character (end_of_file at the end).
 int read_letter(text_input& in);
 // Skips whitespace and reads up to and including the next '~'; `out` gets
-// the characters before it without trailing whitespace. False on a fault.
+// the characters before it without trailing whitespace, and `ending` (when
+// given) that trailing whitespace, line ends as '\n'. False on a fault.
 bool read_string(text_input& in, std::string& out);
+bool read_string(text_input& in, std::string& out, std::string* ending);
+// The same into a record's text field, which keeps the ending for the
+// writer (file_string).
+bool read_string(text_input& in, file_string& field);
 // Skips whitespace and reads up to the next whitespace (put back). False on
 // a fault.
 bool read_word(text_input& in, std::string& out);

@@ -53,10 +53,10 @@ void room_name(area_writer& out, int vnum) { out.room_name(vnum); }
 void write_extra_descs(area_writer& out, const extra_desc_rec* e) {
     for (; e; e = e->next) {
         out.put("E\n");
-        out.put(e->keywords);
-        out.put("~\n");
-        out.put(e->description);
-        out.put("\n~\n");
+        out.put_string(e->keywords, "");
+        out.put('\n');
+        out.put_string(e->description, "\n");
+        out.put('\n');
     }
 }
 
@@ -65,24 +65,24 @@ void write_extra_descs(area_writer& out, const extra_desc_rec* e) {
 void help_class::write(area_writer& out) const {
     out.num(level);
     out.put(' ');
-    out.put(keywords);
-    out.put("~\n");
-    out.put(text);
-    out.put("\n~\n");
+    out.put_string(keywords, "");
+    out.put('\n');
+    out.put_string(text, "\n");
+    out.put('\n');
 }
 
 void mob_class::write(area_writer& out) const {
     out.put('#');
     out.num(vnum);
     out.put('\n');
-    out.put(names);
-    out.put("~\n");
-    out.put(short_desc);
-    out.put("~\n");
-    out.put(long_desc);
-    out.put("\n~\n");
-    out.put(look_desc);
-    out.put("\n~\n");
+    out.put_string(names, "");
+    out.put('\n');
+    out.put_string(short_desc, "");
+    out.put('\n');
+    out.put_string(long_desc, "\n");
+    out.put('\n');
+    out.put_string(look_desc, "\n");
+    out.put('\n');
     out.flags(action_flags);
     out.put(' ');
     out.flags(affect_flags);
@@ -92,10 +92,10 @@ void mob_class::write(area_writer& out) const {
     out.num(level);
     out.put(" 0 0 0d0+0 0d0+0\n0 0\n8 ");
     if (race)
-        out.put(*race);
+        out.put_string(race, "");
     else
-        out.put("Human");
-    out.put("~ ");
+        out.put("Human~");
+    out.put(' ');
     out.num(sex);
     out.put('\n');
 }
@@ -167,15 +167,15 @@ void game_line(area_writer& out, int vnum, const game_rec& g, const opt_string* 
 }  // namespace
 
 void mob_class::write_shop(area_writer& out) const {
-    if (shop) shop_line(out, vnum, *shop, &short_desc);
+    if (shop) shop_line(out, vnum, *shop, &short_desc.value());
 }
 
 void mob_class::write_special(area_writer& out) const {
-    if (spec_fun) special_line_text(out, vnum, spec_fun, &short_desc);
+    if (spec_fun) special_line_text(out, vnum, spec_fun, &short_desc.value());
 }
 
 void mob_class::write_game(area_writer& out) const {
-    if (game) game_line(out, vnum, *game, &short_desc);
+    if (game) game_line(out, vnum, *game, &short_desc.value());
 }
 
 std::string obj_class::spell_name(int number, const spell_table& spells) {
@@ -202,14 +202,14 @@ void obj_class::write(area_writer& out) const {
     out.put('#');
     out.num(vnum);
     out.put('\n');
-    out.put(names);
-    out.put("~\n");
-    out.put(short_desc);
-    out.put("~\n");
-    out.put(long_desc);
-    out.put("~\n");
-    out.put(action_desc);
-    out.put("~\n");
+    out.put_string(names, "");
+    out.put('\n');
+    out.put_string(short_desc, "");
+    out.put('\n');
+    out.put_string(long_desc, "");
+    out.put('\n');
+    out.put_string(action_desc, "");
+    out.put('\n');
     out.num(item_type);
     out.put(' ');
     out.flags(flags);
@@ -243,10 +243,10 @@ void room_class::write(area_writer& out) const {
     out.put('#');
     out.num(vnum);
     out.put('\n');
-    out.put(title);
-    out.put("~\n");
-    out.put(description);
-    out.put("\n~\n");
+    out.put_string(title, "");
+    out.put('\n');
+    out.put_string(description, "\n");
+    out.put('\n');
     out.num(vnum / 100);
     out.put(' ');
     out.flags(flags);
@@ -259,10 +259,10 @@ void room_class::write(area_writer& out) const {
         out.put('D');
         out.num(d);
         out.put('\n');
-        out.put(e.description);
-        out.put("\n~\n");
-        out.put(e.keywords);
-        out.put("~\n");
+        out.put_string(e.description, "\n");
+        out.put('\n');
+        out.put_string(e.keywords, "");
+        out.put('\n');
         out.num(e.door_type);
         out.put(' ');
         out.num(e.key);
@@ -404,8 +404,8 @@ void write_whole_area(const area_class& area, area_writer& out) {
         return;
     }
     out.put("\n#AREA ");
-    out.put(area.area_string);
-    out.put("~\n");
+    out.put_string(area.area_string, "");
+    out.put('\n');
     // -105 is no_recall's 16-bit pattern read as signed: no recall either.
     if (area.recall != no_recall && area.recall != -105) {
         out.put("\n\n#RECALL  ");

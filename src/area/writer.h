@@ -93,6 +93,17 @@ public:
         if (s) text += *s;
     }
     void put(char c) { text += c; }
+    // A record's text field and its '~': the text, then the ending it was
+    // read with while the text is unchanged, else the field's usual ending
+    // (`usual_ending`, "" or "\n").
+    void put_string(const file_string& s, const char* usual_ending) {
+        if (s) text += *s;
+        if (const std::string* kept = s.kept_ending())
+            text += *kept;
+        else
+            text += usual_ending;
+        text += '~';
+    }
     void num(int v);
     void flags(uint32_t v);
 

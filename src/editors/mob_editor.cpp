@@ -87,8 +87,10 @@ int mob_class::edit() {
 }
 
 void mob_class::copy_from(const mob_class& source) {
-    auto take = [](opt_string& to, const opt_string& from) {
-        if (from) to = *from;
+    // A text goes over with the ending it was read with, so the copy reads
+    // in the game as the original does.
+    auto take = [](auto& to, const auto& from) {
+        if (from) to = from;
     };
     take(names, source.names);
     take(short_desc, source.short_desc);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "area/file_string.h"
 #include "ui/edit.h"
 #include "ui/shared.h"
 
@@ -59,7 +60,7 @@ inline int one_line_field_limit(const opt_string& text) {
 
 // Edits a one-line field in place through the text editor under the title
 // word `title`, with the line limit above.
-inline void edit_one_line_field(opt_string& field, const char* title) {
+inline void edit_one_line_field(file_string& field, const char* title) {
     int lines = one_line_field_limit(field);
     field = edit_text(std::move(field), lines, title);
 }

@@ -52,7 +52,7 @@ const char* door_state_text(const reset_class* door_reset) {
 namespace {
 
 // A text that holds nothing but white space counts as absent.
-void drop_if_blank(opt_string& s) {
+void drop_if_blank(file_string& s) {
     if (!s) return;
     for (unsigned char c : *s)
         if (!std::isspace(c)) return;
