@@ -131,6 +131,9 @@ read_result read_blocks(area_class& area, read_context& cx) {
         } else if (word == "GAMES") {
             area.read_games(cx);
         } else if (word == "$") {
+            // Builders leave notes after the end: they go back as they were.
+            area.text_after_end.emplace();
+            in.take_rest(*area.text_after_end);
             done = true;
         } else {
             in.fail(msg_unknown_block);

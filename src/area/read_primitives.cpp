@@ -129,6 +129,15 @@ bool text_input::take_through(char stop, std::string& out) {
     }
 }
 
+void text_input::take_rest(std::string& out) {
+    last_len_ = 0;
+    last_newline_ = false;
+    do {
+        out.append(buf_, pos_, end_ - pos_);
+        pos_ = end_;
+    } while (refill());
+}
+
 void text_input::fail(const char* message) {
     if (failed_) return;
     failed_ = true;
@@ -242,6 +251,17 @@ bool skip_to_eol(text_input& in) {
             return false;
         }
     }
+}
+
+bool read_to_eol(text_input& in, std::string& out) {
+    out.clear();
+    if (!in.take_through('\n', out)) {
+        in.fail(msg_eof_line);
+        return false;
+    }
+    ++line_number;   // the newline that ended the line
+    while (!out.empty() && out.back() == '\r') out.pop_back();
+    return true;
 }
 
 void parse_error(const std::string& message, long line) {

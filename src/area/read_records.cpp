@@ -222,9 +222,13 @@ bool area_class::read_resets(read_context& cx) {
     for (;;) {
         int letter = read_letter(in);
         switch (letter) {
-        case '*':
-            if (!skip_to_eol(in)) return false;
+        case '*': {
+            // A builder's comment line keeps its place among the resets.
+            std::string text;
+            if (!read_to_eol(in, text)) return false;
+            (new reset_class('*'))->comment = std::move(text);
             break;
+        }
         case 'D':
         case 'E':
         case 'G':

@@ -113,6 +113,10 @@ public:
     // is put back by a following unget().
     bool take_through(char stop, std::string& out);
 
+    // Everything that is left, byte for byte (no line ends changed, no
+    // lines counted), into `out`.
+    void take_rest(std::string& out);
+
     // True when the first line end of the input is CR LF.
     bool first_line_end_is_crlf() const { return crlf_; }
 
@@ -174,6 +178,8 @@ uint32_t read_flags(text_input& in);
 // Consumes everything up to and including the next newline. False (a
 // fault) when the input ends first.
 bool skip_to_eol(text_input& in);
+// The same, with what stood before the newline (its CRs left out) in `out`.
+bool read_to_eol(text_input& in, std::string& out);
 
 // The fatal report: light grey, normal cursor, the screen cleared when the
 // list check is over, "%s\nLine #%i\n\n" on standard output, exit status 1

@@ -21,6 +21,8 @@ bool area_writer::flush() {
     if (!sink_failed_ && !text.empty())
         sink_failed_ = !sink_(style_ == line_end_style::lf ? text : apply_line_ends(text, style_));
     text.clear();
+    if (!sink_failed_ && !raw_end_.empty()) sink_failed_ = !sink_(raw_end_);
+    raw_end_.clear();
     return !sink_failed_;
 }
 
@@ -275,6 +277,12 @@ void room_class::write(area_writer& out) const {
 }
 
 void reset_class::write(area_writer& out) const {
+    if (letter == '*') {
+        out.put('*');
+        out.put(comment);
+        out.put('\n');
+        return;
+    }
     out.put(letter);
     out.put(" 0 ");
     out.num(arg1);
@@ -356,8 +364,7 @@ size_t text_size_hint() {
         for (const exit_rec& e : r->exits) n += 48 + length(e.description) + length(e.keywords);
     }
     // A reset line with the names of up to two records in its comment.
-    for (reset_class* list : {door_resets, r_resets, obj_resets, put_resets, mob_resets})
-        for (const reset_class* r = list; r; r = r->next) n += 96;
+    for (const reset_class* r = reset_sequence; r; r = r->seq_next) n += 96 + r->comment.size();
     return n;
 }
 
@@ -383,6 +390,16 @@ std::string area_class::area_text() const {
 
 namespace {
 
+// The end block, and what followed it in the file that was read.
+void write_end(const area_class& area, area_writer& out) {
+    if (!area.text_after_end) {
+        out.put("#$\n\n");
+        return;
+    }
+    out.put("#$");
+    out.end_with_raw(*area.text_after_end);
+}
+
 // The whole area, block by block, into `out`.
 void write_whole_area(const area_class& area, area_writer& out) {
     // A file of help entries alone (the game's help files) is written as it
@@ -390,8 +407,7 @@ void write_whole_area(const area_class& area, area_writer& out) {
     // would make the game list a further, empty area; and without one the
     // other blocks may not stand there at all, for the game refuses a
     // "#RESETS" block (even an empty one) before it has seen an "#AREA".
-    const bool help_file = help_list && !area.area_string && !mob_list && !obj_list && !room_list &&
-                           !mob_resets && !obj_resets && !put_resets && !door_resets && !r_resets &&
+    const bool help_file = help_list && !area.area_string && !mob_list && !obj_list && !room_list && !reset_sequence &&
                            area.orphan_shops.empty() && area.orphan_specials.empty() &&
                            area.orphan_games.empty() && (area.recall == no_recall || area.recall == -105);
     if (help_file) {
@@ -400,7 +416,8 @@ void write_whole_area(const area_class& area, area_writer& out) {
             h->write(out);
             out.record_done();
         }
-        out.put("0 $~\n\n\n#$\n\n");
+        out.put("0 $~\n\n\n");
+        write_end(area, out);
         return;
     }
     out.put("\n#AREA ");
@@ -436,11 +453,10 @@ void write_whole_area(const area_class& area, area_writer& out) {
         out.record_done();
     }
     out.put("#0\n\n\n#RESETS\n");
-    for (reset_class* list : {door_resets, r_resets, obj_resets, put_resets, mob_resets}) {
-        for (const reset_class* r = list; r; r = r->next) {
-            r->write(out);
-            out.record_done();
-        }
+    // In the order the game runs them, the builder's comments among them.
+    for (const reset_class* r = reset_sequence; r; r = r->seq_next) {
+        r->write(out);
+        out.record_done();
     }
 
     // Lines kept for mobiles that the area does not define go first: when the
@@ -469,7 +485,8 @@ void write_whole_area(const area_class& area, area_writer& out) {
             out.record_done();
         }
     }
-    out.put("S\n\n#$\n\n");
+    out.put("S\n\n");
+    write_end(area, out);
 }
 
 }  // namespace
@@ -478,8 +495,11 @@ std::string area_class::area_text(const spell_table& spells) const {
     area_writer out(spells);
     out.text.reserve(text_size_hint());
     write_whole_area(*this, out);
-    if (line_ends == line_end_style::lf) return std::move(out.text);   // no copy of the whole text
-    return apply_line_ends(out.text, line_ends);
+    if (line_ends == line_end_style::lf) {
+        out.text += out.raw_end();
+        return std::move(out.text);   // no copy of the whole text
+    }
+    return apply_line_ends(out.text, line_ends) + out.raw_end();
 }
 
 bool write_area_text(const area_class& area, const spell_table& spells, const area_writer::sink_type& sink) {

@@ -106,6 +106,10 @@ public:
     }
     void num(int v);
     void flags(uint32_t v);
+    // Bytes that end the file as they are, after the text and untouched by
+    // its line ends (what a loaded file had after "#$").
+    void end_with_raw(std::string bytes) { raw_end_ = std::move(bytes); }
+    const std::string& raw_end() const { return raw_end_; }
 
     // The comment names of mobile, object and room `vnum`.
     void mob_name(int vnum) { mobs_.put(text, vnum); }
@@ -119,6 +123,7 @@ private:
     sink_type sink_;
     line_end_style style_ = line_end_style::lf;
     bool sink_failed_ = false;
+    std::string raw_end_;
     comment_names mobs_;
     comment_names objs_;
     comment_names rooms_;

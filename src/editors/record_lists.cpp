@@ -147,7 +147,7 @@ struct mob_reset_ops {
     record* nth(int i) { return nth_mob_reset(i); }
     int edit(record* r) { return r->edit_mob_reset(); }
     void copy(record*) {}
-    void destroy(record* r) { delete_mob_reset_group(r); }
+    void destroy(record* r) { destroy_reset_group(r); }
 };
 
 struct obj_reset_ops {
@@ -189,14 +189,6 @@ std::string obj_reset_list_text() {
 std::string put_reset_list_text() {
     vnum_index<obj_class> objects(obj_list);
     return reset_list_text(put_resets, false, objects, objects);
-}
-
-void delete_mob_reset_group(reset_class* m) {
-    while (reset_class* r = m->next) {
-        if (r->letter == 'M') break;
-        delete r;   // unlinks it from mob_resets, so m->next moves on
-    }
-    delete m;
 }
 
 void area_class::edit_mobiles() { run_list(mob_look, mob_ops{*this}); }

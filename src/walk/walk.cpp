@@ -284,11 +284,6 @@ obj_class* area_class::find_room_object(target_spec& target, room_class* room) {
     return r ? find_obj(r->arg1) : nullptr;
 }
 
-void destroy_mob_group(reset_class* m) {
-    while (m->next && m->next->letter != 'M') delete m->next;
-    delete m;
-}
-
 void area_class::set_room_defaults(room_class* room) {
     room->title = std::string("A Room");
     room->description = std::string("You see an empty room.");

@@ -50,9 +50,6 @@ bool names_hold(const opt_string& names, const std::string& keyword);
 reset_class* find_room_mob_reset(area_class::target_spec& target, room_class* room);
 // The same for the 'O' resets and their objects.
 reset_class* find_room_obj_reset(area_class::target_spec& target, room_class* room);
-// Destroys the resets of an 'M' reset's group (its 'E' and 'G' resets up to
-// the next 'M') and then the 'M' reset itself.
-void destroy_mob_group(reset_class* m);
 
 // ---- texts ----
 

@@ -88,4 +88,85 @@ TEST_F(fidelity, AnEditedStringTakesTheFieldsUsualEndingAndTheSameTextKeepsItsOw
     EXPECT_NE(t.find("North.~\ndoor ~\n"), std::string::npos) << t;
 }
 
+// Resets of every letter in a mixed order, with whole-line comments among
+// them; the comment after each reset line is the writer's own.
+const std::string mixed_resets =
+    "\n#AREA R~\n"
+    "\n\n#MOBILES\n"
+    "#1200\nguard~\nthe guard~\nA guard.\n~\nA guard.\n~\n0 0 0 S\n1 0 0 0d0+0 0d0+0\n0 0\n8 Human~ 1\n"
+    "#0\n\n\n#OBJECTS\n"
+    "#1201\nsword~\na sword~\nA sword.~\n~\n5 0 1\n0~ 0~ 0~ 0~\n1 1000 0\n"
+    "#1202\nchest~\na chest~\nA chest.~\n~\n15 0 1\n10~ 0~ 0~ 0~\n1 1000 0\n"
+    "#0\n\n\n#ROOMS\n"
+    "#1200\nThe Gate~\nA gate.\n~\n12 0 1\nD0\n\n~\n~\n1 0 1200\nS\n"
+    "#0\n\n\n#RESETS\n"
+    "* The gate first\n"
+    "O 0 1202 1 1200  * a chest -> The Gate\n"
+    "M 0 1200 1 1200  * the guard -> The Gate\n"
+    "*   and what he wears\n"
+    "E 0 1201 1 16  * a sword\n"
+    "P 0 1201 1 1202  * a sword -> a chest\n"
+    "G 0 1201 1  * a sword\n"
+    "D 0 1200 0 1  * The Gate\n"
+    "O 0 1201 1 1200  * a sword -> The Gate\n"
+    "R 0 1200 6  * The Gate\n"
+    "*\n"
+    "S\n\n\n#SHOPS\n0\n\n\n#SPECIALS\nS\n\n#$";
+
+std::string letters_of(const reset_class* head) {
+    std::string s;
+    for (const reset_class* r = head; r; r = r->next) s += r->letter + std::to_string(r->arg1) + " ";
+    return s;
+}
+
+TEST_F(fidelity, ResetsAndCommentsKeepTheirOrderAndTheTextAfterTheEndStays) {
+    const std::string tail = "\nBuilt by Someone.\r\n  Ask before changing.\n\n";
+    load(mixed_resets + tail);
+    EXPECT_EQ(saved(), mixed_resets + tail);
+    // Each letter's list runs in the order of the file.
+    EXPECT_EQ(letters_of(mob_resets), "M1200 E1201 G1201 ");
+    EXPECT_EQ(letters_of(obj_resets), "O1202 O1201 ");
+    EXPECT_EQ(letters_of(put_resets), "P1201 ");
+    EXPECT_EQ(letters_of(door_resets), "D1200 ");
+    EXPECT_EQ(letters_of(r_resets), "R1200 ");
+
+    // A file that ends right at "#$" ends there again; a new area ends with
+    // two line ends (CR LF ones, a new area's).
+    load(mixed_resets);
+    EXPECT_EQ(saved(), mixed_resets);
+    area.clear_area();
+    const std::string fresh = saved();
+    EXPECT_EQ(fresh.substr(fresh.size() - 6), "#$\r\n\r\n");
+}
+
+TEST_F(fidelity, NewResetsGoToTheEndAndANewEquipmentResetRightAfterItsMobile) {
+    load(mixed_resets);
+    auto* o = new reset_class('O');
+    o->arg1 = 1202;
+    o->arg3 = 1200;
+    // The give reset made in the mobile reset form comes first in its group,
+    // before the put reset that stands between the mobile and its equipment.
+    auto* g = new reset_class('G', mob_resets);
+    g->arg1 = 1202;
+    delete put_resets;
+    const std::string t = saved();
+    const std::string expected =
+        "#RESETS\n"
+        "* The gate first\n"
+        "O 0 1202 1 1200  * a chest -> The Gate\n"
+        "M 0 1200 1 1200  * the guard -> The Gate\n"
+        "G 0 1202 1  * a chest\n"
+        "*   and what he wears\n"
+        "E 0 1201 1 16  * a sword\n"
+        "G 0 1201 1  * a sword\n"
+        "D 0 1200 0 1  * The Gate\n"
+        "O 0 1201 1 1200  * a sword -> The Gate\n"
+        "R 0 1200 6  * The Gate\n"
+        "*\n"
+        "O 0 1202 1 1200  * a chest -> The Gate\n"
+        "S\n";
+    EXPECT_NE(t.find(expected), std::string::npos) << t;
+    EXPECT_EQ(letters_of(mob_resets), "M1200 G1202 E1201 G1201 ");
+}
+
 }  // namespace
