@@ -57,7 +57,6 @@ bool read_strings(text_input& in, std::initializer_list<file_string*> fields) {
 // ---- "#MOBILES" ----
 
 bool area_class::read_mobiles(read_context& cx) {
-    cx.mobs.reset();   // new mobiles come to the head of the list
     return read_vnum_records(cx.in, "'#' Expected(Looking for Mob Vnum)", cx.mobs_read,
                              [&](mob_class& m) { return m.read(cx.in); });
 }

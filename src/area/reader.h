@@ -219,13 +219,12 @@ struct read_context {
     text_input& in;
     read_result result;
     spell_cache spells;
-    // Mobile lookups for the shop, special and game lines: built on first
-    // use, dropped when a "#MOBILES" block adds mobiles. First match in list
-    // order, as find_mob.
-    std::unique_ptr<vnum_index<mob_class>> mobs;
-    mob_class* find_mobile(int vnum);
-    // Positions of the kept lines of absent mobiles, by vnum.
-    std::unordered_map<int, size_t> orphan_shop_at, orphan_special_at, orphan_game_at;
+    // The lines of the "#SHOPS", "#SPECIALS" and "#GAMES" blocks in file
+    // order. They go to their mobiles once the whole file is read: the k-th
+    // line of a kind for a vnum to the k-th mobile of that vnum in the file.
+    std::vector<shop_rec> shop_lines;
+    std::vector<special_line> special_lines;
+    std::vector<game_rec> game_lines;
     // The records made, with their vnums, in reading order: what comes
     // after reading (duplicates, the area number, sorting) looks here
     // rather than walk lists of records spread over the memory.

@@ -169,4 +169,49 @@ TEST_F(fidelity, NewResetsGoToTheEndAndANewEquipmentResetRightAfterItsMobile) {
     EXPECT_EQ(letters_of(mob_resets), "M1200 G1202 E1201 G1201 ");
 }
 
+// Two mobiles with one vnum, each with its own shop, special and game line.
+const std::string shared_vnum =
+    "\n#AREA S~\n"
+    "\n\n#MOBILES\n"
+    "#10\nfirst~\nfirst~\nFirst.\n~\nFirst.\n~\n0 0 0 S\n1 0 0 0d0+0 0d0+0\n0 0\n8 Human~ 1\n"
+    "#10\nsecond~\nsecond~\nSecond.\n~\nSecond.\n~\n0 0 0 S\n1 0 0 0d0+0 0d0+0\n0 0\n8 Human~ 1\n"
+    "#0\n\n\n#OBJECTS\n#0\n\n\n#ROOMS\n#0\n\n\n#RESETS\n"
+    "S\n\n\n#SHOPS\n"
+    "10  1 0 0 0 0  100 100  0 23  * first\n"
+    "10  2 0 0 0 0  100 100  0 23  * second\n"
+    "0\n\n\n#SPECIALS\n"
+    "M 10 spec_a  * first\n"
+    "M 10 spec_b  * second\n"
+    "S\n\n#GAMES\n"
+    "M 10 game_a~  1 2 3  * first\n"
+    "M 10 game_b~  4 5 6  * second\n"
+    "S\n\n#$\n\n";
+
+TEST_F(fidelity, MobilesSharingAVnumKeepTheirOwnShopSpecialAndGameLines) {
+    load(shared_vnum);
+    const mob_class* first = mob_list;
+    const mob_class* second = mob_list->next;
+    ASSERT_EQ(first->short_desc, "first");
+    ASSERT_EQ(second->short_desc, "second");
+    EXPECT_EQ(first->shop->buy_types[0], 1);
+    EXPECT_EQ(second->shop->buy_types[0], 2);
+    EXPECT_EQ(first->spec_fun, "spec_a");
+    EXPECT_EQ(second->spec_fun, "spec_b");
+    EXPECT_EQ(first->game->game_fun, "game_a");
+    EXPECT_EQ(second->game->game_fun, "game_b");
+    EXPECT_EQ(saved(), shared_vnum);
+
+    // A line beyond the mobiles of its vnum replaces the last one's, as the
+    // game keeps the last line of a mobile.
+    std::string three = shared_vnum;
+    three.insert(three.find("0\n\n\n#SPECIALS"), "10  3 0 0 0 0  100 100  0 23  * third\n");
+    area.clear_area();
+    text_input in(three);
+    read_result r = read_area_contents(area, in);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(mob_list->shop->buy_types[0], 1);
+    EXPECT_EQ(mob_list->next->shop->buy_types[0], 3);
+    EXPECT_EQ(r.report.duplicates_last_wins, 1);
+}
+
 }  // namespace
