@@ -106,6 +106,17 @@ int leading_number(const std::string& s) {
     return int(negative ? 0u - v : v);
 }
 
+// True for a spell slot text that is a whole number of 0 or less, such as
+// the "-1" that earlier saves wrote for "(None)": the game finds no spell
+// for it, as for an empty slot.
+bool names_no_spell(const std::string& s) {
+    size_t i = s[0] == '-' || s[0] == '+' ? 1 : 0;
+    if (i == s.size()) return false;
+    for (size_t j = i; j < s.size(); ++j)
+        if (!is_digit_char(s[j])) return false;
+    return s[0] == '-' || leading_number(s) == 0;
+}
+
 }  // namespace
 
 int obj_class::spell_number(const std::string& name, const spell_table& spells) const {
@@ -127,7 +138,7 @@ bool obj_class::read(text_input& in, spell_cache& spells, int& unresolved_spells
         if (!read_string(in, s)) return false;
         if (!is_spell_slot(slot)) {
             values[slot] = leading_number(s);
-        } else if (s.empty()) {
+        } else if (s.empty() || names_no_spell(s)) {
             values[slot] = 0;
         } else {
             const spell_table* table = spells.get(in);

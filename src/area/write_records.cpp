@@ -187,14 +187,17 @@ std::string obj_class::spell_name(int number, const spell_table& spells) {
 
 namespace {
 
-// What a spell slot holds in the file. A number the spell list does not name
-// (a plain value left in place when the item type changed, or a list that
-// lacks the spell) is written as its digits rather than as an empty name:
-// the game knows neither, but the digits come back on the next load as the
-// slot's kept text, so the builder's value is not thrown away in silence.
+// What a spell slot holds in the file. A number of 0 or less is no spell
+// (the picker's "(None)" gives -1): an empty slot. A number the spell list
+// does not name (a plain value left in place when the item type changed, or
+// a list that lacks the spell) is written as its digits rather than as an
+// empty name: the game knows neither, but the digits come back on the next
+// load as the slot's kept text, so the builder's value is not thrown away in
+// silence.
 std::string spell_slot_text(int number, const spell_table& spells) {
+    if (number <= 0) return {};
     std::string name = obj_class::spell_name(number, spells);
-    if (name.empty() && number != 0) name = std::to_string(number);
+    if (name.empty()) name = std::to_string(number);
     return name;
 }
 

@@ -345,8 +345,9 @@ TEST_F(writer_test, ASpellSlotSetSinceLoadingIsWrittenByName) {
 }
 
 // A spell number the list does not name keeps its digits in the file (they
-// read back as the slot's kept text); 0 stays the empty name.
-TEST_F(writer_test, AnUnnamedSpellNumberIsWrittenAsItsDigits) {
+// read back as the slot's kept text); 0 or less (the picker's "(None)" is
+// -1) is no spell, the empty name.
+TEST_F(writer_test, AnUnnamedSpellNumberIsWrittenAsItsDigitsAndNoSpellAsAnEmptySlot) {
     area.area_string = "S";
     auto* scroll = new obj_class(51, loaded);
     scroll->item_type = 2;
@@ -354,8 +355,12 @@ TEST_F(writer_test, AnUnnamedSpellNumberIsWrittenAsItsDigits) {
     scroll->values[1] = 77;
     scroll->values[2] = 3;
     scroll->values[3] = 0;
+    auto* wand = new obj_class(52, loaded);
+    wand->item_type = 3;
+    wand->values[3] = -1;
     std::string t = text();
     EXPECT_NE(t.find("\n12~ 77~ bless~ ~\n"), std::string::npos) << t;
+    EXPECT_NE(t.find("#52\n~\n~\n~\n~\n3 0 1\n0~ 0~ 0~ ~\n"), std::string::npos) << t;
 }
 
 TEST(writer_line_ends, ConvertsEveryNewline) {
