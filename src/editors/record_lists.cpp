@@ -8,6 +8,7 @@
 
 #include "area/area.h"
 #include "editors/record_text.h"
+#include "ui/input.h"
 #include "ui/textwin.h"
 
 namespace {
@@ -19,7 +20,7 @@ const char* name_of(const room_class& r) { return c_or_null(r.title); }
 template <class R>
 std::string record_list_text(R* head) {
     std::string list;
-    for (R* r = head; r; r = r->next) append_record_entry(list, r->vnum, name_of(*r));
+    for (R* r = head; r; r = r->next) add_list_item(list, r->vnum, name_of(*r));
     return list;
 }
 

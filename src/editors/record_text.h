@@ -17,16 +17,6 @@ inline std::string first_line(const char* s) {
     return std::string(s, std::strcspn(s, "\r\n"));
 }
 
-// Appends "#vnum: name" to a list text, with a "\n" before it unless the
-// text is still empty; a null name gives the "#vnum: " part alone.
-inline void append_record_entry(std::string& list, int vnum, const char* name) {
-    if (!list.empty()) list += '\n';
-    list += '#';
-    list += std::to_string(vnum);
-    list += ": ";
-    if (name) list.append(name, std::strcspn(name, "\r\n"));
-}
-
 // Appends entry number `index` (from 0) to a list text, a "\n" before every
 // entry but the first (an entry may be empty, so the text's length cannot
 // tell). Only the first line of `line` is taken.
