@@ -16,6 +16,11 @@
 
 #include "ui/shared.h"
 
+// The one copy of an ending: endings are few short runs of blanks and line
+// ends (mostly "" and "\n"), so each record text holds a pointer, not a
+// string of its own. The copies live as long as the program.
+const std::string* shared_ending(const std::string& ending);
+
 class file_string {
 public:
     file_string() = default;
@@ -48,14 +53,13 @@ public:
     // A text as read from a file, with what stood after it before the '~'.
     // An empty text keeps no ending: every blank before its '~' was a
     // leading one, which the game skips, so the usual ending reads the same.
-    void set_read(std::string text, std::string ending) {
+    void set_read(std::string text, const std::string& ending) {
         text_ = std::move(text);
-        ending_ = std::move(ending);
-        kept_ = !text_->empty();
+        ending_ = text_->empty() ? nullptr : shared_ending(ending);
     }
     // The ending read with the text, while the text is the one read; null
     // once another text was set.
-    const std::string* kept_ending() const { return kept_ ? &ending_ : nullptr; }
+    const std::string* kept_ending() const { return ending_; }
 
     friend bool operator==(const file_string& a, const file_string& b) { return a.text_ == b.text_; }
     friend bool operator==(const file_string& a, const opt_string& b) { return a.text_ == b; }
@@ -64,14 +68,10 @@ public:
     friend bool operator==(const file_string& a, std::nullopt_t) { return !a.text_; }
 
 private:
-    void drop_ending() {
-        ending_.clear();
-        kept_ = false;
-    }
+    void drop_ending() { ending_ = nullptr; }
 
     opt_string text_;
-    std::string ending_;
-    bool kept_ = false;
+    const std::string* ending_ = nullptr;   // a shared_ending, or null
 };
 
 inline const char* c_or_null(const file_string& s) { return c_or_null(s.value()); }

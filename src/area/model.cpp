@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -190,6 +192,14 @@ void forget_list_tails() {
 }
 
 // ---- records ----
+
+const std::string* shared_ending(const std::string& ending) {
+    static const std::string none, line_end = "\n";
+    if (ending.empty()) return &none;
+    if (ending == line_end) return &line_end;
+    static std::unordered_set<std::string> others;   // its nodes never move
+    return &*others.insert(ending).first;
+}
 
 void free_extra_descs(extra_desc_rec* head) {
     while (head) {

@@ -60,8 +60,9 @@ namespace {
 class mobiles_by_vnum {
 public:
     explicit mobiles_by_vnum(std::vector<std::pair<int, mob_class*>> read) : entries_(std::move(read)) {
-        std::stable_sort(entries_.begin(), entries_.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        auto by_vnum = [](const auto& a, const auto& b) { return a.first < b.first; };
+        if (!std::is_sorted(entries_.begin(), entries_.end(), by_vnum))
+            std::stable_sort(entries_.begin(), entries_.end(), by_vnum);
     }
     // The k-th mobile (from 0) of `vnum`; past the last, the last one; null
     // when the file has none.

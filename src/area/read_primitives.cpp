@@ -215,9 +215,11 @@ bool read_string(text_input& in, std::string& out, std::string* ending) {
 }
 
 bool read_string(text_input& in, file_string& field) {
-    std::string text, ending;
+    // Read into buffers that keep their size from string to string; the
+    // field gets a copy of exactly the text's length.
+    static std::string text, ending;
     if (!read_string(in, text, &ending)) return false;
-    field.set_read(std::move(text), std::move(ending));
+    field.set_read(text, ending);
     return true;
 }
 

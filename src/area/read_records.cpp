@@ -236,7 +236,7 @@ bool area_class::read_resets(read_context& cx) {
             // A builder's comment line keeps its place among the resets.
             std::string text;
             if (!read_to_eol(in, text)) return false;
-            (new reset_class('*'))->comment = std::move(text);
+            (new reset_class('*'))->comment = std::make_unique<std::string>(std::move(text));
             break;
         }
         case 'D':

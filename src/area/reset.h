@@ -20,6 +20,7 @@
 // of a letter always runs in sequence order.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "ui/shared.h"
@@ -35,8 +36,9 @@ public:
     int arg1 = 0;
     int arg2 = 1;
     int arg3 = 0;
-    // A comment line ('*'): what followed the '*' on its line.
-    std::string comment;
+    // A comment line ('*'): what followed the '*' on its line (null for a
+    // reset, so that the many resets do not each carry a text).
+    std::unique_ptr<std::string> comment;
 
     // Appending constructor: linked at the tail of the list its letter
     // selects ('M', 'E', 'G' mob_resets; 'O' obj_resets; 'P' put_resets;

@@ -282,7 +282,7 @@ void room_class::write(area_writer& out) const {
 void reset_class::write(area_writer& out) const {
     if (letter == '*') {
         out.put('*');
-        out.put(comment);
+        if (comment) out.put(*comment);
         out.put('\n');
         return;
     }
@@ -367,7 +367,7 @@ size_t text_size_hint() {
         for (const exit_rec& e : r->exits) n += 48 + length(e.description) + length(e.keywords);
     }
     // A reset line with the names of up to two records in its comment.
-    for (const reset_class* r = reset_sequence; r; r = r->seq_next) n += 96 + r->comment.size();
+    for (const reset_class* r = reset_sequence; r; r = r->seq_next) n += r->comment ? 8 + r->comment->size() : 96;
     return n;
 }
 

@@ -98,11 +98,12 @@ public:
     // (`usual_ending`, "" or "\n").
     void put_string(const file_string& s, const char* usual_ending) {
         if (s) text += *s;
-        if (const std::string* kept = s.kept_ending())
-            text += *kept;
-        else
+        if (const std::string* kept = s.kept_ending()) {
+            if (!kept->empty()) text += *kept;
+        } else if (*usual_ending) {
             text += usual_ending;
-        text += '~';
+        }
+        text.push_back('~');
     }
     void num(int v);
     void flags(uint32_t v);
