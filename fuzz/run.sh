@@ -8,7 +8,9 @@ set -eu
 seconds=${1:-30}
 here=$(cd "$(dirname "$0")" && pwd)
 src=$(dirname "$here")
-build=${QM_FUZZ_BUILD:-$src/../build-fuzz}
+# The build folder lies inside the checkout, as the other builds do: one
+# beside it would be shared by every checkout of the same parent folder.
+build=${QM_FUZZ_BUILD:-$src/build-fuzz}
 
 cmake -S "$src" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DQM_FUZZ=ON -DQM_TESTS=OFF -DQM_BENCH=OFF >/dev/null
