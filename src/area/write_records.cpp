@@ -6,9 +6,9 @@
 
 area_writer::area_writer(const spell_table& spells)
     : spells_(spells),
-      mobs_(mob_list, [](const mob_class& m) -> const opt_string& { return m.short_desc; }),
-      objs_(obj_list, [](const obj_class& o) -> const opt_string& { return o.short_desc; }),
-      rooms_(room_list, [](const room_class& r) -> const opt_string& { return r.title; }) {}
+      mobs_(mob_list, [](const mob_class& m) -> const file_string& { return m.short_desc; }),
+      objs_(obj_list, [](const obj_class& o) -> const file_string& { return o.short_desc; }),
+      rooms_(room_list, [](const room_class& r) -> const file_string& { return r.title; }) {}
 
 void area_writer::send_to(sink_type sink, line_end_style style) {
     sink_ = std::move(sink);
@@ -108,7 +108,7 @@ namespace {
 // short description up to its first line end, even when an earlier mobile
 // has the same vnum. A line kept for an absent mobile (`own` null) names
 // whatever mobile has the vnum now.
-void owner_name(area_writer& out, int vnum, const opt_string* own) {
+void owner_name(area_writer& out, int vnum, const file_string* own) {
     if (!own) {
         mob_name(out, vnum);
     } else if (*own) {
@@ -118,7 +118,7 @@ void owner_name(area_writer& out, int vnum, const opt_string* own) {
 }
 
 // "%i  %i %i %i %i %i  %i %i  %i %i  * %s\n"
-void shop_line(area_writer& out, int vnum, const shop_rec& s, const opt_string* own) {
+void shop_line(area_writer& out, int vnum, const shop_rec& s, const file_string* own) {
     out.num(vnum);
     out.put(' ');
     for (int t : s.buy_types) {
@@ -139,7 +139,7 @@ void shop_line(area_writer& out, int vnum, const shop_rec& s, const opt_string* 
 }
 
 // "M %i %s  * %s\n"
-void special_line_text(area_writer& out, int vnum, const opt_string& spec_fun, const opt_string* own) {
+void special_line_text(area_writer& out, int vnum, const opt_string& spec_fun, const file_string* own) {
     out.put("M ");
     out.num(vnum);
     out.put(' ');
@@ -150,7 +150,7 @@ void special_line_text(area_writer& out, int vnum, const opt_string& spec_fun, c
 }
 
 // "M %i %s~  %lu %i %i  * %s\n"
-void game_line(area_writer& out, int vnum, const game_rec& g, const opt_string* own) {
+void game_line(area_writer& out, int vnum, const game_rec& g, const file_string* own) {
     out.put("M ");
     out.num(vnum);
     out.put(' ');
@@ -169,15 +169,15 @@ void game_line(area_writer& out, int vnum, const game_rec& g, const opt_string* 
 }  // namespace
 
 void mob_class::write_shop(area_writer& out) const {
-    if (shop) shop_line(out, vnum, *shop, &short_desc.value());
+    if (shop) shop_line(out, vnum, *shop, &short_desc);
 }
 
 void mob_class::write_special(area_writer& out) const {
-    if (spec_fun) special_line_text(out, vnum, spec_fun, &short_desc.value());
+    if (spec_fun) special_line_text(out, vnum, spec_fun, &short_desc);
 }
 
 void mob_class::write_game(area_writer& out) const {
-    if (game) game_line(out, vnum, *game, &short_desc.value());
+    if (game) game_line(out, vnum, *game, &short_desc);
 }
 
 std::string obj_class::spell_name(int number, const spell_table& spells) {
@@ -336,6 +336,7 @@ void reset_class::write(area_writer& out) const {
 namespace {
 
 size_t length(const opt_string& s) { return s ? s->size() : 0; }
+size_t length(const file_string& s) { return s ? s->size() : 0; }
 
 size_t extras_length(const extra_desc_rec* e) {
     size_t n = 0;

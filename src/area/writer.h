@@ -35,7 +35,7 @@ public:
     comment_names(const R* head, Name name_of) {
         std::vector<std::pair<int, span>> entries;
         for (const R* r = head; r; r = r->next) {
-            const opt_string& name = name_of(*r);
+            const auto& name = name_of(*r);
             span at{pool_.size(), 0};
             if (name) {
                 // A name of several lines would put its later lines where

@@ -43,7 +43,7 @@ inline std::string reference_text(int vnum, bool exists, const char* name) {
 // descriptions), that many lines. The editor cuts a one-line field at its
 // first line end, so opening such a field and leaving it at once would
 // otherwise lose every line after the first. Enter still adds no line.
-inline int one_line_field_limit(const opt_string& text) {
+inline int one_line_field_limit(const file_string& text) {
     if (!text) return 1;
     return 1 + static_cast<int>(std::count(text->begin(), text->end(), '\n'));
 }
@@ -52,5 +52,5 @@ inline int one_line_field_limit(const opt_string& text) {
 // word `title`, with the line limit above.
 inline void edit_one_line_field(file_string& field, const char* title) {
     int lines = one_line_field_limit(field);
-    field = edit_text(std::move(field), lines, title);
+    field = edit_text(field.value(), lines, title);
 }

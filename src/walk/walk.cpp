@@ -109,7 +109,7 @@ void transcript_printf(const char* fmt, ...) {
     }
 }
 
-std::string capitalised(const opt_string& s, const char* absent) {
+std::string capitalised(const file_string& s, const char* absent) {
     if (!s) return absent;
     std::string out = *s;
     if (!out.empty() && out[0] >= 'a' && out[0] <= 'z') out[0] = char(out[0] - 'a' + 'A');
@@ -250,7 +250,7 @@ bool names_hold(const char* names, const char* keyword) {
     return hay.find(needle) != std::string::npos;
 }
 
-bool names_hold(const opt_string& names, const std::string& keyword) {
+bool names_hold(const file_string& names, const std::string& keyword) {
     return names_hold(c_or_null(names), keyword.c_str());
 }
 

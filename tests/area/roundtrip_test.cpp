@@ -66,6 +66,12 @@ void field(std::ostream& o, const char* name, const opt_string& s) {
     o << name << '=' << (s ? "\"" + *s + "\"" : std::string("null")) << '\n';
 }
 
+// A record's text with the ending it keeps for the writer.
+void field(std::ostream& o, const char* name, const file_string& s) {
+    field(o, name, s.value());
+    if (const std::string* ending = s.kept_ending()) o << "  ending=\"" << *ending << "\"\n";
+}
+
 void extras(std::ostream& o, const extra_desc_rec* e) {
     for (; e; e = e->next) {
         field(o, " E.keywords", e->keywords);
