@@ -184,13 +184,17 @@ enum class line_end_style { crlf, lf };
 
 class area_class : public util_class {
 public:
-    opt_string area_string;
+    file_string area_string;
     int number = -1;
     opt_string file_name;
     int recall = no_recall;
 
     // Line ends the writer uses: those of the loaded file, CR LF for a new area.
     line_end_style line_ends = line_end_style::crlf;
+    // What stood after the end block "#$" of the loaded file, byte for byte;
+    // nullopt for an area not read from a file (the writer then ends the
+    // file with two line ends).
+    std::optional<std::string> text_after_end;
 
     // Lines of the "#SHOPS", "#SPECIALS" and "#GAMES" blocks whose mobile the
     // file does not define, kept in file order (one per vnum, the last line

@@ -1,14 +1,15 @@
 // Help entries (read and written, never edited).
 #pragma once
 
+#include "area/file_string.h"
 #include "ui/shared.h"
 
 class help_class : public util_class {
 public:
     help_class* next = nullptr;
     int level = 0;
-    opt_string keywords;
-    opt_string text;
+    file_string keywords;
+    file_string text;
 
     // Linked at the tail of help_list, so the list keeps the file's order.
     explicit help_class(int level);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "area/file_string.h"
 #include "ui/shared.h"
 
 class text_input;   // area/reader.h
@@ -38,11 +39,11 @@ class mob_class : public util_class {
 public:
     mob_class* next = nullptr;
     int vnum = 0;
-    opt_string names;
-    opt_string short_desc;
-    opt_string long_desc;
-    opt_string look_desc;
-    opt_string race = std::string("Human");
+    file_string names;
+    file_string short_desc;
+    file_string long_desc;
+    file_string look_desc;
+    file_string race = std::string("Human");
     uint32_t affect_flags = 0;
     uint32_t action_flags = 0;
     int level = 1;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -18,6 +20,7 @@ reset_class* obj_resets = nullptr;
 reset_class* put_resets = nullptr;
 reset_class* door_resets = nullptr;
 reset_class* r_resets = nullptr;
+reset_class* reset_sequence = nullptr;
 
 namespace {
 
@@ -126,6 +129,7 @@ int first_free(R* head, int area_number) {
 
 reset_class* reset_tails[5] = {};
 help_class* help_tail = nullptr;
+reset_class* sequence_tail = nullptr;
 
 reset_class*& tail_of(reset_class** head) {
     if (head == &mob_resets) return reset_tails[0];
@@ -150,6 +154,36 @@ void append(R*& head, R*& tail, R* r) {
     tail = r;
 }
 
+// ---- the reset sequence (doubly linked, so that a reset leaves it at once) ----
+
+void sequence_append(reset_class* r) {
+    r->seq_prev = sequence_tail;
+    r->seq_next = nullptr;
+    (sequence_tail ? sequence_tail->seq_next : reset_sequence) = r;
+    sequence_tail = r;
+}
+
+void sequence_insert_after(reset_class* after, reset_class* r) {
+    r->seq_prev = after;
+    r->seq_next = after->seq_next;
+    (after->seq_next ? after->seq_next->seq_prev : sequence_tail) = r;
+    after->seq_next = r;
+}
+
+bool in_sequence(const reset_class* r) { return r->seq_prev || r->seq_next || reset_sequence == r; }
+
+void sequence_remove(reset_class* r) {
+    if (r->seq_prev)
+        r->seq_prev->seq_next = r->seq_next;
+    else if (reset_sequence == r)
+        reset_sequence = r->seq_next;
+    if (r->seq_next)
+        r->seq_next->seq_prev = r->seq_prev;
+    else if (sequence_tail == r)
+        sequence_tail = r->seq_prev;
+    r->seq_prev = r->seq_next = nullptr;
+}
+
 }  // namespace
 
 void forget_list_tails() {
@@ -158,6 +192,14 @@ void forget_list_tails() {
 }
 
 // ---- records ----
+
+const std::string* shared_ending(const std::string& ending) {
+    static const std::string none, line_end = "\n";
+    if (ending.empty()) return &none;
+    if (ending == line_end) return &line_end;
+    static std::unordered_set<std::string> others;   // its nodes never move
+    return &*others.insert(ending).first;
+}
 
 void free_extra_descs(extra_desc_rec* head) {
     while (head) {
@@ -252,7 +294,9 @@ reset_class** reset_list_for(char letter) {
 }
 
 reset_class::reset_class(char letter_) : letter(letter_) {
-    if (reset_class** head = reset_list_for(letter)) append(*head, tail_of(head), this);
+    reset_class** head = reset_list_for(letter);
+    if (head) append(*head, tail_of(head), this);
+    if (head || letter == '*') sequence_append(this);
 }
 
 reset_class::reset_class(char letter_, reset_class* after) : letter(letter_) {
@@ -260,9 +304,12 @@ reset_class::reset_class(char letter_, reset_class* after) : letter(letter_) {
     after->next = this;
     for (auto& t : reset_tails)
         if (t == after) t = this;
+    if (in_sequence(after)) sequence_insert_after(after, this);
 }
 
 reset_class::~reset_class() {
+    sequence_remove(this);
+    if (letter == '*') return;   // a comment is in no list of a letter
     reset_class** head = reset_list_for(letter);
     if (!head) head = &put_resets;
     reset_class*& tail = tail_of(head);
@@ -286,6 +333,11 @@ help_class::~help_class() {
     } else if (was_tail) {
         help_tail = nullptr;
     }
+}
+
+void destroy_reset_group(reset_class* m) {
+    while (m->next && m->next->letter != 'M') delete m->next;   // unlinks it, so m->next moves on
+    delete m;
 }
 
 // ---- lookups and list operations ----
@@ -396,6 +448,7 @@ void area_class::clear_area() {
     area_string.reset();
     file_name.reset();
     line_ends = line_end_style::crlf;
+    text_after_end.reset();
     orphan_shops.clear();
     orphan_specials.clear();
     orphan_games.clear();
@@ -406,10 +459,16 @@ void area_class::clear_area() {
     destroy_all(obj_list);
     destroy_all(room_list);
     destroy_all(help_list);
-    destroy_all(mob_resets);
-    destroy_all(obj_resets);
-    destroy_all(put_resets);
-    destroy_all(door_resets);
-    destroy_all(r_resets);
+    // Every reset stands in the sequence: it is taken off first, and the
+    // lists of the letters with it, so that no destructor searches a list.
+    reset_class* r = reset_sequence;
+    reset_sequence = sequence_tail = nullptr;
+    mob_resets = obj_resets = put_resets = door_resets = r_resets = nullptr;
+    while (r) {
+        reset_class* following = r->seq_next;
+        r->seq_prev = r->seq_next = r->next = nullptr;
+        delete r;
+        r = following;
+    }
     forget_list_tails();
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "area/file_string.h"
 #include "ui/shared.h"
 #include "area/mob.h"   // loaded_t
 
@@ -14,8 +15,8 @@ class spell_cache;   // area/reader.h
 // An extra description of an object or a room; the owner frees the list.
 struct extra_desc_rec {
     extra_desc_rec* next = nullptr;
-    opt_string keywords;
-    opt_string description;
+    file_string keywords;
+    file_string description;
 };
 
 // An apply of an object; the object frees the list.
@@ -33,12 +34,12 @@ class obj_class : public util_class {
 public:
     obj_class* next = nullptr;
     int vnum = 0;
-    opt_string names;
-    opt_string short_desc;
-    opt_string long_desc;
+    file_string names;
+    file_string short_desc;
+    file_string long_desc;
     // The fourth string of an object in the file (the action description);
     // kept and written back.
-    opt_string action_desc;
+    file_string action_desc;
     extra_desc_rec* extra_descs = nullptr;   // file order
     uint32_t flags = 0;
     uint32_t wear_flags = 1;

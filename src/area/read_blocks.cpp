@@ -2,6 +2,10 @@
 // "#AREA", "#RECALL", "#SHOPS", "#SPECIALS", "#GAMES".
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "area/area.h"
 #include "area/reader.h"
@@ -50,26 +54,65 @@ const spell_table* spell_cache::get(text_input& in) {
     return table_.get();
 }
 
-// ---- mobile lookups for the shop, special and game lines ----
-
-mob_class* read_context::find_mobile(int vnum) {
-    if (!mobs) mobs = std::make_unique<vnum_index<mob_class>>(mob_list);
-    return mobs->find(vnum);
-}
-
 namespace {
 
-// Keeps the line of an absent mobile: one per vnum, the last line counts.
-template <class T>
-void keep_orphan(std::vector<T>& kept, std::unordered_map<int, size_t>& at, int vnum, T line,
-                 load_report& report) {
-    auto [it, fresh] = at.emplace(vnum, kept.size());
-    if (fresh) {
-        kept.push_back(std::move(line));
-    } else {
-        kept[it->second] = std::move(line);
-        ++report.duplicates_last_wins;
+// The mobiles of the file by vnum, each vnum's in file order.
+class mobiles_by_vnum {
+public:
+    explicit mobiles_by_vnum(std::vector<std::pair<int, mob_class*>> read) : entries_(std::move(read)) {
+        auto by_vnum = [](const auto& a, const auto& b) { return a.first < b.first; };
+        if (!std::is_sorted(entries_.begin(), entries_.end(), by_vnum))
+            std::stable_sort(entries_.begin(), entries_.end(), by_vnum);
     }
+    // The k-th mobile (from 0) of `vnum`; past the last, the last one; null
+    // when the file has none.
+    mob_class* nth(int vnum, size_t k) const {
+        auto first = std::lower_bound(entries_.begin(), entries_.end(), vnum,
+                                      [](const auto& e, int v) { return e.first < v; });
+        auto last = std::upper_bound(first, entries_.end(), vnum,
+                                     [](int v, const auto& e) { return v < e.first; });
+        if (first == last) return nullptr;
+        return (first + std::ptrdiff_t(std::min<size_t>(k, size_t(last - first) - 1)))->second;
+    }
+
+private:
+    std::vector<std::pair<int, mob_class*>> entries_;
+};
+
+// Gives each line of one kind (shop, special or game) to its mobile: the
+// k-th line of a vnum to the k-th mobile of that vnum in the file, so that
+// two mobiles that share a vnum keep their own lines through a save and a
+// load. A line beyond the mobiles of its vnum replaces the line of the last
+// of them, as the game keeps the last line of a mobile. A vnum the file has
+// no mobile for goes to the model's first mobile of it, or else the line is
+// kept for the writer (one per vnum, the last one read counts).
+template <class Line, class VnumOf, class Has, class Attach>
+void deliver_lines(std::vector<Line>& lines, std::vector<Line>& orphans, const mobiles_by_vnum& mobs,
+                   load_report& report, VnumOf vnum_of, Has has, Attach attach) {
+    std::unordered_map<int, size_t> seen;        // lines met so far, by vnum
+    std::unordered_map<int, size_t> orphan_at;   // kept lines, by vnum
+    std::unique_ptr<vnum_index<mob_class>> model;
+    for (Line& line : lines) {
+        const int vnum = vnum_of(line);
+        mob_class* m = mobs.nth(vnum, seen[vnum]++);
+        if (!m) {
+            if (!model) model = std::make_unique<vnum_index<mob_class>>(mob_list);
+            m = model->find(vnum);
+        }
+        if (m) {
+            if (has(m)) ++report.duplicates_last_wins;
+            attach(m, line);
+            continue;
+        }
+        auto [it, fresh] = orphan_at.emplace(vnum, orphans.size());
+        if (fresh) {
+            orphans.push_back(std::move(line));
+        } else {
+            orphans[it->second] = std::move(line);
+            ++report.duplicates_last_wins;
+        }
+    }
+    lines.clear();
 }
 
 // Duplicate vnums of one kind of record, lowest first; `count` grows by one
@@ -110,7 +153,7 @@ read_result read_blocks(area_class& area, read_context& cx) {
         }
         if (!read_word(in, word)) break;
         if (word == "AREA") {
-            if (read_string(in, word)) area.area_string = word;
+            read_string(in, area.area_string);
         } else if (word == "HELPS") {
             area.read_helps(cx);
         } else if (word == "MOBILES") {
@@ -131,6 +174,9 @@ read_result read_blocks(area_class& area, read_context& cx) {
         } else if (word == "GAMES") {
             area.read_games(cx);
         } else if (word == "$") {
+            // Builders leave notes after the end: they go back as they were.
+            area.text_after_end.emplace();
+            in.take_rest(*area.text_after_end);
             done = true;
         } else {
             in.fail(msg_unknown_block);
@@ -144,34 +190,17 @@ read_result read_blocks(area_class& area, read_context& cx) {
         return r;
     }
 
-    // Lines kept for mobiles that a later "#MOBILES" block defined now find
-    // their mobile; a line read after them for the same mobile already won.
-    cx.mobs.reset();
-    auto settle = [&](auto& kept, auto owner_vnum, auto has, auto attach) {
-        size_t out = 0;
-        for (size_t i = 0; i < kept.size(); ++i) {
-            mob_class* m = cx.find_mobile(owner_vnum(kept[i]));
-            if (!m) {
-                if (out != i) kept[out] = std::move(kept[i]);
-                ++out;
-            } else if (has(m)) {
-                ++r.report.duplicates_last_wins;
-            } else {
-                attach(m, kept[i]);
-            }
-        }
-        kept.resize(out);
-    };
-    settle(
-        area.orphan_shops, [](const shop_rec& s) { return s.keeper; },
+    mobiles_by_vnum mobs(cx.mobs_read);
+    deliver_lines(
+        cx.shop_lines, area.orphan_shops, mobs, r.report, [](const shop_rec& s) { return s.keeper; },
         [](mob_class* m) { return bool(m->shop); },
         [](mob_class* m, shop_rec& s) { m->shop = std::make_unique<shop_rec>(s); });
-    settle(
-        area.orphan_specials, [](const special_line& s) { return s.vnum; },
+    deliver_lines(
+        cx.special_lines, area.orphan_specials, mobs, r.report, [](const special_line& s) { return s.vnum; },
         [](mob_class* m) { return m->spec_fun.has_value(); },
         [](mob_class* m, special_line& s) { m->spec_fun = std::move(s.spec_fun); });
-    settle(
-        area.orphan_games, [](const game_rec& g) { return g.owner; },
+    deliver_lines(
+        cx.game_lines, area.orphan_games, mobs, r.report, [](const game_rec& g) { return g.owner; },
         [](mob_class* m) { return bool(m->game); },
         [](mob_class* m, game_rec& g) { m->game = std::make_unique<game_rec>(std::move(g)); });
     r.report.orphans_kept =
@@ -202,13 +231,7 @@ bool area_class::read_shops(read_context& cx) {
         s.open_hour = read_number(in);
         s.close_hour = read_number(in);
         if (in.failed() || !skip_to_eol(in)) return false;
-        // The game keeps the last shop line of a mobile.
-        if (mob_class* m = cx.find_mobile(keeper)) {
-            if (m->shop) ++cx.result.report.duplicates_last_wins;
-            m->shop = std::make_unique<shop_rec>(s);
-        } else {
-            keep_orphan(orphan_shops, cx.orphan_shop_at, keeper, s, cx.result.report);
-        }
+        cx.shop_lines.push_back(s);
     }
 }
 
@@ -223,13 +246,7 @@ bool area_class::read_specials(read_context& cx) {
         if (letter != '*') {
             int vnum = read_number(in);
             if (in.failed() || !read_word(in, name)) return false;
-            if (mob_class* m = cx.find_mobile(vnum)) {
-                if (m->spec_fun) ++cx.result.report.duplicates_last_wins;
-                m->spec_fun = name;
-            } else {
-                keep_orphan(orphan_specials, cx.orphan_special_at, vnum, special_line{vnum, name},
-                            cx.result.report);
-            }
+            cx.special_lines.push_back(special_line{vnum, name});
         }
         if (!skip_to_eol(in)) return false;
     }
@@ -252,11 +269,6 @@ bool area_class::read_games(read_context& cx) {
         g.value1 = read_number(in);
         g.value2 = read_number(in);
         if (in.failed() || !skip_to_eol(in)) return false;
-        if (mob_class* m = cx.find_mobile(vnum)) {
-            if (m->game) ++cx.result.report.duplicates_last_wins;
-            m->game = std::make_unique<game_rec>(std::move(g));
-        } else {
-            keep_orphan(orphan_games, cx.orphan_game_at, vnum, std::move(g), cx.result.report);
-        }
+        cx.game_lines.push_back(std::move(g));
     }
 }

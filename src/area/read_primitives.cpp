@@ -129,6 +129,15 @@ bool text_input::take_through(char stop, std::string& out) {
     }
 }
 
+void text_input::take_rest(std::string& out) {
+    last_len_ = 0;
+    last_newline_ = false;
+    do {
+        out.append(buf_, pos_, end_ - pos_);
+        pos_ = end_;
+    } while (refill());
+}
+
 void text_input::fail(const char* message) {
     if (failed_) return;
     failed_ = true;
@@ -176,8 +185,11 @@ uint32_t read_sum(text_input& in, bool signed_ok, const char* message) {
 
 int read_letter(text_input& in) { return skip_space(in); }
 
-bool read_string(text_input& in, std::string& out) {
+bool read_string(text_input& in, std::string& out) { return read_string(in, out, nullptr); }
+
+bool read_string(text_input& in, std::string& out, std::string* ending) {
     out.clear();
+    if (ending) ending->clear();
     int c = skip_space(in);
     if (c == end_of_file) {
         in.fail(msg_eof_string);
@@ -192,12 +204,22 @@ bool read_string(text_input& in, std::string& out) {
     }
     size_t end = out.size();
     while (end > 0 && is_space_char(static_cast<unsigned char>(out[end - 1]))) --end;
+    if (ending) ending->assign(out, end, std::string::npos);
     out.resize(end);
     if (out.size() > size_t(max_text_length)) {
         in.fail(msg_string_too_long);
         out.clear();
         return false;
     }
+    return true;
+}
+
+bool read_string(text_input& in, file_string& field) {
+    // Read into buffers that keep their size from string to string; the
+    // field gets a copy of exactly the text's length.
+    static std::string text, ending;
+    if (!read_string(in, text, &ending)) return false;
+    field.set_read(text, ending);
     return true;
 }
 
@@ -231,6 +253,17 @@ bool skip_to_eol(text_input& in) {
             return false;
         }
     }
+}
+
+bool read_to_eol(text_input& in, std::string& out) {
+    out.clear();
+    if (!in.take_through('\n', out)) {
+        in.fail(msg_eof_line);
+        return false;
+    }
+    ++line_number;   // the newline that ended the line
+    while (!out.empty() && out.back() == '\r') out.pop_back();
+    return true;
 }
 
 void parse_error(const std::string& message, long line) {

@@ -12,15 +12,14 @@
 
 bool area_class::read_helps(read_context& cx) {
     text_input& in = cx.in;
-    std::string keywords, text;
+    std::string keywords, ending;
     for (;;) {
         int level = read_number(in);
-        if (in.failed() || !read_string(in, keywords)) return false;
+        if (in.failed() || !read_string(in, keywords, &ending)) return false;
         if (keywords == "$") return true;
         help_class* h = new help_class(level);
-        h->keywords = keywords;
-        if (!read_string(in, text)) return false;
-        h->text = text;
+        h->keywords.set_read(keywords, ending);
+        if (!read_string(in, h->text)) return false;
     }
 }
 
@@ -47,12 +46,9 @@ bool read_vnum_records(text_input& in, const char* no_hash_message,
 }
 
 // Reads "~"-ended strings into the fields, in order; false at a fault.
-bool read_strings(text_input& in, std::initializer_list<opt_string*> fields) {
-    std::string s;
-    for (opt_string* field : fields) {
-        if (!read_string(in, s)) return false;
-        *field = s;
-    }
+bool read_strings(text_input& in, std::initializer_list<file_string*> fields) {
+    for (file_string* field : fields)
+        if (!read_string(in, *field)) return false;
     return true;
 }
 
@@ -61,7 +57,6 @@ bool read_strings(text_input& in, std::initializer_list<opt_string*> fields) {
 // ---- "#MOBILES" ----
 
 bool area_class::read_mobiles(read_context& cx) {
-    cx.mobs.reset();   // new mobiles come to the head of the list
     return read_vnum_records(cx.in, "'#' Expected(Looking for Mob Vnum)", cx.mobs_read,
                              [&](mob_class& m) { return m.read(cx.in); });
 }
@@ -84,8 +79,7 @@ bool mob_class::read(text_input& in) {
     read_number(in);   // gold, experience, position
     read_number(in);
     read_number(in);
-    if (in.failed() || !read_string(in, s)) return false;
-    race = s;
+    if (in.failed() || !read_string(in, race)) return false;
     sex = read_number(in);
     return !in.failed();
 }
@@ -112,6 +106,17 @@ int leading_number(const std::string& s) {
     return int(negative ? 0u - v : v);
 }
 
+// True for a spell slot text that is a whole number of 0 or less, such as
+// the "-1" that earlier saves wrote for "(None)": the game finds no spell
+// for it, as for an empty slot.
+bool names_no_spell(const std::string& s) {
+    size_t i = s[0] == '-' || s[0] == '+' ? 1 : 0;
+    if (i == s.size()) return false;
+    for (size_t j = i; j < s.size(); ++j)
+        if (!is_digit_char(s[j])) return false;
+    return s[0] == '-' || leading_number(s) == 0;
+}
+
 }  // namespace
 
 int obj_class::spell_number(const std::string& name, const spell_table& spells) const {
@@ -133,7 +138,7 @@ bool obj_class::read(text_input& in, spell_cache& spells, int& unresolved_spells
         if (!read_string(in, s)) return false;
         if (!is_spell_slot(slot)) {
             values[slot] = leading_number(s);
-        } else if (s.empty()) {
+        } else if (s.empty() || names_no_spell(s)) {
             values[slot] = 0;
         } else {
             const spell_table* table = spells.get(in);
@@ -166,10 +171,7 @@ bool obj_class::read(text_input& in, spell_cache& spells, int& unresolved_spells
             auto* e = new extra_desc_rec;
             *extra_tail = e;
             extra_tail = &e->next;
-            if (!read_string(in, s)) return false;
-            e->keywords = s;
-            if (!read_string(in, s)) return false;
-            e->description = s;
+            if (!read_strings(in, {&e->keywords, &e->description})) return false;
         } else if (letter == '#') {
             in.unget();
             return true;
@@ -188,11 +190,7 @@ bool area_class::read_rooms(read_context& cx) {
 }
 
 bool room_class::read(text_input& in) {
-    std::string s;
-    if (!read_string(in, s)) return false;
-    title = s;
-    if (!read_string(in, s)) return false;
-    description = s;
+    if (!read_strings(in, {&title, &description})) return false;
     read_number(in);   // the area number, written afresh from the vnum
     flags = read_flags(in);
     sector = read_number(in);
@@ -208,10 +206,7 @@ bool room_class::read(text_input& in) {
                 return false;
             }
             exit_rec& x = exits[d];
-            if (!read_string(in, s)) return false;
-            x.description = s;
-            if (!read_string(in, s)) return false;
-            x.keywords = s;
+            if (!read_strings(in, {&x.description, &x.keywords})) return false;
             x.door_type = read_number(in);
             x.key = read_number(in);
             x.to_room = read_number(in);
@@ -220,10 +215,7 @@ bool room_class::read(text_input& in) {
             auto* e = new extra_desc_rec;
             *extra_tail = e;
             extra_tail = &e->next;
-            if (!read_string(in, s)) return false;
-            e->keywords = s;
-            if (!read_string(in, s)) return false;
-            e->description = s;
+            if (!read_strings(in, {&e->keywords, &e->description})) return false;
         } else if (letter == 'S') {
             return true;
         } else {
@@ -240,9 +232,13 @@ bool area_class::read_resets(read_context& cx) {
     for (;;) {
         int letter = read_letter(in);
         switch (letter) {
-        case '*':
-            if (!skip_to_eol(in)) return false;
+        case '*': {
+            // A builder's comment line keeps its place among the resets.
+            std::string text;
+            if (!read_to_eol(in, text)) return false;
+            (new reset_class('*'))->comment = std::make_unique<std::string>(std::move(text));
             break;
+        }
         case 'D':
         case 'E':
         case 'G':

@@ -113,6 +113,10 @@ public:
     // is put back by a following unget().
     bool take_through(char stop, std::string& out);
 
+    // Everything that is left, byte for byte (no line ends changed, no
+    // lines counted), into `out`.
+    void take_rest(std::string& out);
+
     // True when the first line end of the input is CR LF.
     bool first_line_end_is_crlf() const { return crlf_; }
 
@@ -155,8 +159,13 @@ inline bool is_digit_char(int c) { return c >= '0' && c <= '9'; }
 // Skips whitespace and yields the next character (end_of_file at the end).
 int read_letter(text_input& in);
 // Skips whitespace and reads up to and including the next '~'; `out` gets
-// the characters before it without trailing whitespace. False on a fault.
+// the characters before it without trailing whitespace, and `ending` (when
+// given) that trailing whitespace, line ends as '\n'. False on a fault.
 bool read_string(text_input& in, std::string& out);
+bool read_string(text_input& in, std::string& out, std::string* ending);
+// The same into a record's text field, which keeps the ending for the
+// writer (file_string).
+bool read_string(text_input& in, file_string& field);
 // Skips whitespace and reads up to the next whitespace (put back). False on
 // a fault.
 bool read_word(text_input& in, std::string& out);
@@ -169,6 +178,8 @@ uint32_t read_flags(text_input& in);
 // Consumes everything up to and including the next newline. False (a
 // fault) when the input ends first.
 bool skip_to_eol(text_input& in);
+// The same, with what stood before the newline (its CRs left out) in `out`.
+bool read_to_eol(text_input& in, std::string& out);
 
 // The fatal report: light grey, normal cursor, the screen cleared when the
 // list check is over, "%s\nLine #%i\n\n" on standard output, exit status 1
@@ -208,13 +219,12 @@ struct read_context {
     text_input& in;
     read_result result;
     spell_cache spells;
-    // Mobile lookups for the shop, special and game lines: built on first
-    // use, dropped when a "#MOBILES" block adds mobiles. First match in list
-    // order, as find_mob.
-    std::unique_ptr<vnum_index<mob_class>> mobs;
-    mob_class* find_mobile(int vnum);
-    // Positions of the kept lines of absent mobiles, by vnum.
-    std::unordered_map<int, size_t> orphan_shop_at, orphan_special_at, orphan_game_at;
+    // The lines of the "#SHOPS", "#SPECIALS" and "#GAMES" blocks in file
+    // order. They go to their mobiles once the whole file is read: the k-th
+    // line of a kind for a vnum to the k-th mobile of that vnum in the file.
+    std::vector<shop_rec> shop_lines;
+    std::vector<special_line> special_lines;
+    std::vector<game_rec> game_lines;
     // The records made, with their vnums, in reading order: what comes
     // after reading (duplicates, the area number, sorting) looks here
     // rather than walk lists of records spread over the memory.

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "area/file_string.h"
 #include "ui/shared.h"
 #include "area/mob.h"   // loaded_t
 #include "area/obj.h"   // extra_desc_rec
@@ -16,8 +17,8 @@ struct exit_rec {
     int to_room = 0;     // destination vnum; 0 or less: no exit
     int key = 0;         // key object vnum
     int door_type = 0;   // door type code ("DOORS.LST")
-    opt_string keywords;
-    opt_string description;
+    file_string keywords;
+    file_string description;
 
     bool present() const { return to_room > 0 || description.has_value(); }
 };
@@ -29,8 +30,8 @@ class room_class : public util_class {
 public:
     room_class* next = nullptr;
     int vnum = 0;
-    opt_string title;
-    opt_string description;
+    file_string title;
+    file_string description;
     uint32_t flags = 0;
     int sector = 1;
     extra_desc_rec* extra_descs = nullptr;   // file order

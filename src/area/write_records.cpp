@@ -6,9 +6,9 @@
 
 area_writer::area_writer(const spell_table& spells)
     : spells_(spells),
-      mobs_(mob_list, [](const mob_class& m) -> const opt_string& { return m.short_desc; }),
-      objs_(obj_list, [](const obj_class& o) -> const opt_string& { return o.short_desc; }),
-      rooms_(room_list, [](const room_class& r) -> const opt_string& { return r.title; }) {}
+      mobs_(mob_list, [](const mob_class& m) -> const file_string& { return m.short_desc; }),
+      objs_(obj_list, [](const obj_class& o) -> const file_string& { return o.short_desc; }),
+      rooms_(room_list, [](const room_class& r) -> const file_string& { return r.title; }) {}
 
 void area_writer::send_to(sink_type sink, line_end_style style) {
     sink_ = std::move(sink);
@@ -21,6 +21,8 @@ bool area_writer::flush() {
     if (!sink_failed_ && !text.empty())
         sink_failed_ = !sink_(style_ == line_end_style::lf ? text : apply_line_ends(text, style_));
     text.clear();
+    if (!sink_failed_ && !raw_end_.empty()) sink_failed_ = !sink_(raw_end_);
+    raw_end_.clear();
     return !sink_failed_;
 }
 
@@ -53,10 +55,10 @@ void room_name(area_writer& out, int vnum) { out.room_name(vnum); }
 void write_extra_descs(area_writer& out, const extra_desc_rec* e) {
     for (; e; e = e->next) {
         out.put("E\n");
-        out.put(e->keywords);
-        out.put("~\n");
-        out.put(e->description);
-        out.put("\n~\n");
+        out.put_string(e->keywords, "");
+        out.put('\n');
+        out.put_string(e->description, "\n");
+        out.put('\n');
     }
 }
 
@@ -65,24 +67,24 @@ void write_extra_descs(area_writer& out, const extra_desc_rec* e) {
 void help_class::write(area_writer& out) const {
     out.num(level);
     out.put(' ');
-    out.put(keywords);
-    out.put("~\n");
-    out.put(text);
-    out.put("\n~\n");
+    out.put_string(keywords, "");
+    out.put('\n');
+    out.put_string(text, "\n");
+    out.put('\n');
 }
 
 void mob_class::write(area_writer& out) const {
     out.put('#');
     out.num(vnum);
     out.put('\n');
-    out.put(names);
-    out.put("~\n");
-    out.put(short_desc);
-    out.put("~\n");
-    out.put(long_desc);
-    out.put("\n~\n");
-    out.put(look_desc);
-    out.put("\n~\n");
+    out.put_string(names, "");
+    out.put('\n');
+    out.put_string(short_desc, "");
+    out.put('\n');
+    out.put_string(long_desc, "\n");
+    out.put('\n');
+    out.put_string(look_desc, "\n");
+    out.put('\n');
     out.flags(action_flags);
     out.put(' ');
     out.flags(affect_flags);
@@ -92,10 +94,10 @@ void mob_class::write(area_writer& out) const {
     out.num(level);
     out.put(" 0 0 0d0+0 0d0+0\n0 0\n8 ");
     if (race)
-        out.put(*race);
+        out.put_string(race, "");
     else
-        out.put("Human");
-    out.put("~ ");
+        out.put("Human~");
+    out.put(' ');
     out.num(sex);
     out.put('\n');
 }
@@ -106,7 +108,7 @@ namespace {
 // short description up to its first line end, even when an earlier mobile
 // has the same vnum. A line kept for an absent mobile (`own` null) names
 // whatever mobile has the vnum now.
-void owner_name(area_writer& out, int vnum, const opt_string* own) {
+void owner_name(area_writer& out, int vnum, const file_string* own) {
     if (!own) {
         mob_name(out, vnum);
     } else if (*own) {
@@ -116,7 +118,7 @@ void owner_name(area_writer& out, int vnum, const opt_string* own) {
 }
 
 // "%i  %i %i %i %i %i  %i %i  %i %i  * %s\n"
-void shop_line(area_writer& out, int vnum, const shop_rec& s, const opt_string* own) {
+void shop_line(area_writer& out, int vnum, const shop_rec& s, const file_string* own) {
     out.num(vnum);
     out.put(' ');
     for (int t : s.buy_types) {
@@ -137,7 +139,7 @@ void shop_line(area_writer& out, int vnum, const shop_rec& s, const opt_string* 
 }
 
 // "M %i %s  * %s\n"
-void special_line_text(area_writer& out, int vnum, const opt_string& spec_fun, const opt_string* own) {
+void special_line_text(area_writer& out, int vnum, const opt_string& spec_fun, const file_string* own) {
     out.put("M ");
     out.num(vnum);
     out.put(' ');
@@ -148,7 +150,7 @@ void special_line_text(area_writer& out, int vnum, const opt_string& spec_fun, c
 }
 
 // "M %i %s~  %lu %i %i  * %s\n"
-void game_line(area_writer& out, int vnum, const game_rec& g, const opt_string* own) {
+void game_line(area_writer& out, int vnum, const game_rec& g, const file_string* own) {
     out.put("M ");
     out.num(vnum);
     out.put(' ');
@@ -185,14 +187,17 @@ std::string obj_class::spell_name(int number, const spell_table& spells) {
 
 namespace {
 
-// What a spell slot holds in the file. A number the spell list does not name
-// (a plain value left in place when the item type changed, or a list that
-// lacks the spell) is written as its digits rather than as an empty name:
-// the game knows neither, but the digits come back on the next load as the
-// slot's kept text, so the builder's value is not thrown away in silence.
+// What a spell slot holds in the file. A number of 0 or less is no spell
+// (the picker's "(None)" gives -1): an empty slot. A number the spell list
+// does not name (a plain value left in place when the item type changed, or
+// a list that lacks the spell) is written as its digits rather than as an
+// empty name: the game knows neither, but the digits come back on the next
+// load as the slot's kept text, so the builder's value is not thrown away in
+// silence.
 std::string spell_slot_text(int number, const spell_table& spells) {
+    if (number <= 0) return {};
     std::string name = obj_class::spell_name(number, spells);
-    if (name.empty() && number != 0) name = std::to_string(number);
+    if (name.empty()) name = std::to_string(number);
     return name;
 }
 
@@ -202,14 +207,14 @@ void obj_class::write(area_writer& out) const {
     out.put('#');
     out.num(vnum);
     out.put('\n');
-    out.put(names);
-    out.put("~\n");
-    out.put(short_desc);
-    out.put("~\n");
-    out.put(long_desc);
-    out.put("~\n");
-    out.put(action_desc);
-    out.put("~\n");
+    out.put_string(names, "");
+    out.put('\n');
+    out.put_string(short_desc, "");
+    out.put('\n');
+    out.put_string(long_desc, "");
+    out.put('\n');
+    out.put_string(action_desc, "");
+    out.put('\n');
     out.num(item_type);
     out.put(' ');
     out.flags(flags);
@@ -243,10 +248,10 @@ void room_class::write(area_writer& out) const {
     out.put('#');
     out.num(vnum);
     out.put('\n');
-    out.put(title);
-    out.put("~\n");
-    out.put(description);
-    out.put("\n~\n");
+    out.put_string(title, "");
+    out.put('\n');
+    out.put_string(description, "\n");
+    out.put('\n');
     out.num(vnum / 100);
     out.put(' ');
     out.flags(flags);
@@ -259,10 +264,10 @@ void room_class::write(area_writer& out) const {
         out.put('D');
         out.num(d);
         out.put('\n');
-        out.put(e.description);
-        out.put("\n~\n");
-        out.put(e.keywords);
-        out.put("~\n");
+        out.put_string(e.description, "\n");
+        out.put('\n');
+        out.put_string(e.keywords, "");
+        out.put('\n');
         out.num(e.door_type);
         out.put(' ');
         out.num(e.key);
@@ -275,6 +280,12 @@ void room_class::write(area_writer& out) const {
 }
 
 void reset_class::write(area_writer& out) const {
+    if (letter == '*') {
+        out.put('*');
+        if (comment) out.put(*comment);
+        out.put('\n');
+        return;
+    }
     out.put(letter);
     out.put(" 0 ");
     out.num(arg1);
@@ -325,6 +336,7 @@ void reset_class::write(area_writer& out) const {
 namespace {
 
 size_t length(const opt_string& s) { return s ? s->size() : 0; }
+size_t length(const file_string& s) { return s ? s->size() : 0; }
 
 size_t extras_length(const extra_desc_rec* e) {
     size_t n = 0;
@@ -356,8 +368,7 @@ size_t text_size_hint() {
         for (const exit_rec& e : r->exits) n += 48 + length(e.description) + length(e.keywords);
     }
     // A reset line with the names of up to two records in its comment.
-    for (reset_class* list : {door_resets, r_resets, obj_resets, put_resets, mob_resets})
-        for (const reset_class* r = list; r; r = r->next) n += 96;
+    for (const reset_class* r = reset_sequence; r; r = r->seq_next) n += r->comment ? 8 + r->comment->size() : 96;
     return n;
 }
 
@@ -383,6 +394,16 @@ std::string area_class::area_text() const {
 
 namespace {
 
+// The end block, and what followed it in the file that was read.
+void write_end(const area_class& area, area_writer& out) {
+    if (!area.text_after_end) {
+        out.put("#$\n\n");
+        return;
+    }
+    out.put("#$");
+    out.end_with_raw(*area.text_after_end);
+}
+
 // The whole area, block by block, into `out`.
 void write_whole_area(const area_class& area, area_writer& out) {
     // A file of help entries alone (the game's help files) is written as it
@@ -390,8 +411,7 @@ void write_whole_area(const area_class& area, area_writer& out) {
     // would make the game list a further, empty area; and without one the
     // other blocks may not stand there at all, for the game refuses a
     // "#RESETS" block (even an empty one) before it has seen an "#AREA".
-    const bool help_file = help_list && !area.area_string && !mob_list && !obj_list && !room_list &&
-                           !mob_resets && !obj_resets && !put_resets && !door_resets && !r_resets &&
+    const bool help_file = help_list && !area.area_string && !mob_list && !obj_list && !room_list && !reset_sequence &&
                            area.orphan_shops.empty() && area.orphan_specials.empty() &&
                            area.orphan_games.empty() && (area.recall == no_recall || area.recall == -105);
     if (help_file) {
@@ -400,12 +420,13 @@ void write_whole_area(const area_class& area, area_writer& out) {
             h->write(out);
             out.record_done();
         }
-        out.put("0 $~\n\n\n#$\n\n");
+        out.put("0 $~\n\n\n");
+        write_end(area, out);
         return;
     }
     out.put("\n#AREA ");
-    out.put(area.area_string);
-    out.put("~\n");
+    out.put_string(area.area_string, "");
+    out.put('\n');
     // -105 is no_recall's 16-bit pattern read as signed: no recall either.
     if (area.recall != no_recall && area.recall != -105) {
         out.put("\n\n#RECALL  ");
@@ -436,11 +457,10 @@ void write_whole_area(const area_class& area, area_writer& out) {
         out.record_done();
     }
     out.put("#0\n\n\n#RESETS\n");
-    for (reset_class* list : {door_resets, r_resets, obj_resets, put_resets, mob_resets}) {
-        for (const reset_class* r = list; r; r = r->next) {
-            r->write(out);
-            out.record_done();
-        }
+    // In the order the game runs them, the builder's comments among them.
+    for (const reset_class* r = reset_sequence; r; r = r->seq_next) {
+        r->write(out);
+        out.record_done();
     }
 
     // Lines kept for mobiles that the area does not define go first: when the
@@ -469,7 +489,8 @@ void write_whole_area(const area_class& area, area_writer& out) {
             out.record_done();
         }
     }
-    out.put("S\n\n#$\n\n");
+    out.put("S\n\n");
+    write_end(area, out);
 }
 
 }  // namespace
@@ -478,8 +499,11 @@ std::string area_class::area_text(const spell_table& spells) const {
     area_writer out(spells);
     out.text.reserve(text_size_hint());
     write_whole_area(*this, out);
-    if (line_ends == line_end_style::lf) return std::move(out.text);   // no copy of the whole text
-    return apply_line_ends(out.text, line_ends);
+    if (line_ends == line_end_style::lf) {
+        out.text += out.raw_end();
+        return std::move(out.text);   // no copy of the whole text
+    }
+    return apply_line_ends(out.text, line_ends) + out.raw_end();
 }
 
 bool write_area_text(const area_class& area, const spell_table& spells, const area_writer::sink_type& sink) {

@@ -40,7 +40,7 @@ public:
     comment_names(const R* head, Name name_of) {
         std::vector<std::pair<int, span>> entries;
         for (const R* r = head; r; r = r->next) {
-            const opt_string& name = name_of(*r);
+            const auto& name = name_of(*r);
             span at{pool_.size(), 0};
             if (name) {
                 // A name of several lines would put its later lines where
@@ -98,8 +98,24 @@ public:
         if (s) text += *s;
     }
     void put(char c) { text += c; }
+    // A record's text field and its '~': the text, then the ending it was
+    // read with while the text is unchanged, else the field's usual ending
+    // (`usual_ending`, "" or "\n").
+    void put_string(const file_string& s, const char* usual_ending) {
+        if (s) text += *s;
+        if (const std::string* kept = s.kept_ending()) {
+            if (!kept->empty()) text += *kept;
+        } else if (*usual_ending) {
+            text += usual_ending;
+        }
+        text.push_back('~');
+    }
     void num(int v);
     void flags(uint32_t v);
+    // Bytes that end the file as they are, after the text and untouched by
+    // its line ends (what a loaded file had after "#$").
+    void end_with_raw(std::string bytes) { raw_end_ = std::move(bytes); }
+    const std::string& raw_end() const { return raw_end_; }
 
     // The comment names of mobile, object and room `vnum`.
     void mob_name(int vnum) { mobs_.put(text, vnum); }
@@ -113,6 +129,7 @@ private:
     sink_type sink_;
     line_end_style style_ = line_end_style::lf;
     bool sink_failed_ = false;
+    std::string raw_end_;
     comment_names mobs_;
     comment_names objs_;
     comment_names rooms_;

@@ -136,7 +136,7 @@ void area_class::edit_header() {
         int key = read_form_key();
         if (key == 27 || key == key_ended) return;
         if (key == '1') {
-            area_string = input_string(27, 12, std::move(area_string), 40);
+            area_string = input_string(27, 12, area_string.value(), 40);
         } else if (key == '2') {
             number = input_number(40, 13, number, 3);
             if (number < 0 || number > area_number_max_header) number = area_number_max_header;

@@ -14,7 +14,7 @@
 namespace {
 
 // Keywords that are absent, empty or only white space count as none.
-bool has_keywords(const opt_string& k) {
+bool has_keywords(const file_string& k) {
     if (!k) return false;
     for (unsigned char c : *k)
         if (!std::isspace(c)) return true;
@@ -33,7 +33,7 @@ int edit_extra_desc(extra_desc_rec* e, int frame_color, int hot_attr) {
         int key = read_form_key();
         switch (key) {
         case '1': edit_one_line_field(e->keywords, "Keywords"); break;
-        case '2': e->description = edit_text(std::move(e->description), 100, "Description"); break;
+        case '2': e->description = edit_text(e->description.value(), 100, "Description"); break;
         case '*': return -1;
         case key_ended:
         case 27:

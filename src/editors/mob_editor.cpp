@@ -66,7 +66,7 @@ int mob_class::edit() {
         case '1': edit_one_line_field(names, "Names"); break;
         case '2': edit_one_line_field(short_desc, "Short Description"); break;
         case '3': edit_one_line_field(long_desc, "Long Description"); break;
-        case '0': look_desc = edit_text(std::move(look_desc), 100, "Look"); break;
+        case '0': look_desc = edit_text(look_desc.value(), 100, "Look"); break;
         case '4': level = input_number(11, 11, level, 3); break;
         case '5': {
             int a = input_signed(44, 11, alignment, 4);
@@ -80,15 +80,17 @@ int mob_class::edit() {
         case '8': action_flags = pick_flags(action_flags, "actions.lst", 4, 12); break;
         case '9': spec_fun = pick_name(std::move(spec_fun), "specfuns.lst", 4, 12, true); break;
         case 'R':
-        case 'r': race = pick_name(std::move(race), "races.lst", 4, 12, false); break;
+        case 'r': race = pick_name(race.value(), "races.lst", 4, 12, false); break;
         default: break;
         }
     }
 }
 
 void mob_class::copy_from(const mob_class& source) {
-    auto take = [](opt_string& to, const opt_string& from) {
-        if (from) to = *from;
+    // A text goes over with the ending it was read with, so the copy reads
+    // in the game as the original does.
+    auto take = [](auto& to, const auto& from) {
+        if (from) to = from;
     };
     take(names, source.names);
     take(short_desc, source.short_desc);

@@ -8,6 +8,7 @@
 
 #include "area/area.h"
 #include "editors/record_text.h"
+#include "ui/input.h"
 #include "ui/textwin.h"
 
 namespace {
@@ -19,7 +20,7 @@ const char* name_of(const room_class& r) { return c_or_null(r.title); }
 template <class R>
 std::string record_list_text(R* head) {
     std::string list;
-    for (R* r = head; r; r = r->next) append_record_entry(list, r->vnum, name_of(*r));
+    for (R* r = head; r; r = r->next) add_list_item(list, r->vnum, name_of(*r));
     return list;
 }
 
@@ -147,7 +148,7 @@ struct mob_reset_ops {
     record* nth(int i) { return nth_mob_reset(i); }
     int edit(record* r) { return r->edit_mob_reset(); }
     void copy(record*) {}
-    void destroy(record* r) { delete_mob_reset_group(r); }
+    void destroy(record* r) { destroy_reset_group(r); }
 };
 
 struct obj_reset_ops {
@@ -189,14 +190,6 @@ std::string obj_reset_list_text() {
 std::string put_reset_list_text() {
     vnum_index<obj_class> objects(obj_list);
     return reset_list_text(put_resets, false, objects, objects);
-}
-
-void delete_mob_reset_group(reset_class* m) {
-    while (reset_class* r = m->next) {
-        if (r->letter == 'M') break;
-        delete r;   // unlinks it from mob_resets, so m->next moves on
-    }
-    delete m;
 }
 
 void area_class::edit_mobiles() { run_list(mob_look, mob_ops{*this}); }

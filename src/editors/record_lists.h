@@ -1,6 +1,5 @@
-// The record lists of the edit menu: the texts they show and the deletion of
-// a mobile reset with its group. The list screens themselves are members of
-// area_class (edit_mobiles ... edit_put_resets).
+// The record lists of the edit menu: the texts they show. The list screens
+// themselves are members of area_class (edit_mobiles ... edit_put_resets).
 #pragma once
 
 #include <string>
@@ -21,6 +20,3 @@ std::string mob_reset_list_text();
 std::string obj_reset_list_text();
 std::string put_reset_list_text();
 
-// Destroys the 'E' and 'G' resets that follow the mobile reset `m` in
-// mob_resets (up to the next 'M' reset or the end), then `m` itself.
-void delete_mob_reset_group(reset_class* m);

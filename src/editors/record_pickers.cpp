@@ -5,6 +5,7 @@
 
 #include "area/area.h"
 #include "editors/record_text.h"
+#include "ui/input.h"
 #include "ui/textwin.h"
 
 namespace {
@@ -39,7 +40,7 @@ int pick_record(R* head, int vnum, bool allow_none, picker_colours colours, cons
     }
     for (R* r = head; r; r = r->next, ++index) {
         if (start < 0 && r->vnum == vnum) start = index;
-        append_record_entry(list, r->vnum, name_of(*r));
+        add_list_item(list, r->vnum, name_of(*r));
     }
     if (start < 0) start = 0;
 

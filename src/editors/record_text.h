@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "area/file_string.h"
 #include "ui/edit.h"
 #include "ui/shared.h"
 
@@ -14,16 +15,6 @@
 inline std::string first_line(const char* s) {
     if (!s) return {};
     return std::string(s, std::strcspn(s, "\r\n"));
-}
-
-// Appends "#vnum: name" to a list text, with a "\n" before it unless the
-// text is still empty; a null name gives the "#vnum: " part alone.
-inline void append_record_entry(std::string& list, int vnum, const char* name) {
-    if (!list.empty()) list += '\n';
-    list += '#';
-    list += std::to_string(vnum);
-    list += ": ";
-    if (name) list.append(name, std::strcspn(name, "\r\n"));
 }
 
 // Appends entry number `index` (from 0) to a list text, a "\n" before every
@@ -52,14 +43,14 @@ inline std::string reference_text(int vnum, bool exists, const char* name) {
 // descriptions), that many lines. The editor cuts a one-line field at its
 // first line end, so opening such a field and leaving it at once would
 // otherwise lose every line after the first. Enter still adds no line.
-inline int one_line_field_limit(const opt_string& text) {
+inline int one_line_field_limit(const file_string& text) {
     if (!text) return 1;
     return 1 + static_cast<int>(std::count(text->begin(), text->end(), '\n'));
 }
 
 // Edits a one-line field in place through the text editor under the title
 // word `title`, with the line limit above.
-inline void edit_one_line_field(opt_string& field, const char* title) {
+inline void edit_one_line_field(file_string& field, const char* title) {
     int lines = one_line_field_limit(field);
-    field = edit_text(std::move(field), lines, title);
+    field = edit_text(field.value(), lines, title);
 }

@@ -52,7 +52,7 @@ const char* door_state_text(const reset_class* door_reset) {
 namespace {
 
 // A text that holds nothing but white space counts as absent.
-void drop_if_blank(opt_string& s) {
+void drop_if_blank(file_string& s) {
     if (!s) return;
     for (unsigned char c : *s)
         if (!std::isspace(c)) return;
@@ -141,7 +141,7 @@ int room_class::edit() {
         case '!': blank_screen(); return 1;
         case '*': blank_screen(); return -1;
         case '1': edit_one_line_field(title, "Room Title"); break;
-        case '2': description = edit_text(std::move(description), 100, "Room Description"); break;
+        case '2': description = edit_text(description.value(), 100, "Room Description"); break;
         case '3': sector = pick_value(sector, "sectors.lst", 2, 10, false); break;
         case '4': flags = pick_flags(flags, "rflags.lst", 2, 10); break;
         case '5': extra_descs = edit_extra_descs(extra_descs, 2, 10); break;
@@ -181,7 +181,7 @@ void room_class::edit_exit(int d) {
                 x.door_type = pick_value(x.door_type, "doors.lst", 2, 10, false);
                 if (x.door_type == 0 && g) delete g;
                 break;
-            case '3': x.keywords = input_string(36, 12, std::move(x.keywords), 27); break;
+            case '3': x.keywords = input_string(36, 12, x.keywords.value(), 27); break;
             case '4':
                 if (g) {
                     if (g->arg3 == 0 || g->arg3 == 1)
@@ -198,7 +198,7 @@ void room_class::edit_exit(int d) {
                 }
                 break;
             case '5': x.key = pick_obj(x.key, true); break;
-            case '6': x.description = edit_text(std::move(x.description), 100, "Exit Description"); break;
+            case '6': x.description = edit_text(x.description.value(), 100, "Exit Description"); break;
             case 27:
             case key_ended: done = true; break;
             default: break;

@@ -175,8 +175,11 @@ void append_item(std::string& line, bool first, int number, const char* text)
     line += '#';
     line += std::to_string(number);
     line += ": ";
+    // Only the first line of the text: a name of several lines (a loaded
+    // file may hold one) would take more than one line of the list and
+    // shift every later entry against its record.
     if (text)
-        line += text;
+        line.append(text, std::strcspn(text, "\r\n"));
 }
 
 } // namespace

@@ -136,7 +136,7 @@ void area_class::cmd_mpurge(room_class* room) {
         transcript_printf("They aren't here.\n");
         return;
     }
-    destroy_mob_group(m);
+    destroy_reset_group(m);
     transcript_printf("Ok.\n");
 }
 

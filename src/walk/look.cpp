@@ -21,7 +21,7 @@ const char* door_state_word(int state) {
     return "Locked";
 }
 
-void print_text_or(const opt_string& s, const char* absent) {
+void print_text_or(const file_string& s, const char* absent) {
     transcript_printf("%s\n", s ? s->c_str() : absent);
 }
 
@@ -213,7 +213,7 @@ void area_class::cmd_look(room_class* room) {
     if (d >= 0) {
         // An exit read from a file always has a description string; an
         // empty one is no description either.
-        const opt_string& text = room->exits[d].description;
+        const file_string& text = room->exits[d].description;
         if (text && !text->empty())
             transcript_printf("%s\n", text->c_str());
         else

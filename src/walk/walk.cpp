@@ -109,7 +109,7 @@ void transcript_printf(const char* fmt, ...) {
     }
 }
 
-std::string capitalised(const opt_string& s, const char* absent) {
+std::string capitalised(const file_string& s, const char* absent) {
     if (!s) return absent;
     std::string out = *s;
     if (!out.empty() && out[0] >= 'a' && out[0] <= 'z') out[0] = char(out[0] - 'a' + 'A');
@@ -250,7 +250,7 @@ bool names_hold(const char* names, const char* keyword) {
     return hay.find(needle) != std::string::npos;
 }
 
-bool names_hold(const opt_string& names, const std::string& keyword) {
+bool names_hold(const file_string& names, const std::string& keyword) {
     return names_hold(c_or_null(names), keyword.c_str());
 }
 
@@ -282,11 +282,6 @@ mob_class* area_class::find_room_mobile(target_spec& target, room_class* room) {
 obj_class* area_class::find_room_object(target_spec& target, room_class* room) {
     reset_class* r = find_room_obj_reset(target, room);
     return r ? find_obj(r->arg1) : nullptr;
-}
-
-void destroy_mob_group(reset_class* m) {
-    while (m->next && m->next->letter != 'M') delete m->next;
-    delete m;
 }
 
 void area_class::set_room_defaults(room_class* room) {

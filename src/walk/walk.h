@@ -43,16 +43,13 @@ private:
 // keyword_match: `keyword` is one whole blank-separated word of `names`
 // (names lower-cased, the keyword as given); false for a null string.
 bool names_hold(const char* names, const char* keyword);
-bool names_hold(const opt_string& names, const std::string& keyword);
+bool names_hold(const file_string& names, const std::string& keyword);
 
 // The 'M' reset placing in `room` the mobile that the target selects (its
 // mobile exists); counts target.count down as find_room_mobile does.
 reset_class* find_room_mob_reset(area_class::target_spec& target, room_class* room);
 // The same for the 'O' resets and their objects.
 reset_class* find_room_obj_reset(area_class::target_spec& target, room_class* room);
-// Destroys the resets of an 'M' reset's group (its 'E' and 'G' resets up to
-// the next 'M') and then the 'M' reset itself.
-void destroy_mob_group(reset_class* m);
 
 // ---- texts ----
 
@@ -65,7 +62,7 @@ void transcript_printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)
 // The short description with its first character in upper case, or
 // "*No Short Description*".
 std::string speaker_text(const mob_class* mob);
-std::string capitalised(const opt_string& s, const char* absent);
+std::string capitalised(const file_string& s, const char* absent);
 // Exit index of a direction word ("n"/"north" ... "d"/"down", exactly, in
 // lower case), or -1.
 int direction_index(const char* word);

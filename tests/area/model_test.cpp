@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "area/area.h"
@@ -175,6 +176,43 @@ TEST_F(model, appending_after_deletions_and_insertions_keeps_the_tail_right) {
     reset_class* only = new reset_class('M');
     EXPECT_EQ(mob_resets, only);
     EXPECT_EQ(only->next, nullptr);
+}
+
+// The one sequence of every reset, in the order they were made, with the
+// inserted ones after their predecessor; each letter's list is that
+// sequence's part of its letters.
+TEST_F(model, the_reset_sequence_holds_every_letter_and_comment_in_order) {
+    auto sequence = [] {
+        std::string s;
+        for (const reset_class* r = reset_sequence; r; r = r->seq_next) {
+            s += r->letter;
+            // Walking back gives the same neighbours.
+            if (r->seq_next) EXPECT_EQ(r->seq_next->seq_prev, r);
+        }
+        return s;
+    };
+    reset_class* m = nullptr;
+    for (char c : std::string("OM*EPDRM")) {
+        reset_class* r = new reset_class(c);
+        if (c == 'M' && !m) m = r;
+    }
+    EXPECT_EQ(sequence(), "OM*EPDRM");
+    EXPECT_EQ(letters(mob_resets), (std::vector<char>{'M', 'E', 'M'}));
+    new reset_class('G', m);   // right after its 'M', ahead of the comment
+    EXPECT_EQ(sequence(), "OMG*EPDRM");
+    EXPECT_EQ(letters(mob_resets), (std::vector<char>{'M', 'G', 'E', 'M'}));
+    delete put_resets;
+    delete new reset_class('X');   // linked nowhere, not in the sequence either
+    EXPECT_EQ(sequence(), "OMG*EDRM");
+    destroy_reset_group(m);   // the 'M' with its 'G' and 'E'; the comment stays
+    EXPECT_EQ(sequence(), "O*DRM");
+    EXPECT_EQ(letters(mob_resets), std::vector<char>{'M'});
+    new reset_class('O');
+    EXPECT_EQ(sequence(), "O*DRMO");
+    area.clear_area();
+    EXPECT_EQ(reset_sequence, nullptr);
+    new reset_class('D');
+    EXPECT_EQ(sequence(), "D");
 }
 
 TEST_F(model, destroying_records_unlinks_them) {

@@ -307,7 +307,7 @@ const char* objects_block =
     "#4\ncoins~\ncoins~\nCoins.~\n~\n20 0 1\n"
     "100000~ 0~ 0~ 0~\n1 0 0\n"
     "#5\npill~\na pill~\nA pill.~\n~\n26 0 1\n"
-    "3~ pass wall~ 0~ ~\n1 0 0\n"
+    "3~ pass wall~ 0~ -1~\n1 0 0\n"
     "#0\n";
 
 TEST_F(reader, object_bodies_with_a_spell_list) {
@@ -341,9 +341,13 @@ TEST_F(reader, object_bodies_with_a_spell_list) {
 
     obj_class* pill = find_obj(5);
     EXPECT_EQ(pill->spell_texts[1], "pass wall");
-    EXPECT_EQ(pill->spell_texts[2], "0");
-    EXPECT_FALSE(pill->spell_texts[3].has_value());   // empty: nothing to keep
-    EXPECT_EQ(r.report.unresolved_spells, 3);
+    // A number of 0 or less names no spell, for the game neither (earlier
+    // saves wrote "-1" for "(None)"): nothing to keep.
+    EXPECT_FALSE(pill->spell_texts[2].has_value());
+    EXPECT_EQ(pill->values[2], 0);
+    EXPECT_FALSE(pill->spell_texts[3].has_value());
+    EXPECT_EQ(pill->values[3], 0);
+    EXPECT_EQ(r.report.unresolved_spells, 2);
     // The spell lookups do not disturb the count: it stands on "#$".
     EXPECT_EQ(line_number, long(std::count(text.begin(), text.end(), '\n')));
 }
@@ -356,7 +360,7 @@ TEST_F(reader, object_spell_slots_without_a_spell_list) {
     EXPECT_EQ(scroll->spell_texts[1], "SANCTUARY");
     EXPECT_FALSE(scroll->spell_texts[2].has_value());
     EXPECT_EQ(scroll->spell_texts[3], "bless");
-    EXPECT_EQ(r.report.unresolved_spells, 5);
+    EXPECT_EQ(r.report.unresolved_spells, 4);
 }
 
 TEST_F(reader, a_spell_list_without_its_end_fails_the_load) {

@@ -66,6 +66,12 @@ void field(std::ostream& o, const char* name, const opt_string& s) {
     o << name << '=' << (s ? "\"" + *s + "\"" : std::string("null")) << '\n';
 }
 
+// A record's text with the ending it keeps for the writer.
+void field(std::ostream& o, const char* name, const file_string& s) {
+    field(o, name, s.value());
+    if (const std::string* ending = s.kept_ending()) o << "  ending=\"" << *ending << "\"\n";
+}
+
 void extras(std::ostream& o, const extra_desc_rec* e) {
     for (; e; e = e->next) {
         field(o, " E.keywords", e->keywords);
@@ -155,13 +161,13 @@ std::string dump_model(const area_class& a) {
 // ---- the game's view of an area file ----
 //
 // What the game server takes from a file, read the way it reads it: strings
-// up to '~' without their surrounding whitespace, numbers with '|' sums,
-// records keyed by vnum, the last shop, special or game line of a mobile
-// counting, the last 'D' entry of a door counting. Items the server ignores
-// (reset if-flags, object cost, the room's area number, the mobile's hit and
-// damage dice, armour, gold, experience and position) are skipped. Resets
-// are compared per kind in file order, since the area keeps them in one list
-// per kind.
+// from their first non-blank character up to '~', trailing blanks and line
+// ends included (CRs dropped), numbers with '|' sums, records keyed by vnum,
+// the last shop, special or game line of a mobile counting, the last 'D'
+// entry of a door counting. Items the server ignores (reset if-flags, object
+// cost, the room's area number, the mobile's hit and damage dice, armour,
+// gold, experience and position) are skipped. Resets are compared in one
+// sequence in file order, as the game runs them.
 
 class game_reader {
 public:
@@ -192,8 +198,7 @@ public:
         }
         std::string s = t_.substr(p_, e - p_);
         p_ = e + 1;
-        s.erase(s.find_last_not_of(" \t\r\n\v\f") + 1);
-        // The server reads CR LF and LF alike.
+        // The server drops every CR, so CR LF and LF read alike.
         std::string out;
         for (char c : s)
             if (c != '\r') out += c;
@@ -249,7 +254,7 @@ struct game_view {
     long long recall = -105;
     std::vector<std::string> helps;
     std::map<long long, std::string> mobs, objs, rooms, shops, specials, games;
-    std::map<char, std::vector<std::string>> resets;
+    std::vector<std::string> resets;
     bool ok = true;
     std::string dump() const {
         std::ostringstream o;
@@ -259,8 +264,7 @@ struct game_view {
             for (auto& [k, v] : *m) o << k << ": " << v << '\n';
             o << "--\n";
         }
-        for (auto& [k, v] : resets)
-            for (auto& r : v) o << "RESET " << k << ' ' << r << '\n';
+        for (auto& r : resets) o << "RESET " << r << '\n';
         return o.str();
     }
 };
@@ -379,9 +383,7 @@ game_view read_game_view(const std::string& text) {
                 N(), N();
                 if (c != 'G' && c != 'R') N();
                 in.eol();
-                // 'E' and 'G' go with the mobile before them.
-                char list = (c == 'E' || c == 'G') ? 'M' : static_cast<char>(c);
-                g.resets[list].push_back(cur);
+                g.resets.push_back(cur);
             }
         } else if (block == "SHOPS") {
             for (;;) {
@@ -508,7 +510,7 @@ TEST(game_view_check, NoticesLostGameData) {
         "#AREA A~\n#MOBILES\n#10\nn~\ns~\nl\n~\nd\n~\n1 0 0 S\n5 0 0 1d1+1 1d1+1\n0 0\n8 Human~ 1\n#0\n"
         "#OBJECTS\n#20\nn~\ns~\nl~\nact~\n2 0 1\n1~ bless~ 0~ ~\n7 1000 0\nA\n1 2\n#0\n"
         "#ROOMS\n#30\nt~\nd\n~\n0 0 1\nD0\n~\n~\n0 0 31\nS\n#0\n"
-        "#RESETS\nM 0 10 1 30\nS\n#SHOPS\n10 1 0 0 0 0 120 80 0 23\n0\n"
+        "#RESETS\nM 0 10 1 30\nO 0 20 1 30\nS\n#SHOPS\n10 1 0 0 0 0 120 80 0 23\n0\n"
         "#SPECIALS\nM 10 spec_a\nS\n#$\n";
     const std::string same = read_game_view(base).dump();
     EXPECT_TRUE(read_game_view(base).ok);
@@ -521,6 +523,9 @@ TEST(game_view_check, NoticesLostGameData) {
         {"0 0 31", "0 0 32"},        // an exit
         {"spec_a", "spec_b"},        // a special
         {"8 Human~", "8 Elf~"},      // race
+        {"t~\nd\n~", "t ~\nd\n~"},    // a blank at the end of a string
+        {"t~\nd\n~", "t~\nd\n\n~"},   // a line end at the end of a string
+        {"M 0 10 1 30\nO 0 20 1 30", "O 0 20 1 30\nM 0 10 1 30"},   // the order of resets
     };
     for (const auto& [from, to] : changes) {
         std::string changed = base;

@@ -215,14 +215,14 @@ TEST_F(writer_test, EveryRecordTemplate) {
         "D5\nA pit.\n~\n~\n0 0 0\n"
         "S\n"
         "#0\n\n\n#RESETS\n"
-        "D 0 3054 0 2  * The Temple\n"
-        "R 0 3054 6  * The Temple\n"
-        "O 0 3002 1 3054  *  -> The Temple\n"
-        "P 0 3002 1 3001  *  -> a scroll\n"
         "M 0 3000 5 3054  * the wizard -> The Temple\n"
         "E 0 3001 1 16  * a scroll\n"
         "G 0 3002 1  * \n"
         "M 0 1200 1 3001  * ?????? -> ??????\n"
+        "O 0 3002 1 3054  *  -> The Temple\n"
+        "P 0 3002 1 3001  *  -> a scroll\n"
+        "D 0 3054 0 2  * The Temple\n"
+        "R 0 3054 6  * The Temple\n"
         "S\n\n\n#SHOPS\n"
         "3000  2 10 0 0 0  105 15  6 22  * the wizard\n"
         "0\n\n\n#SPECIALS\n"
@@ -261,7 +261,7 @@ TEST_F(writer_test, CommentNamesStopAtTheirFirstLineEnd) {
     r->arg1 = 10;
     r->arg2 = 2;
     std::string t = text();
-    EXPECT_NE(t.find("R 0 10 2  * Upper\nP 0 11 1 11  * a box -> a box\nS\n"), std::string::npos)
+    EXPECT_NE(t.find("P 0 11 1 11  * a box -> a box\nR 0 10 2  * Upper\nS\n"), std::string::npos)
         << t;
     EXPECT_NE(t.find("12  0 0 0 0 0  100 100  0 0  * \n0\n"), std::string::npos) << t;
     EXPECT_NE(t.find("M 12 spec_x  * \nS\n"), std::string::npos) << t;
@@ -345,8 +345,9 @@ TEST_F(writer_test, ASpellSlotSetSinceLoadingIsWrittenByName) {
 }
 
 // A spell number the list does not name keeps its digits in the file (they
-// read back as the slot's kept text); 0 stays the empty name.
-TEST_F(writer_test, AnUnnamedSpellNumberIsWrittenAsItsDigits) {
+// read back as the slot's kept text); 0 or less (the picker's "(None)" is
+// -1) is no spell, the empty name.
+TEST_F(writer_test, AnUnnamedSpellNumberIsWrittenAsItsDigitsAndNoSpellAsAnEmptySlot) {
     area.area_string = "S";
     auto* scroll = new obj_class(51, loaded);
     scroll->item_type = 2;
@@ -354,8 +355,12 @@ TEST_F(writer_test, AnUnnamedSpellNumberIsWrittenAsItsDigits) {
     scroll->values[1] = 77;
     scroll->values[2] = 3;
     scroll->values[3] = 0;
+    auto* wand = new obj_class(52, loaded);
+    wand->item_type = 3;
+    wand->values[3] = -1;
     std::string t = text();
     EXPECT_NE(t.find("\n12~ 77~ bless~ ~\n"), std::string::npos) << t;
+    EXPECT_NE(t.find("#52\n~\n~\n~\n~\n3 0 1\n0~ 0~ 0~ ~\n"), std::string::npos) << t;
 }
 
 TEST(writer_line_ends, ConvertsEveryNewline) {

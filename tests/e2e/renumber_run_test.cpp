@@ -47,7 +47,7 @@ struct area_snapshot {
     std::vector<reset_line> resets;
 };
 
-std::string text_of(const opt_string& s) { return s ? std::string(*s) : std::string(); }
+std::string text_of(const file_string& s) { return s.value_or(std::string()); }
 
 // Reads an area file as the program does, in `dir` (where its spell list is).
 area_snapshot read_snapshot(const std::string& dir, const std::string& path) {

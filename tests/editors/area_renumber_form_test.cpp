@@ -189,6 +189,7 @@ std::string corpus_envy() {
 }
 
 std::string str(const opt_string& s) { return s ? "\"" + *s + "\"" : "null"; }
+std::string str(const file_string& s) { return str(s.value()); }
 std::string num(int v) { return std::to_string(v); }
 
 std::string extras(const extra_desc_rec* e) {

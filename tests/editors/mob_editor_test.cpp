@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "area/writer.h"
 #include "records_fixture.h"
 
 namespace {
@@ -163,7 +164,7 @@ TEST_F(mob_form, TextKeysEditTheirFieldsWithTheirLineLimits) {
     struct text_case {
         const char* key;
         const char* title;
-        opt_string mob_class::*field;
+        file_string mob_class::*field;
         const char* stored;
     };
     const text_case cases[] = {
@@ -207,4 +208,21 @@ TEST_F(mob_form, ExtendedKeysWithTheCodesOfHotKeysDoNothing) {
     // No sub-window opened on the way: the form stands alone on the screen.
     EXPECT_EQ(screen_row(headless_snapshot(0), 15), "9. Special Function: spec_fido");
     EXPECT_EQ(headless_snapshot(0).find("╔"), std::string::npos);
+}
+
+// Opening a text field and leaving it with Esc keeps the blanks and line ends
+// the file had before each '~', so the game reads the same text again.
+TEST_F(mob_form, TextFieldsLeftWithEscKeepTheirEndingsFromTheFile) {
+    const std::string file =
+        "#AREA A~\n#MOBILES\n#3000\nmayor ~\nthe mayor  ~\nThe mayor walks here. \n\n~\n"
+        "He looks busy.\nVery busy.\n\n\n~\n0 0 0 S\n20 0 0 0d0+0 0d0+0\n0 0\n8 Human~ 1\n#0\n#$\n";
+    text_input in(file);
+    ASSERT_TRUE(read_area_contents(area, in).ok);
+    mob_class* m = mob_list;
+    run_keys("1 Esc 2 Esc 3 Esc 0 Esc Esc", [&] { m->edit(); });
+    EXPECT_EQ(m->short_desc, "the mayor");
+    const std::string t = area.area_text();
+    EXPECT_NE(t.find("#3000\nmayor ~\nthe mayor  ~\nThe mayor walks here. \n\n~\nHe looks busy.\nVery busy.\n\n\n~\n"),
+              std::string::npos)
+        << t;
 }

@@ -132,7 +132,7 @@ TEST_F(obj_form, TextKeysEditTheirFieldsOnOneLine) {
     struct text_case {
         const char* key;
         const char* title;
-        opt_string obj_class::*field;
+        file_string obj_class::*field;
     };
     const text_case cases[] = {
         {"1", "Editting Names...", &obj_class::names},

@@ -218,6 +218,9 @@ TEST_F(obj_values, SpellPickerStoresTheChoiceAndOpensOnTheCurrentSpell) {
     EXPECT_EQ(framed_text(screen_row(form, 11)), "2. Spell: bless");
     EXPECT_EQ(framed_text(screen_row(form, 12)), "3. Spell: (Unknown - 38)");
     EXPECT_EQ(framed_text(screen_row(form, 13)), "4. Spell: (None)");
+    // "(None)" saves as an empty slot, which reads back as no spell.
+    area.line_ends = line_end_style::lf;
+    EXPECT_NE(area.area_text().find("\n0~ bless~ 38~ ~\n"), std::string::npos) << area.area_text();
 }
 
 TEST_F(obj_values, SpellNamesAndAMissingSpellList) {

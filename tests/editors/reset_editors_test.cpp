@@ -273,3 +273,31 @@ TEST_F(reset_form_test, GiveWindowGoldenScreenAndItsThreeDoesNothing) {
     EXPECT_EQ(g->arg3, -1);
     EXPECT_EQ(g->arg1, 1203);
 }
+
+// An object name of two lines takes one line of the equipment list.
+TEST_F(reset_form_test, AnObjectNameOfTwoLinesTakesOneEntry) {
+    find_obj(1201)->short_desc = std::string("a sword\nof steel");
+    headless_start("4 Snap Esc Esc");
+    m->edit_mob_reset();
+    EXPECT_EQ(headless_keys_left(), 0);
+    const std::string s = headless_snapshot(0);
+    EXPECT_NE(row_of(s, 8).find("#1201: a sword "), std::string::npos) << s;
+    EXPECT_NE(row_of(s, 9).find("#1202: a shield"), std::string::npos) << s;
+}
+
+// A reset made in the give list stands right after its mobile in the file,
+// ahead of the object reset that was made after the mobile.
+TEST_F(reset_form_test, ANewGiveResetIsSavedRightAfterItsMobile) {
+    reset_class* lone = make_reset('M', 1200, 1, 1200);
+    make_reset('O', 1204, 1, 1200);
+    headless_start("C Esc Esc");
+    lone->edit_group('G');
+    EXPECT_EQ(headless_keys_left(), 0);
+    area.line_ends = line_end_style::lf;
+    const std::string t = area.area_text();
+    EXPECT_NE(t.find("M 0 1200 1 1200  * the guard -> The Gate\n"
+                     "G 0 0 1  * ??????\n"
+                     "O 0 1204 1 1200  * a chest -> The Gate\nS\n"),
+              std::string::npos)
+        << t;
+}

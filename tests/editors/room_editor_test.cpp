@@ -216,6 +216,23 @@ TEST_F(room_form_test, DoorResetStepsThroughItsStatesAndGoesAway) {
     EXPECT_EQ(room->find_door_reset(dir_west), nullptr);
 }
 
+// The door reset made in the exit window is the last reset of the file, after
+// the resets that were there before.
+TEST_F(room_form_test, ANewDoorResetIsSavedAfterTheResetsBeforeIt) {
+    auto* m = new reset_class('M');
+    m->arg1 = 1200;
+    m->arg3 = 1200;
+    room->exits[dir_east].door_type = 1;
+    headless_start("4 Esc");
+    room->edit_exit(dir_east);
+    EXPECT_EQ(headless_keys_left(), 0);
+    area.line_ends = line_end_style::lf;
+    const std::string t = area.area_text();
+    EXPECT_NE(t.find("\nM 0 1200 1 1200  * ?????? -> A Dusty Study\nD 0 1200 1 0  * A Dusty Study\nS\n"),
+              std::string::npos)
+        << t;
+}
+
 TEST_F(room_form_test, NoDoorNoDoorReset) {
     headless_start("4 Snap Enter Esc");
     room->edit_exit(dir_north);

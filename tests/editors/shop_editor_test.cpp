@@ -174,3 +174,18 @@ TEST_F(shop_test, AfterADeleteTheListOpensOnTheFollowingShopOrTheNewLast) {
     EXPECT_EQ(find_mob(3001)->shop, nullptr);
     EXPECT_EQ(row_of(headless_snapshot(0), 8), "                    ║                                     ║");
 }
+
+// A short description of two lines takes one line of the list, so Enter on
+// an entry opens that entry's shop.
+TEST_F(shop_test, AShopkeeperNameOfTwoLinesTakesOneEntry) {
+    build_three_shops();
+    find_mob(3001)->short_desc = std::string("the baker\nof fine bread");
+    headless_start("Snap Down Enter Snap Esc Esc");
+    area.edit_shops();
+    EXPECT_EQ(headless_keys_left(), 0);
+    const std::string s = headless_snapshot(0);
+    EXPECT_NE(row_of(s, 8).find("#3001: the baker "), std::string::npos) << s;
+    EXPECT_NE(row_of(s, 9).find("#3002: keeper 3002"), std::string::npos) << s;
+    EXPECT_NE(row_of(headless_snapshot(1), 9).find("Shopkeeper: #3002: keeper 3002"), std::string::npos)
+        << headless_snapshot(1);
+}

@@ -37,10 +37,10 @@ TEST(corpus_vocabulary, every_stock_spell_name_resolves) {
 
     temp_dir dir;
     std::filesystem::copy_file(std::filesystem::path(QM_DATA_DIR) / "SPELLS.LST", dir.path() / "SPELLS.LST");
-    // The slots that name no spell of the game: "pass wall", "invisibility"
-    // and a "0" in castle.are, two "0" in limbo.are, "38" and "67" in
-    // gods.are.
-    const std::map<std::string, int> expected = {{"castle.are", 3}, {"limbo.are", 2}, {"gods.are", 2}};
+    // The slots that name no spell of the game: "pass wall" and
+    // "invisibility" in castle.are, "38" and "67" in gods.are. (A "0", as
+    // castle.are and limbo.are hold, is no spell: nothing to keep.)
+    const std::map<std::string, int> expected = {{"castle.are", 2}, {"gods.are", 2}};
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
         if (entry.path().extension() != ".are") continue;

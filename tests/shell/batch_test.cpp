@@ -128,7 +128,8 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 
 // A small area in the writer's canonical form (LF line ends): vnum block 12,
 // a container whose key is object 1200, a potion with a spell, an exit to
-// room 3001 of another area, a shop and a special.
+// room 3001 of another area, a shop and a special; resets of every kind in
+// the order the game runs them, with a builder's comment among them.
 const std::string tiny_area = R"(
 #AREA { 1 5} Tester  Tiny Tower~
 
@@ -219,11 +220,12 @@ S
 
 
 #RESETS
-D 0 1200 0 1  * The Gate
-O 0 1201 1 1201  * a chest -> The Hall
-P 0 1202 1 1201  * a red potion -> a chest
+* The guard first, with his key
 M 0 1200 1 1200  * a guard -> The Gate
 E 0 1200 1 0  * a brass key
+O 0 1201 1 1201  * a chest -> The Hall
+P 0 1202 1 1201  * a red potion -> a chest
+D 0 1200 0 1  * The Gate
 M 0 1201 1 1201  * a clerk -> The Hall
 S
 

@@ -487,6 +487,23 @@ TEST_F(walk_build_test, placing_after_purging_all_appends_at_the_new_tail) {
     EXPECT_EQ(resets_text(put_resets), "P3003>3002");
 }
 
+// The building commands take resets out of the file's order and put new ones
+// at its end; the others keep their places.
+TEST_F(walk_build_test, purges_and_placements_keep_the_order_of_the_other_resets) {
+    walk(typed({"mpurge all", "opurge all", "mload"}) + "Esc " + typed({"oload"}) + "Esc");
+    area.line_ends = line_end_style::lf;
+    const std::string t = area.area_text();
+    EXPECT_NE(t.find("#RESETS\n"
+                     "M 0 3000 1 3001  * a guard -> The Yard\n"
+                     "O 0 3001 1 3001  * a helmet -> The Yard\n"
+                     "P 0 3003 1 3002  * a gem -> a chest\n"
+                     "M 0 0 1 3000  * ?????? -> The Hall\n"
+                     "O 0 0 1 3000  * ?????? -> The Hall\n"
+                     "S\n"),
+              std::string::npos)
+        << t;
+}
+
 // ---- the forms of the room, the mobiles and the objects ----
 
 struct form_case {
