@@ -23,12 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     read_result r = read_area_contents(area, in);
     if (!r.ok && (r.message.empty() || r.line < 1)) __builtin_trap();
     if (r.ok) {
-        const std::string first = area.area_text(spells);
+        const std::string first = area_text(area, spells);
         area.clear_area();
         text_input again(first);
         read_result r2 = read_area_contents(area, again);
         if (!r2.ok) __builtin_trap();
-        if (area.area_text(spells) != first) __builtin_trap();
+        if (area_text(area, spells) != first) __builtin_trap();
     }
     area.clear_area();
     return 0;

@@ -12,9 +12,10 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
-#include "ui/shared.h"
+#include "text/opt_string.h"
 
 // The one copy of an ending: endings are few short runs of blanks and line
 // ends (mostly "" and "\n"), so each record text holds a pointer, not a
@@ -51,6 +52,12 @@ public:
     opt_string value() const { return has_value() ? opt_string(text_) : std::nullopt; }
     std::string value_or(const std::string& fallback) const { return has_value() ? text_ : fallback; }
     void reset() { *this = std::nullopt; }
+    // The text (empty when absent), as a view, a C string or a copy.
+    std::string_view view() const { return text_; }
+    const char* c_str() const { return text_.c_str(); }
+    std::string str() const { return text_; }
+    size_t size() const { return text_.size(); }
+    bool empty() const { return text_.empty(); }
     // The text, null when absent (valid while the text is unchanged).
     const char* c_str_or_null() const { return has_value() ? text_.c_str() : nullptr; }
 

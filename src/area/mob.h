@@ -2,15 +2,13 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
+#include <string>
 
+#include "area/boxed.h"
 #include "area/file_string.h"
-#include "ui/shared.h"
+#include "text/opt_string.h"
 
-class text_input;   // area/reader.h
-class room_class;
-
-// A mobile's shop.
+// A mobile's shop: a line of the "#SHOPS" block.
 struct shop_rec {
     int keeper = 0;                     // informational: the writer uses the owner's vnum
     int buy_types[5] = {0, 0, 0, 0, 0}; // item type codes bought; 0 or less is an empty slot
@@ -18,27 +16,31 @@ struct shop_rec {
     int profit_sell = 100;
     int open_hour = 0;
     int close_hour = 0;
+    int line = 0;                       // its line in the file read; 0 when made here
 };
 
-// A mobile's game (read and written, never edited).
+// A mobile's game: a line of the "#GAMES" block (read and written, never
+// edited).
 struct game_rec {
     int owner = 0;
     opt_string game_fun;
     uint32_t value0 = 0;
     int value1 = 0;
     int value2 = 0;
+    int line = 0;
 };
 
-// Tag of the loading constructors: the vnum is taken as given.
-struct loaded_t {
-    explicit loaded_t() = default;
-};
-inline constexpr loaded_t loaded{};
-
-class mob_class : public util_class {
-public:
-    mob_class* next = nullptr;
+// A line of the "#SPECIALS" block: a mobile's special function.
+struct special_line {
     int vnum = 0;
+    opt_string spec_fun;
+    int line = 0;
+};
+
+class mob_class {
+public:
+    int vnum = 0;
+    int line = 0;   // the line of its "#vnum" in the file read; 0 when made here
     file_string names;
     file_string short_desc;
     file_string long_desc;
@@ -50,35 +52,13 @@ public:
     int alignment = 0;
     int sex = 1;
     opt_string spec_fun;
-    std::unique_ptr<shop_rec> shop;
-    std::unique_ptr<game_rec> game;
+    int spec_line = 0;   // the line of its "#SPECIALS" entry; 0 when made here
+    boxed<shop_rec> shop;
+    boxed<game_rec> game;
 
-    // Creating constructor: the first free vnum from area_number*100 on,
-    // linked at the head of mob_list.
-    explicit mob_class(int area_number);
-    // Loading constructor: the given vnum, linked at the head of mob_list.
-    mob_class(int vnum, loaded_t);
-    // Frees what the mobile owns and unlinks it from mob_list.
-    ~mob_class();
-    mob_class(const mob_class&) = delete;
-    mob_class& operator=(const mob_class&) = delete;
-
-    // Reads the body after "#vnum" (src/area/read_records.cpp).
-    bool read(text_input& in);
-
-    // ---- forms, defined in src/editors/ ----
-    int edit();
+    // The copy a builder asks for in the mobile list: the texts (with the
+    // endings they were read with, so the copy reads in the game as the
+    // original does), the flags, level, alignment, sex, race and special
+    // function. The vnum, shop and game stay this mobile's own.
     void copy_from(const mob_class& source);
-    int edit_shop();
-    // -- end of forms block --
-
-    // ---- writer, defined in src/area/write_*.cpp; its helper adds here ----
-    // The mobile, its "#SHOPS" line (for a mobile with a shop), its
-    // "#SPECIALS" line (with a special function) and its "#GAMES" line (with
-    // a game), appended to `out`.
-    void write(class area_writer& out) const;
-    void write_shop(class area_writer& out) const;
-    void write_special(class area_writer& out) const;
-    void write_game(class area_writer& out) const;
-    // -- end of writer block --
 };

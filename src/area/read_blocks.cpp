@@ -9,6 +9,7 @@
 
 #include "area/area.h"
 #include "area/reader.h"
+#include "area/vnum_index.h"
 #include "lists/list_files.h"
 
 // ---- spell list ----
@@ -59,7 +60,9 @@ namespace {
 // The mobiles of the file by vnum, each vnum's in file order.
 class mobiles_by_vnum {
 public:
-    explicit mobiles_by_vnum(std::vector<std::pair<int, mob_class*>> read) : entries_(std::move(read)) {
+    explicit mobiles_by_vnum(const std::vector<mob_class*>& read) {
+        entries_.reserve(read.size());
+        for (mob_class* m : read) entries_.push_back({m->vnum, m});
         auto by_vnum = [](const auto& a, const auto& b) { return a.first < b.first; };
         if (!std::is_sorted(entries_.begin(), entries_.end(), by_vnum))
             std::stable_sort(entries_.begin(), entries_.end(), by_vnum);
@@ -88,7 +91,7 @@ private:
 // kept for the writer (one per vnum, the last one read counts).
 template <class Line, class VnumOf, class Has, class Attach>
 void deliver_lines(std::vector<Line>& lines, std::vector<Line>& orphans, const mobiles_by_vnum& mobs,
-                   load_report& report, VnumOf vnum_of, Has has, Attach attach) {
+                   const area_class& area, load_report& report, VnumOf vnum_of, Has has, Attach attach) {
     std::unordered_map<int, size_t> seen;        // lines met so far, by vnum
     std::unordered_map<int, size_t> orphan_at;   // kept lines, by vnum
     std::unique_ptr<vnum_index<mob_class>> model;
@@ -96,7 +99,7 @@ void deliver_lines(std::vector<Line>& lines, std::vector<Line>& orphans, const m
         const int vnum = vnum_of(line);
         mob_class* m = mobs.nth(vnum, seen[vnum]++);
         if (!m) {
-            if (!model) model = std::make_unique<vnum_index<mob_class>>(mob_list);
+            if (!model) model = std::make_unique<vnum_index<mob_class>>(area.mobs);
             m = model->find(vnum);
         }
         if (m) {
@@ -118,11 +121,10 @@ void deliver_lines(std::vector<Line>& lines, std::vector<Line>& orphans, const m
 // Duplicate vnums of one kind of record, lowest first; `count` grows by one
 // for every record after the first of its vnum.
 template <class R>
-void note_duplicates(const std::vector<std::pair<int, R*>>& read, char kind,
-                     std::vector<duplicate_vnum>& found, int& count) {
+void note_duplicates(const std::vector<R*>& read, char kind, std::vector<duplicate_vnum>& found, int& count) {
     std::vector<int> vnums;
     vnums.reserve(read.size());
-    for (const auto& r : read) vnums.push_back(r.first);
+    for (const R* r : read) vnums.push_back(r->vnum);
     std::sort(vnums.begin(), vnums.end());
     for (size_t i = 1; i < vnums.size(); ++i) {
         if (vnums[i] != vnums[i - 1]) continue;
@@ -136,13 +138,10 @@ void note_duplicates(const std::vector<std::pair<int, R*>>& read, char kind,
 
 // ---- the whole file ----
 
-read_result area_class::read_area_file(text_input& in) {
-    read_context cx(in);
-    return read_blocks(*this, cx);
-}
-
-read_result read_blocks(area_class& area, read_context& cx) {
-    text_input& in = cx.in;
+read_result read_area_file(area_class& area, text_input& in) {
+    line_number = 1;
+    read_context cx(area, in);
+    area.begin_load();
     area.line_ends = in.first_line_end_is_crlf() ? line_end_style::crlf : line_end_style::lf;
     std::string word;
     bool done = false;
@@ -155,24 +154,24 @@ read_result read_blocks(area_class& area, read_context& cx) {
         if (word == "AREA") {
             read_string(in, area.area_string);
         } else if (word == "HELPS") {
-            area.read_helps(cx);
+            read_helps(cx);
         } else if (word == "MOBILES") {
-            area.read_mobiles(cx);
+            read_mobiles(cx);
         } else if (word == "OBJECTS") {
-            area.read_objects(cx);
+            read_objects(cx);
         } else if (word == "ROOMS") {
-            area.read_rooms(cx);
+            read_rooms(cx);
         } else if (word == "RESETS") {
-            area.read_resets(cx);
+            read_resets(cx);
         } else if (word == "SHOPS") {
-            area.read_shops(cx);
+            read_shops(cx);
         } else if (word == "SPECIALS") {
-            area.read_specials(cx);
+            read_specials(cx);
         } else if (word == "RECALL") {
             int v = read_number(in);
             if (!in.failed()) area.recall = (v == -105 || v == no_recall) ? no_recall : v;
         } else if (word == "GAMES") {
-            area.read_games(cx);
+            read_games(cx);
         } else if (word == "$") {
             // Builders leave notes after the end: they go back as they were.
             area.text_after_end.emplace();
@@ -182,6 +181,7 @@ read_result read_blocks(area_class& area, read_context& cx) {
             in.fail(msg_unknown_block);
         }
     }
+    area.end_load();
     read_result& r = cx.result;
     if (in.failed()) {
         r.ok = false;
@@ -190,26 +190,29 @@ read_result read_blocks(area_class& area, read_context& cx) {
         return r;
     }
 
-    mobiles_by_vnum mobs(cx.mobs_read);
+    mobiles_by_vnum mobs(area.mobs_read());
     deliver_lines(
-        cx.shop_lines, area.orphan_shops, mobs, r.report, [](const shop_rec& s) { return s.keeper; },
+        cx.shop_lines, area.orphan_shops, mobs, area, r.report, [](const shop_rec& s) { return s.keeper; },
         [](mob_class* m) { return bool(m->shop); },
         [](mob_class* m, shop_rec& s) { m->shop = std::make_unique<shop_rec>(s); });
     deliver_lines(
-        cx.special_lines, area.orphan_specials, mobs, r.report, [](const special_line& s) { return s.vnum; },
+        cx.special_lines, area.orphan_specials, mobs, area, r.report, [](const special_line& s) { return s.vnum; },
         [](mob_class* m) { return m->spec_fun.has_value(); },
-        [](mob_class* m, special_line& s) { m->spec_fun = std::move(s.spec_fun); });
+        [](mob_class* m, special_line& s) {
+            m->spec_fun = std::move(s.spec_fun);
+            m->spec_line = s.line;
+        });
     deliver_lines(
-        cx.game_lines, area.orphan_games, mobs, r.report, [](const game_rec& g) { return g.owner; },
+        cx.game_lines, area.orphan_games, mobs, area, r.report, [](const game_rec& g) { return g.owner; },
         [](mob_class* m) { return bool(m->game); },
         [](mob_class* m, game_rec& g) { m->game = std::make_unique<game_rec>(std::move(g)); });
     r.report.orphans_kept =
         int(area.orphan_shops.size() + area.orphan_specials.size() + area.orphan_games.size());
 
     std::vector<duplicate_vnum> dups;
-    note_duplicates(cx.mobs_read, 'M', dups, r.report.duplicate_vnums);
-    note_duplicates(cx.objs_read, 'O', dups, r.report.duplicate_vnums);
-    note_duplicates(cx.rooms_read, 'R', dups, r.report.duplicate_vnums);
+    note_duplicates(area.mobs_read(), 'M', dups, r.report.duplicate_vnums);
+    note_duplicates(area.objs_read(), 'O', dups, r.report.duplicate_vnums);
+    note_duplicates(area.rooms_read(), 'R', dups, r.report.duplicate_vnums);
     if (dups.size() > size_t(load_report::duplicates_named)) dups.resize(load_report::duplicates_named);
     r.report.first_duplicates = std::move(dups);
     return r;
@@ -217,14 +220,16 @@ read_result read_blocks(area_class& area, read_context& cx) {
 
 // ---- "#SHOPS": keeper, five buy types, two profits, two hours, comment ----
 
-bool area_class::read_shops(read_context& cx) {
+bool read_shops(read_context& cx) {
     text_input& in = cx.in;
     for (;;) {
         int keeper = read_number(in);
+        const int line = int(line_number);
         if (in.failed()) return false;
         if (keeper == 0) return true;
         shop_rec s;
         s.keeper = keeper;
+        s.line = line;
         for (int& t : s.buy_types) t = read_number(in);
         s.profit_buy = read_number(in);
         s.profit_sell = read_number(in);
@@ -237,16 +242,17 @@ bool area_class::read_shops(read_context& cx) {
 
 // ---- "#SPECIALS": letter, vnum, function name, comment; 'S' ends ----
 
-bool area_class::read_specials(read_context& cx) {
+bool read_specials(read_context& cx) {
     text_input& in = cx.in;
     std::string name;
     for (;;) {
         int letter = read_letter(in);
         if (letter == 'S') return true;
         if (letter != '*') {
+            const int line = int(line_number);
             int vnum = read_number(in);
             if (in.failed() || !read_word(in, name)) return false;
-            cx.special_lines.push_back(special_line{vnum, name});
+            cx.special_lines.push_back(special_line{vnum, name, line});
         }
         if (!skip_to_eol(in)) return false;
     }
@@ -254,17 +260,19 @@ bool area_class::read_specials(read_context& cx) {
 
 // ---- "#GAMES": letter, vnum, function name~, three numbers; 'S' ends ----
 
-bool area_class::read_games(read_context& cx) {
+bool read_games(read_context& cx) {
     text_input& in = cx.in;
     std::string name;
     for (;;) {
         int letter = read_letter(in);
         if (letter == 'S') return true;
+        const int line = int(line_number);
         int vnum = read_number(in);
         if (in.failed() || !read_string(in, name)) return false;
         game_rec g;
         g.owner = vnum;
         g.game_fun = name;
+        g.line = line;
         g.value0 = read_flags(in);
         g.value1 = read_number(in);
         g.value2 = read_number(in);

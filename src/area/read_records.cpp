@@ -1,4 +1,5 @@
 // The record blocks: "#HELPS", "#MOBILES", "#OBJECTS", "#ROOMS", "#RESETS".
+// Their readers are called by the block dispatcher (read_blocks.cpp).
 #include <cstdint>
 #include <initializer_list>
 #include <utility>
@@ -8,40 +9,25 @@
 #include "area/reader.h"
 #include "lists/list_files.h"
 
-// ---- "#HELPS": level, keywords~, text~; the keywords "$" end it ----
-
-bool area_class::read_helps(read_context& cx) {
-    text_input& in = cx.in;
-    std::string keywords, ending;
-    for (;;) {
-        int level = read_number(in);
-        if (in.failed() || !read_string(in, keywords, &ending)) return false;
-        if (keywords == "$") return true;
-        help_class* h = new help_class(level);
-        h->keywords.set_read(keywords, ending);
-        if (!read_string(in, h->text)) return false;
-    }
-}
-
 namespace {
 
 // Reads the records of "#MOBILES", "#OBJECTS" or "#ROOMS": each a "#vnum"
-// line and its body, until "#0". Every record made is noted in `read`, in
-// reading order; `read_body` reads one record's body.
-template <class R, class ReadBody>
-bool read_vnum_records(text_input& in, const char* no_hash_message,
-                       std::vector<std::pair<int, R*>>& read, ReadBody read_body) {
+// line and its body, until "#0". `make` makes the record of a vnum (the
+// area notes it in reading order), `read_body` reads its body.
+template <class Make, class ReadBody>
+bool read_vnum_records(text_input& in, const char* no_hash_message, Make make, ReadBody read_body) {
     for (;;) {
         if (read_letter(in) != '#') {
             in.fail(no_hash_message);
             return false;
         }
+        const int line = int(line_number);
         int vnum = read_number(in);
         if (in.failed()) return false;
         if (vnum == 0) return true;
-        R* r = new R(vnum, loaded);
-        read.push_back({vnum, r});
-        if (!read_body(*r)) return false;
+        auto& r = make(vnum);
+        r.line = line;
+        if (!read_body(r)) return false;
     }
 }
 
@@ -52,47 +38,30 @@ bool read_strings(text_input& in, std::initializer_list<file_string*> fields) {
     return true;
 }
 
-}  // namespace
-
 // ---- "#MOBILES" ----
 
-bool area_class::read_mobiles(read_context& cx) {
-    return read_vnum_records(cx.in, "'#' Expected(Looking for Mob Vnum)", cx.mobs_read,
-                             [&](mob_class& m) { return m.read(cx.in); });
-}
-
-bool mob_class::read(text_input& in) {
-    if (!read_strings(in, {&names, &short_desc, &long_desc, &look_desc})) return false;
+bool read_mobile(text_input& in, mob_class& m) {
+    if (!read_strings(in, {&m.names, &m.short_desc, &m.long_desc, &m.look_desc})) return false;
     std::string s;
-    action_flags = read_flags(in);
-    affect_flags = read_flags(in);
-    alignment = read_number(in);
+    m.action_flags = read_flags(in);
+    m.affect_flags = read_flags(in);
+    m.alignment = read_number(in);
     if (in.failed()) return false;
     if (read_letter(in) != 'S') {
         in.fail("'S' Expected in Mob");
         return false;
     }
-    level = read_number(in);
+    m.level = read_number(in);
     read_number(in);   // hitroll and armour: the game ignores them
     read_number(in);
     if (in.failed() || !read_word(in, s) || !read_word(in, s)) return false;   // the dice
     read_number(in);   // gold, experience, position
     read_number(in);
     read_number(in);
-    if (in.failed() || !read_string(in, race)) return false;
-    sex = read_number(in);
+    if (in.failed() || !read_string(in, m.race)) return false;
+    m.sex = read_number(in);
     return !in.failed();
 }
-
-// ---- "#OBJECTS" ----
-
-bool area_class::read_objects(read_context& cx) {
-    return read_vnum_records(cx.in, "'#' Expected(Looking for Object Vnum)", cx.objs_read, [&](obj_class& o) {
-        return o.read(cx.in, cx.spells, cx.result.report.unresolved_spells);
-    });
-}
-
-namespace {
 
 // The leading decimal integer of a value text: whitespace, one sign, digits
 // (32-bit, wrapping); no digits give 0.
@@ -117,61 +86,45 @@ bool names_no_spell(const std::string& s) {
     return s[0] == '-' || leading_number(s) == 0;
 }
 
-}  // namespace
-
-int obj_class::spell_number(const std::string& name, const spell_table& spells) const {
-    return spells.number_of(name);
-}
-
-int obj_class::spell_number(const std::string& name) const {
-    return load_spell_table().number_of(name);
-}
-
-bool obj_class::read(text_input& in, spell_cache& spells, int& unresolved_spells) {
-    if (!read_strings(in, {&names, &short_desc, &long_desc, &action_desc})) return false;
+bool read_object(text_input& in, obj_class& o, spell_cache& spells, int& unresolved_spells) {
+    if (!read_strings(in, {&o.names, &o.short_desc, &o.long_desc, &o.action_desc})) return false;
     std::string s;
-    item_type = read_number(in);
-    flags = read_flags(in);
-    wear_flags = read_flags(in);
+    o.item_type = read_number(in);
+    o.flags = read_flags(in);
+    o.wear_flags = read_flags(in);
     if (in.failed()) return false;
     for (int slot = 0; slot < 4; ++slot) {
         if (!read_string(in, s)) return false;
-        if (!is_spell_slot(slot)) {
-            values[slot] = leading_number(s);
+        if (!o.is_spell_slot(slot)) {
+            o.values[slot] = leading_number(s);
         } else if (s.empty() || names_no_spell(s)) {
-            values[slot] = 0;
+            o.values[slot] = 0;
         } else {
             const spell_table* table = spells.get(in);
             if (!table) return false;
-            values[slot] = spell_number(s, *table);
-            if (values[slot] == 0) {
+            o.values[slot] = table->number_of(s);
+            if (o.values[slot] == 0) {
                 // Kept so that the writer gives the game the same text back.
-                spell_texts[slot] = s;
+                o.spell_texts[slot] = s;
                 ++unresolved_spells;
             }
         }
     }
-    weight = read_number(in);
+    o.weight = read_number(in);
     read_number(in);   // cost and a level the game does not use
     read_number(in);
     if (in.failed()) return false;
 
-    apply_rec** apply_tail = &applies;
-    extra_desc_rec** extra_tail = &extra_descs;
     for (;;) {
         int letter = read_letter(in);
         if (letter == 'A') {
-            auto* a = new apply_rec;
-            *apply_tail = a;
-            apply_tail = &a->next;
-            a->location = read_number(in);
-            a->modifier = read_number(in);
+            apply_rec& a = o.applies.emplace_back();
+            a.location = read_number(in);
+            a.modifier = read_number(in);
             if (in.failed()) return false;
         } else if (letter == 'E') {
-            auto* e = new extra_desc_rec;
-            *extra_tail = e;
-            extra_tail = &e->next;
-            if (!read_strings(in, {&e->keywords, &e->description})) return false;
+            extra_desc_rec& e = o.extra_descs.emplace_back();
+            if (!read_strings(in, {&e.keywords, &e.description})) return false;
         } else if (letter == '#') {
             in.unget();
             return true;
@@ -184,38 +137,32 @@ bool obj_class::read(text_input& in, spell_cache& spells, int& unresolved_spells
 
 // ---- "#ROOMS" ----
 
-bool area_class::read_rooms(read_context& cx) {
-    return read_vnum_records(cx.in, "'#' Expected(Looking for Room Vnum)", cx.rooms_read,
-                             [&](room_class& r) { return r.read(cx.in); });
-}
-
-bool room_class::read(text_input& in) {
-    if (!read_strings(in, {&title, &description})) return false;
+bool read_room(text_input& in, room_class& r) {
+    if (!read_strings(in, {&r.title, &r.description})) return false;
     read_number(in);   // the area number, written afresh from the vnum
-    flags = read_flags(in);
-    sector = read_number(in);
+    r.flags = read_flags(in);
+    r.sector = read_number(in);
     if (in.failed()) return false;
-    extra_desc_rec** extra_tail = &extra_descs;
     for (;;) {
         int letter = read_letter(in);
         if (letter == 'D') {
+            const int line = int(line_number);
             int d = read_number(in);
             if (in.failed()) return false;
             if (d < 0 || d > 5) {
                 in.fail("Door Number Out of Range");
                 return false;
             }
-            exit_rec& x = exits[d];
+            exit_rec& x = r.exits[d];
+            x.line = line;
             if (!read_strings(in, {&x.description, &x.keywords})) return false;
             x.door_type = read_number(in);
             x.key = read_number(in);
             x.to_room = read_number(in);
             if (in.failed()) return false;
         } else if (letter == 'E') {
-            auto* e = new extra_desc_rec;
-            *extra_tail = e;
-            extra_tail = &e->next;
-            if (!read_strings(in, {&e->keywords, &e->description})) return false;
+            extra_desc_rec& e = r.extra_descs.emplace_back();
+            if (!read_strings(in, {&e.keywords, &e.description})) return false;
         } else if (letter == 'S') {
             return true;
         } else {
@@ -227,16 +174,68 @@ bool room_class::read(text_input& in) {
 
 // ---- "#RESETS" ----
 
-bool area_class::read_resets(read_context& cx) {
+// The rest of a reset line after its letter.
+bool read_reset(text_input& in, reset_class& r) {
+    read_number(in);   // the if-flag, which the game ignores
+    r.arg1 = read_number(in);
+    r.arg2 = read_number(in);
+    if (r.letter == 'G' || r.letter == 'R') r.arg3 = -1;
+    else r.arg3 = read_number(in);
+    return !in.failed() && skip_to_eol(in);
+}
+
+}  // namespace
+
+// ---- the block readers ----
+
+bool read_helps(read_context& cx) {
+    // "#HELPS": level, keywords~, text~; the keywords "$" end it.
+    text_input& in = cx.in;
+    std::string keywords, ending;
+    for (;;) {
+        int level = read_number(in);
+        const int line = int(line_number);
+        if (in.failed() || !read_string(in, keywords, &ending)) return false;
+        if (keywords == "$") return true;
+        help_class& h = cx.area.add_help(level);
+        h.line = line;
+        h.keywords.set_read(keywords, ending);
+        if (!read_string(in, h.text)) return false;
+    }
+}
+
+bool read_mobiles(read_context& cx) {
+    return read_vnum_records(
+        cx.in, "'#' Expected(Looking for Mob Vnum)", [&](int vnum) -> mob_class& { return cx.area.load_mob(vnum); },
+        [&](mob_class& m) { return read_mobile(cx.in, m); });
+}
+
+bool read_objects(read_context& cx) {
+    return read_vnum_records(
+        cx.in, "'#' Expected(Looking for Object Vnum)",
+        [&](int vnum) -> obj_class& { return cx.area.load_obj(vnum); },
+        [&](obj_class& o) { return read_object(cx.in, o, cx.spells, cx.result.report.unresolved_spells); });
+}
+
+bool read_rooms(read_context& cx) {
+    return read_vnum_records(
+        cx.in, "'#' Expected(Looking for Room Vnum)", [&](int vnum) -> room_class& { return cx.area.load_room(vnum); },
+        [&](room_class& r) { return read_room(cx.in, r); });
+}
+
+bool read_resets(read_context& cx) {
     text_input& in = cx.in;
     for (;;) {
         int letter = read_letter(in);
+        const int line = int(line_number);
         switch (letter) {
         case '*': {
             // A builder's comment line keeps its place among the resets.
             std::string text;
             if (!read_to_eol(in, text)) return false;
-            (new reset_class('*'))->comment = std::make_unique<std::string>(std::move(text));
+            reset_class& c = cx.area.add_reset('*');
+            c.line = line;
+            c.comment = std::make_unique<std::string>(std::move(text));
             break;
         }
         case 'D':
@@ -245,9 +244,12 @@ bool area_class::read_resets(read_context& cx) {
         case 'M':
         case 'O':
         case 'P':
-        case 'R':
-            if (!(new reset_class(char(letter)))->read(in)) return false;
+        case 'R': {
+            reset_class& r = cx.area.add_reset(char(letter));
+            r.line = line;
+            if (!read_reset(in, r)) return false;
             break;
+        }
         case 'S':
             return true;
         default:
@@ -255,13 +257,4 @@ bool area_class::read_resets(read_context& cx) {
             return false;
         }
     }
-}
-
-bool reset_class::read(text_input& in) {
-    read_number(in);   // the if-flag, which the game ignores
-    arg1 = read_number(in);
-    arg2 = read_number(in);
-    if (letter == 'G' || letter == 'R') arg3 = -1;
-    else arg3 = read_number(in);
-    return !in.failed() && skip_to_eol(in);
 }

@@ -21,8 +21,8 @@
 #include <utility>
 #include <vector>
 
-#include "ui/shared.h"
 #include "area/area.h"
+#include "area/load_report.h"
 
 // Number of the line the reader stands on (from 1). Every primitive counts
 // the newlines it consumes; a newline it only looks at and puts back is
@@ -37,9 +37,8 @@ extern int check_phase;
 // What read_letter and get() yield at the end of the input.
 constexpr int end_of_file = -1;
 
-// Longest string or word the reader takes (the size of the text buffer
-// without its terminator); longer ones are a fault.
-constexpr int max_text_length = text_buffer_size - 1;
+// Longest string or word the reader takes; longer ones are a fault.
+constexpr int max_text_length = 11999;
 
 // Messages of the primitives and the block dispatcher.
 inline constexpr const char* msg_integer_expected = "Integer Expected";
@@ -209,13 +208,10 @@ private:
     long line_ = 0;
 };
 
-class mob_class;
-class obj_class;
-class room_class;
-
-// What the block readers share during one read_area_file.
+// What the block readers share during one read of an area file.
 struct read_context {
-    explicit read_context(text_input& input) : in(input) {}
+    read_context(area_class& a, text_input& input) : area(a), in(input) {}
+    area_class& area;
     text_input& in;
     read_result result;
     spell_cache spells;
@@ -225,20 +221,22 @@ struct read_context {
     std::vector<shop_rec> shop_lines;
     std::vector<special_line> special_lines;
     std::vector<game_rec> game_lines;
-    // The records made, with their vnums, in reading order: what comes
-    // after reading (duplicates, the area number, sorting) looks here
-    // rather than walk lists of records spread over the memory.
-    std::vector<std::pair<int, mob_class*>> mobs_read;
-    std::vector<std::pair<int, obj_class*>> objs_read;
-    std::vector<std::pair<int, room_class*>> rooms_read;
 };
 
-// Reads the blocks of an area file into the model up to "#$", as
-// area_class::read_area_file does, leaving what it made in `cx`.
-read_result read_blocks(area_class& area, read_context& cx);
+// The block readers, each called right after its block name; false on a
+// fault (recorded on the input).
+bool read_helps(read_context& cx);
+bool read_mobiles(read_context& cx);
+bool read_objects(read_context& cx);
+bool read_rooms(read_context& cx);
+bool read_resets(read_context& cx);
+bool read_shops(read_context& cx);
+bool read_specials(read_context& cx);
+bool read_games(read_context& cx);
 
-// After a load into a cleared model: the area number guessed from the
-// vnums (guess_area_number) and the mobile, object and room lists sorted by
-// vnum (sort_mobs and the others), from what `cx` recorded. Returns the
-// guess, -1 without records.
-int settle_loaded_lists(read_context& cx);
+// Reads a whole area file into the model up to "#$": the records at the
+// head of their lists in the reverse of reading order, helps and resets at
+// the end (area_class::end_load), the header, the kept lines. Errors are
+// returned, never printed; on a fault the model holds what was read before
+// it.
+read_result read_area_file(area_class& area, text_input& in);

@@ -24,7 +24,6 @@
 
 #include "area/writer.h"
 #include "platform/files.h"
-#include "ui/textwin.h"
 
 namespace {
 
@@ -433,13 +432,9 @@ std::string save_failure_text(const save_outcome& outcome) {
     return "\n   Write Failed.  Area Not Saved.\n (" + reason + ")";
 }
 
-bool area_class::write_area_file(const std::string& name) {
+save_outcome write_area_file(const area_class& area, const std::string& name, const spell_table& spells) {
     // The area's file may stand in the directory in another case.
-    std::string path = find_file_nocase(name);
-    const spell_table spells = load_spell_table();
-    save_outcome outcome = write_file_safely(
-        path, [&](const area_writer::sink_type& sink) { return write_area_text(*this, spells, sink); });
-    if (outcome.ok) return true;
-    message_box(save_failure_text(outcome).c_str());
-    return false;
+    const std::string path = find_file_nocase(name);
+    return write_file_safely(path,
+                             [&](const area_writer::sink_type& sink) { return write_area_text(area, spells, sink); });
 }

@@ -4,11 +4,11 @@
 
 #include "area/writer.h"
 
-area_writer::area_writer(const spell_table& spells)
+area_writer::area_writer(const area_class& area, const spell_table& spells)
     : spells_(spells),
-      mobs_(mob_list, [](const mob_class& m) -> const file_string& { return m.short_desc; }),
-      objs_(obj_list, [](const obj_class& o) -> const file_string& { return o.short_desc; }),
-      rooms_(room_list, [](const room_class& r) -> const file_string& { return r.title; }) {}
+      mobs_(area.mobs, [](const mob_class& m) -> const file_string& { return m.short_desc; }),
+      objs_(area.objs, [](const obj_class& o) -> const file_string& { return o.short_desc; }),
+      rooms_(area.rooms, [](const room_class& r) -> const file_string& { return r.title; }) {}
 
 void area_writer::send_to(sink_type sink, line_end_style style) {
     sink_ = std::move(sink);
@@ -52,57 +52,53 @@ void mob_name(area_writer& out, int vnum) { out.mob_name(vnum); }
 void obj_name(area_writer& out, int vnum) { out.obj_name(vnum); }
 void room_name(area_writer& out, int vnum) { out.room_name(vnum); }
 
-void write_extra_descs(area_writer& out, const extra_desc_rec* e) {
-    for (; e; e = e->next) {
+void write_extra_descs(area_writer& out, const std::vector<extra_desc_rec>& extras) {
+    for (const extra_desc_rec& e : extras) {
         out.put("E\n");
-        out.put_string(e->keywords, "");
+        out.put_string(e.keywords, "");
         out.put('\n');
-        out.put_string(e->description, "\n");
+        out.put_string(e.description, "\n");
         out.put('\n');
     }
 }
 
-}  // namespace
-
-void help_class::write(area_writer& out) const {
-    out.num(level);
+void write_help(area_writer& out, const help_class& h) {
+    out.num(h.level);
     out.put(' ');
-    out.put_string(keywords, "");
+    out.put_string(h.keywords, "");
     out.put('\n');
-    out.put_string(text, "\n");
+    out.put_string(h.text, "\n");
     out.put('\n');
 }
 
-void mob_class::write(area_writer& out) const {
+void write_mobile(area_writer& out, const mob_class& m) {
     out.put('#');
-    out.num(vnum);
+    out.num(m.vnum);
     out.put('\n');
-    out.put_string(names, "");
+    out.put_string(m.names, "");
     out.put('\n');
-    out.put_string(short_desc, "");
+    out.put_string(m.short_desc, "");
     out.put('\n');
-    out.put_string(long_desc, "\n");
+    out.put_string(m.long_desc, "\n");
     out.put('\n');
-    out.put_string(look_desc, "\n");
+    out.put_string(m.look_desc, "\n");
     out.put('\n');
-    out.flags(action_flags);
+    out.flags(m.action_flags);
     out.put(' ');
-    out.flags(affect_flags);
+    out.flags(m.affect_flags);
     out.put(' ');
-    out.num(alignment);
+    out.num(m.alignment);
     out.put(" S\n");
-    out.num(level);
+    out.num(m.level);
     out.put(" 0 0 0d0+0 0d0+0\n0 0\n8 ");
-    if (race)
-        out.put_string(race, "");
+    if (m.race)
+        out.put_string(m.race, "");
     else
         out.put("Human~");
     out.put(' ');
-    out.num(sex);
+    out.num(m.sex);
     out.put('\n');
 }
-
-namespace {
 
 // The comment name of a mobile's own shop, special or game line: its own
 // short description up to its first line end, even when an earlier mobile
@@ -112,8 +108,8 @@ void owner_name(area_writer& out, int vnum, const file_string* own) {
     if (!own) {
         mob_name(out, vnum);
     } else if (*own) {
-        const size_t end = (*own)->find_first_of("\r\n");
-        out.text.append(**own, 0, end);
+        const std::string_view text = own->view();
+        out.text.append(text.substr(0, text.find_first_of("\r\n")));
     }
 }
 
@@ -166,26 +162,17 @@ void game_line(area_writer& out, int vnum, const game_rec& g, const file_string*
     out.put('\n');
 }
 
-}  // namespace
-
-void mob_class::write_shop(area_writer& out) const {
-    if (shop) shop_line(out, vnum, *shop, &short_desc);
+void write_shop(area_writer& out, const mob_class& m) {
+    if (m.shop) shop_line(out, m.vnum, *m.shop, &m.short_desc);
 }
 
-void mob_class::write_special(area_writer& out) const {
-    if (spec_fun) special_line_text(out, vnum, spec_fun, &short_desc);
+void write_special(area_writer& out, const mob_class& m) {
+    if (m.spec_fun) special_line_text(out, m.vnum, m.spec_fun, &m.short_desc);
 }
 
-void mob_class::write_game(area_writer& out) const {
-    if (game) game_line(out, vnum, *game, &short_desc);
+void write_game(area_writer& out, const mob_class& m) {
+    if (m.game) game_line(out, m.vnum, *m.game, &m.short_desc);
 }
-
-std::string obj_class::spell_name(int number, const spell_table& spells) {
-    const std::string* name = spells.name_of(number);
-    return name ? *name : std::string();
-}
-
-namespace {
 
 // What a spell slot holds in the file. A number of 0 or less is no spell
 // (the picker's "(None)" gives -1): an empty slot. A number the spell list
@@ -196,70 +183,68 @@ namespace {
 // silence.
 std::string spell_slot_text(int number, const spell_table& spells) {
     if (number <= 0) return {};
-    std::string name = obj_class::spell_name(number, spells);
-    if (name.empty()) name = std::to_string(number);
-    return name;
+    const std::string* name = spells.name_of(number);
+    return name && !name->empty() ? *name : std::to_string(number);
 }
 
-}  // namespace
-
-void obj_class::write(area_writer& out) const {
+void write_object(area_writer& out, const obj_class& o) {
+    const int vnum = o.vnum;
     out.put('#');
     out.num(vnum);
     out.put('\n');
-    out.put_string(names, "");
+    out.put_string(o.names, "");
     out.put('\n');
-    out.put_string(short_desc, "");
+    out.put_string(o.short_desc, "");
     out.put('\n');
-    out.put_string(long_desc, "");
+    out.put_string(o.long_desc, "");
     out.put('\n');
-    out.put_string(action_desc, "");
+    out.put_string(o.action_desc, "");
     out.put('\n');
-    out.num(item_type);
+    out.num(o.item_type);
     out.put(' ');
-    out.flags(flags);
+    out.flags(o.flags);
     out.put(' ');
-    out.flags(wear_flags);
+    out.flags(o.wear_flags);
     out.put('\n');
     for (int i = 0; i < 4; ++i) {
-        if (is_spell_slot(i)) {
-            if (spell_texts[i])
-                out.put(*spell_texts[i]);
+        if (o.is_spell_slot(i)) {
+            if (o.spell_texts[i])
+                out.put(*o.spell_texts[i]);
             else
-                out.put(spell_slot_text(values[i], out.spells()));
+                out.put(spell_slot_text(o.values[i], out.spells()));
         } else {
-            out.num(values[i]);
+            out.num(o.values[i]);
         }
         out.put(i < 3 ? "~ " : "~\n");
     }
-    out.num(weight);
+    out.num(o.weight);
     out.put(" 1000 0\n");
-    for (const apply_rec* a = applies; a; a = a->next) {
+    for (const apply_rec& a : o.applies) {
         out.put("A\n");
-        out.num(a->location);
+        out.num(a.location);
         out.put(' ');
-        out.num(a->modifier);
+        out.num(a.modifier);
         out.put('\n');
     }
-    write_extra_descs(out, extra_descs);
+    write_extra_descs(out, o.extra_descs);
 }
 
-void room_class::write(area_writer& out) const {
+void write_room(area_writer& out, const room_class& r) {
     out.put('#');
-    out.num(vnum);
+    out.num(r.vnum);
     out.put('\n');
-    out.put_string(title, "");
+    out.put_string(r.title, "");
     out.put('\n');
-    out.put_string(description, "\n");
+    out.put_string(r.description, "\n");
     out.put('\n');
-    out.num(vnum / 100);
+    out.num(r.vnum / 100);
     out.put(' ');
-    out.flags(flags);
+    out.flags(r.flags);
     out.put(' ');
-    out.num(sector);
+    out.num(r.sector);
     out.put('\n');
     for (int d = 0; d < 6; ++d) {
-        const exit_rec& e = exits[d];
+        const exit_rec& e = r.exits[d];
         if (!e.present()) continue;
         out.put('D');
         out.num(d);
@@ -275,14 +260,16 @@ void room_class::write(area_writer& out) const {
         out.num(e.to_room);
         out.put('\n');
     }
-    write_extra_descs(out, extra_descs);
+    write_extra_descs(out, r.extra_descs);
     out.put("S\n");
 }
 
-void reset_class::write(area_writer& out) const {
+void write_reset(area_writer& out, const reset_class& reset) {
+    const char letter = reset.letter;
+    const int arg1 = reset.arg1, arg2 = reset.arg2, arg3 = reset.arg3;
     if (letter == '*') {
         out.put('*');
-        if (comment) out.put(*comment);
+        if (reset.comment) out.put(*reset.comment);
         out.put('\n');
         return;
     }
@@ -333,24 +320,22 @@ void reset_class::write(area_writer& out) const {
 
 // ---- the whole area ----
 
-namespace {
-
 size_t length(const opt_string& s) { return s ? s->size() : 0; }
 size_t length(const file_string& s) { return s ? s->size() : 0; }
 
-size_t extras_length(const extra_desc_rec* e) {
+size_t extras_length(const std::vector<extra_desc_rec>& extras) {
     size_t n = 0;
-    for (; e; e = e->next) n += 8 + length(e->keywords) + length(e->description);
+    for (const extra_desc_rec& e : extras) n += 8 + length(e.keywords) + length(e.description);
     return n;
 }
 
 // About the length of the area's text, a little more rather than less, so
 // that the text is built in one allocation: a text of tens of megabytes
 // that doubles as it grows is copied over and over.
-size_t text_size_hint() {
+size_t text_size_hint(const area_class& area) {
     size_t n = 256;
-    for (const help_class* h = help_list; h; h = h->next) n += 16 + length(h->keywords) + length(h->text);
-    for (const mob_class* m = mob_list; m; m = m->next) {
+    for (const help_class* h : area.helps) n += 16 + length(h->keywords) + length(h->text);
+    for (const mob_class* m : area.mobs) {
         const size_t name = length(m->short_desc);
         n += 96 + length(m->names) + name + length(m->long_desc) + length(m->look_desc) +
              length(m->race);
@@ -358,41 +343,18 @@ size_t text_size_hint() {
         if (m->spec_fun) n += 32 + length(m->spec_fun) + name;
         if (m->game) n += 64 + length(m->game->game_fun) + name;
     }
-    for (const obj_class* o = obj_list; o; o = o->next) {
+    for (const obj_class* o : area.objs) {
         n += 128 + length(o->names) + length(o->short_desc) + length(o->long_desc) +
-             length(o->action_desc) + extras_length(o->extra_descs);
-        for (const apply_rec* a = o->applies; a; a = a->next) n += 16;
+             length(o->action_desc) + extras_length(o->extra_descs) + 16 * o->applies.size();
     }
-    for (const room_class* r = room_list; r; r = r->next) {
+    for (const room_class* r : area.rooms) {
         n += 48 + length(r->title) + length(r->description) + extras_length(r->extra_descs);
         for (const exit_rec& e : r->exits) n += 48 + length(e.description) + length(e.keywords);
     }
     // A reset line with the names of up to two records in its comment.
-    for (const reset_class* r = reset_sequence; r; r = r->seq_next) n += r->comment ? 8 + r->comment->size() : 96;
+    for (const reset_class* r : area.resets) n += r->comment ? 8 + r->comment->size() : 96;
     return n;
 }
-
-}  // namespace
-
-std::string apply_line_ends(const std::string& text, line_end_style style) {
-    if (style == line_end_style::lf) return text;
-    std::string out;
-    out.reserve(text.size() + text.size() / 16);
-    size_t start = 0;
-    for (size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1) {
-        out.append(text, start, nl - start);
-        out += "\r\n";
-    }
-    out.append(text, start, std::string::npos);
-    return out;
-}
-
-std::string area_class::area_text() const {
-    spell_table spells = load_spell_table();
-    return area_text(spells);
-}
-
-namespace {
 
 // The end block, and what followed it in the file that was read.
 void write_end(const area_class& area, area_writer& out) {
@@ -411,13 +373,14 @@ void write_whole_area(const area_class& area, area_writer& out) {
     // would make the game list a further, empty area; and without one the
     // other blocks may not stand there at all, for the game refuses a
     // "#RESETS" block (even an empty one) before it has seen an "#AREA".
-    const bool help_file = help_list && !area.area_string && !mob_list && !obj_list && !room_list && !reset_sequence &&
+    const bool help_file = !area.helps.empty() && !area.area_string && area.mobs.empty() && area.objs.empty() &&
+                           area.rooms.empty() && area.resets.empty() &&
                            area.orphan_shops.empty() && area.orphan_specials.empty() &&
                            area.orphan_games.empty() && (area.recall == no_recall || area.recall == -105);
     if (help_file) {
         out.put("\n\n#HELPS\n");
-        for (const help_class* h = help_list; h; h = h->next) {
-            h->write(out);
+        for (const help_class* h : area.helps) {
+            write_help(out, *h);
             out.record_done();
         }
         out.put("0 $~\n\n\n");
@@ -433,33 +396,33 @@ void write_whole_area(const area_class& area, area_writer& out) {
         out.num(area.recall);
         out.put('\n');
     }
-    if (help_list) {
+    if (!area.helps.empty()) {
         out.put("\n\n#HELPS\n");
-        for (const help_class* h = help_list; h; h = h->next) {
-            h->write(out);
+        for (const help_class* h : area.helps) {
+            write_help(out, *h);
             out.record_done();
         }
         out.put("0 $~\n");
     }
     out.put("\n\n#MOBILES\n");
-    for (const mob_class* m = mob_list; m; m = m->next) {
-        m->write(out);
+    for (const mob_class* m : area.mobs) {
+        write_mobile(out, *m);
         out.record_done();
     }
     out.put("#0\n\n\n#OBJECTS\n");
-    for (const obj_class* o = obj_list; o; o = o->next) {
-        o->write(out);
+    for (const obj_class* o : area.objs) {
+        write_object(out, *o);
         out.record_done();
     }
     out.put("#0\n\n\n#ROOMS\n");
-    for (const room_class* r = room_list; r; r = r->next) {
-        r->write(out);
+    for (const room_class* r : area.rooms) {
+        write_room(out, *r);
         out.record_done();
     }
     out.put("#0\n\n\n#RESETS\n");
     // In the order the game runs them, the builder's comments among them.
-    for (const reset_class* r = reset_sequence; r; r = r->seq_next) {
-        r->write(out);
+    for (const reset_class* r : area.resets) {
+        write_reset(out, *r);
         out.record_done();
     }
 
@@ -468,24 +431,24 @@ void write_whole_area(const area_class& area, area_writer& out) {
     // last and counts, for the game as for our reader.
     out.put("S\n\n\n#SHOPS\n");
     for (const shop_rec& s : area.orphan_shops) shop_line(out, s.keeper, s, nullptr);
-    for (const mob_class* m = mob_list; m; m = m->next) {
-        m->write_shop(out);
+    for (const mob_class* m : area.mobs) {
+        write_shop(out, *m);
         out.record_done();
     }
     out.put("0\n\n\n#SPECIALS\n");
     for (const special_line& s : area.orphan_specials) special_line_text(out, s.vnum, s.spec_fun, nullptr);
-    for (const mob_class* m = mob_list; m; m = m->next) {
-        m->write_special(out);
+    for (const mob_class* m : area.mobs) {
+        write_special(out, *m);
         out.record_done();
     }
 
     bool games = !area.orphan_games.empty();
-    for (const mob_class* m = mob_list; m && !games; m = m->next) games = m->game != nullptr;
+    for (const mob_class* m : area.mobs) games = games || m->game;
     if (games) {
         out.put("S\n\n#GAMES\n");
         for (const game_rec& g : area.orphan_games) game_line(out, g.owner, g, nullptr);
-        for (const mob_class* m = mob_list; m; m = m->next) {
-            m->write_game(out);
+        for (const mob_class* m : area.mobs) {
+            write_game(out, *m);
             out.record_done();
         }
     }
@@ -495,19 +458,32 @@ void write_whole_area(const area_class& area, area_writer& out) {
 
 }  // namespace
 
-std::string area_class::area_text(const spell_table& spells) const {
-    area_writer out(spells);
-    out.text.reserve(text_size_hint());
-    write_whole_area(*this, out);
-    if (line_ends == line_end_style::lf) {
+std::string apply_line_ends(const std::string& text, line_end_style style) {
+    if (style == line_end_style::lf) return text;
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    size_t start = 0;
+    for (size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1) {
+        out.append(text, start, nl - start);
+        out += "\r\n";
+    }
+    out.append(text, start, std::string::npos);
+    return out;
+}
+
+std::string area_text(const area_class& area, const spell_table& spells) {
+    area_writer out(area, spells);
+    out.text.reserve(text_size_hint(area));
+    write_whole_area(area, out);
+    if (area.line_ends == line_end_style::lf) {
         out.text += out.raw_end();
         return std::move(out.text);   // no copy of the whole text
     }
-    return apply_line_ends(out.text, line_ends) + out.raw_end();
+    return apply_line_ends(out.text, area.line_ends) + out.raw_end();
 }
 
 bool write_area_text(const area_class& area, const spell_table& spells, const area_writer::sink_type& sink) {
-    area_writer out(spells);
+    area_writer out(area, spells);
     out.send_to(sink, area.line_ends);
     write_whole_area(area, out);
     return out.flush();

@@ -20,7 +20,9 @@
 #include <vector>
 
 #include "area/area.h"
+#include "area/load_report.h"
 #include "area/reader.h"
+#include "area/vnum_index.h"
 #include "lists/list_files.h"
 
 // Text shown in a reset, shop, special or game comment when no record has
@@ -37,16 +39,17 @@ inline constexpr const char* msg_not_opened = "\n File Couldn't be Opened.  Not 
 class comment_names {
 public:
     template <class R, class Name>
-    comment_names(const R* head, Name name_of) {
+    comment_names(const record_list<R>& list, Name name_of) {
         std::vector<std::pair<int, span>> entries;
-        for (const R* r = head; r; r = r->next) {
-            const auto& name = name_of(*r);
+        entries.reserve(list.size());
+        for (const R* r : list) {
+            const file_string& name = name_of(*r);
             span at{pool_.size(), 0};
             if (name) {
                 // A name of several lines would put its later lines where
                 // the reader expects data.
-                const size_t end = name->find_first_of("\r\n");
-                pool_.append(*name, 0, end);
+                const std::string_view text = name.view();
+                pool_.append(text.substr(0, text.find_first_of("\r\n")));
                 at.length = pool_.size() - at.offset;
             }
             entries.push_back({r->vnum, at});
@@ -77,7 +80,7 @@ public:
     // could not be written.
     using sink_type = std::function<bool(const std::string& piece)>;
 
-    area_writer(const spell_table& spells);
+    area_writer(const area_class& area, const spell_table& spells);
 
     // With a sink, the text goes out in pieces of about a megabyte as it is
     // built, in the line ends of `style`, instead of growing to the size of
@@ -135,9 +138,14 @@ private:
     comment_names rooms_;
 };
 
-// The area's text, as area_class::area_text gives it, handed to `sink` in
-// pieces as it is built; false when the sink failed.
+// The whole area as its file holds it, in the line ends of area.line_ends.
+std::string area_text(const area_class& area, const spell_table& spells);
+
+// The same text, handed to `sink` in pieces as it is built; false when the
+// sink failed.
 bool write_area_text(const area_class& area, const spell_table& spells, const area_writer::sink_type& sink);
+
+
 
 // "\n" -> "\r\n" for CR LF style; the text unchanged for LF.
 std::string apply_line_ends(const std::string& text, line_end_style style);
@@ -191,6 +199,11 @@ save_outcome write_file_safely(const std::string& path, const std::string& conte
 // and is left as it is. Never leaves a temporary file.
 save_outcome write_new_file(const std::string& path, const std::string& content, mode_t mode);
 
+// Writes the whole area to the file `name` (matched without regard to case
+// in the current directory) as write_file_safely does; on failure the old
+// file is unchanged and the outcome says why.
+save_outcome write_area_file(const area_class& area, const std::string& name, const spell_table& spells);
+
 // The message box text for a failed save (three lines of at most 39
 // characters).
 std::string save_failure_text(const save_outcome& outcome);
@@ -202,7 +215,7 @@ void inject_save_fault(save_step step, int error);
 // as a Ctrl-C or a kill arriving in the middle of the save would.
 void inject_save_signal(save_step step, int signal);
 
-// ---- loading (src/area/load_save.cpp) ----
+// ---- loading (src/area/load.cpp) ----
 
 // Reads an area file's content into the model, which the caller has
 // cleared: the blocks up to "#$", the line-end style of the file, the area
@@ -210,7 +223,3 @@ void inject_save_signal(save_step step, int signal);
 // by vnum. A fault is returned in the result; the model then holds what was
 // read before it.
 read_result read_area_contents(area_class& area, text_input& in);
-
-// The message box text that tells what a load kept or resolved (three lines
-// of at most 39 characters); "" when the report is empty.
-std::string load_report_text(const load_report& report);

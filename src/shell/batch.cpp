@@ -17,6 +17,7 @@
 #include "area/writer.h"
 #include "editors/area_forms.h"
 #include "editors/renumber.h"
+#include "lists/list_files.h"
 #include "lists/list_lookup.h"
 #include "platform/printable.h"
 
@@ -104,18 +105,16 @@ std::string plural(int n, const char* one, const char* many) {
 
 // Vnums used by more than one record of a list (sorted by the load).
 template <class R>
-void warn_duplicates(const std::string& name, R* head, const char* kind) {
-    for (R* r = head; r;) {
-        int count = 1;
-        R* next = r->next;
-        while (next && next->vnum == r->vnum) {
-            ++count;
-            next = next->next;
-        }
+void warn_duplicates(const std::string& name, const record_list<R>& list, const char* kind) {
+    for (size_t i = 0; i < list.size();) {
+        const int vnum = list[i]->vnum;
+        size_t next = i + 1;
+        while (next < list.size() && list[next]->vnum == vnum) ++next;
+        const size_t count = next - i;
         if (count > 1)
-            print_warning(name, std::string(kind) + " vnum " + std::to_string(r->vnum) + " is used by " +
+            print_warning(name, std::string(kind) + " vnum " + std::to_string(vnum) + " is used by " +
                                     std::to_string(count) + " records");
-        r = next;
+        i = next;
     }
 }
 
@@ -136,16 +135,16 @@ void warn_report(const std::string& name, const area_class& area, const read_res
                                    "#SHOPS, #SPECIALS or #GAMES lines") +
                                 " for a mobile that already had one of its kind (the last one counts)");
     if (report.unresolved_spells > 0)
-        for (const obj_class* o = obj_list; o; o = o->next)
+        for (const obj_class* o : area.objs)
             for (int slot = 0; slot < 4; ++slot)
                 if (o->spell_texts[slot])
                     print_warning(name, "object " + std::to_string(o->vnum) + " value " + std::to_string(slot) +
                                             " names spell '" + *o->spell_texts[slot] +
                                             "', which the spell list lacks (the text is kept)");
     if (report.duplicate_vnums > 0) {
-        warn_duplicates(name, mob_list, "mobile");
-        warn_duplicates(name, obj_list, "object");
-        warn_duplicates(name, room_list, "room");
+        warn_duplicates(name, area.mobs, "mobile");
+        warn_duplicates(name, area.objs, "object");
+        warn_duplicates(name, area.rooms, "room");
     }
 }
 
@@ -155,17 +154,17 @@ constexpr int container_type = 15;
 // References to records the file lacks: every reset, and the exits, exit
 // keys and container keys that point into a block holding the file's own
 // records (a reference into another block belongs to another area file).
-void warn_references(const std::string& name) {
+void warn_references(const std::string& name, const area_class& area) {
     std::unordered_set<int> mobs, objs, rooms, own_blocks;
-    for (const mob_class* m = mob_list; m; m = m->next) {
+    for (const mob_class* m : area.mobs) {
         mobs.insert(m->vnum);
         own_blocks.insert(m->vnum / 100);
     }
-    for (const obj_class* o = obj_list; o; o = o->next) {
+    for (const obj_class* o : area.objs) {
         objs.insert(o->vnum);
         own_blocks.insert(o->vnum / 100);
     }
-    for (const room_class* r = room_list; r; r = r->next) {
+    for (const room_class* r : area.rooms) {
         rooms.insert(r->vnum);
         own_blocks.insert(r->vnum / 100);
     }
@@ -174,7 +173,7 @@ void warn_references(const std::string& name) {
         print_warning(name, std::string("reset '") + r->letter + "' names " + kind + " " + std::to_string(vnum) +
                                 ", which the file lacks");
     };
-    for (const reset_class* r = mob_resets; r; r = r->next) {
+    for (const reset_class* r : area.mob_resets()) {
         if (r->letter == 'M') {
             lacks(r, "mobile", r->arg1, mobs);
             lacks(r, "room", r->arg3, rooms);
@@ -182,23 +181,23 @@ void warn_references(const std::string& name) {
             lacks(r, "object", r->arg1, objs);
         }
     }
-    for (const reset_class* r = obj_resets; r; r = r->next) {
+    for (const reset_class* r : area.obj_resets()) {
         lacks(r, "object", r->arg1, objs);
         lacks(r, "room", r->arg3, rooms);
     }
-    for (const reset_class* r = put_resets; r; r = r->next) {
+    for (const reset_class* r : area.put_resets()) {
         lacks(r, "object", r->arg1, objs);
         lacks(r, "object", r->arg3, objs);
     }
-    for (const reset_class* head : {door_resets, r_resets})
-        for (const reset_class* r = head; r; r = r->next) lacks(r, "room", r->arg1, rooms);
+    for (char list : {'D', 'R'})
+        for (const reset_class* r : reset_list_view(area.resets, list)) lacks(r, "room", r->arg1, rooms);
 
     auto own = [&](int vnum) { return vnum > 0 && own_blocks.count(vnum / 100); };
-    for (const obj_class* o = obj_list; o; o = o->next)
+    for (const obj_class* o : area.objs)
         if (o->item_type == container_type && own(o->values[2]) && !objs.count(o->values[2]))
             print_warning(name, "object " + std::to_string(o->vnum) + " has key " + std::to_string(o->values[2]) +
                                     ", which the file lacks");
-    for (const room_class* r = room_list; r; r = r->next)
+    for (const room_class* r : area.rooms)
         for (int d = 0; d < 6; ++d) {
             const exit_rec& x = r->exits[d];
             const std::string exit = "room " + std::to_string(r->vnum) + " " + direction_names[d] + " exit ";
@@ -260,16 +259,18 @@ int batch_check(const std::vector<std::string>& names, bool refs, const batch_op
                             [&](area_class& area, const std::string& name, const std::string&,
                                 const read_result& result) {
                                 warn_report(name, area, result);
-                                if (refs) warn_references(name);
+                                if (refs) warn_references(name, area);
                                 return true;
                             });
 }
 
 int batch_format(const std::vector<std::string>& names, bool check_only, const batch_options& options) {
+    use_lists(options);
+    const spell_table spells = load_spell_table();
     return each_loaded_file(names, options,
                             [&](area_class& area, const std::string& name, const std::string& bytes,
                                 const read_result&) {
-                                const std::string canonical = area.area_text();
+                                const std::string canonical = area_text(area, spells);
                                 if (canonical == bytes) return true;
                                 if (check_only) {
                                     print_line(stdout, name + ": would be reformatted");
@@ -346,8 +347,8 @@ int batch_renumber(const std::string& name, const std::vector<std::string>& mapp
     apply_renumber(area, table);
     // In the order a load gives, so that the saved file is already in its
     // canonical form.
-    sort_mobs();
-    sort_objs();
-    sort_rooms();
-    return save(name, area.area_text()) ? batch_ok : batch_problems;
+    area.sort_mobs();
+    area.sort_objs();
+    area.sort_rooms();
+    return save(name, area_text(area, load_spell_table())) ? batch_ok : batch_problems;
 }

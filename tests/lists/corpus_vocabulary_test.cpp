@@ -80,7 +80,7 @@ TEST(corpus_vocabulary, stock_races_and_special_functions_are_listed_as_written)
         area.clear_area();
         read_result r = read_area_contents(area, in);
         ASSERT_TRUE(r.ok) << name;
-        for (mob_class* m = mob_list; m; m = m->next) {
+        for (mob_class* m : area.mobs) {
             if (m->race) {
                 EXPECT_TRUE(races.count(*m->race)) << name << ": race " << *m->race;
             }
@@ -88,7 +88,7 @@ TEST(corpus_vocabulary, stock_races_and_special_functions_are_listed_as_written)
                 EXPECT_TRUE(specials.count(*m->spec_fun)) << name << ": " << *m->spec_fun;
             }
         }
-        for (obj_class* o = obj_list; o; o = o->next)
+        for (obj_class* o : area.objs)
             EXPECT_TRUE(item_types.count(o->item_type)) << name << ": item type " << o->item_type;
         area.clear_area();
     }

@@ -191,7 +191,7 @@ TEST_F(world_reader, refuses_exactly_the_files_the_table_names) {
             line_number = 1;
             text_input in;
             ASSERT_TRUE(in.open(e.path().string())) << e.path();
-            read_result r = area.read_area_file(in);
+            read_result r = read_area_file(area, in);
             EXPECT_EQ(r.ok, file != c.reader_refuses)
                 << c.name << "/" << file << (r.ok ? ": our reader takes it" : ": our reader refuses it: ")
                 << r.message << " (line " << r.line << ")";
