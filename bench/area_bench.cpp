@@ -65,7 +65,7 @@
 #define QM_HAVE_CALLGRIND 0
 #endif
 
-#include "area/writer.h"
+#include "editors/area_files.h"
 #include "editors/load_save.h"
 #include "editors/record_lists.h"
 #include "lists/list_files.h"
@@ -427,7 +427,7 @@ timing measure(const std::string& name, const std::string& path, area_class& are
         evict_caches();
         t0 = clock_type::now();
         size_t built = 0;
-        write_area_text(area, spells, [&](const std::string& piece) {
+        write_area_text(area, records_of(area), spells, [&](const std::string& piece) {
             built += piece.size();
             return true;
         });

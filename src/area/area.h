@@ -26,19 +26,9 @@
 #include <string>
 #include <vector>
 
-#include "area/help.h"
-#include "area/mob.h"
-#include "area/obj.h"
 #include "area/record_list.h"
-#include "area/reset.h"
-#include "area/room.h"
+#include "format/records.h"
 #include "text/opt_string.h"
-
-// The recall value that means "the area has no #RECALL block". The file
-// format writes it as -105 or 65431 (its 16-bit pattern); both read as this.
-constexpr int no_recall = 65431;
-
-enum class line_end_style { crlf, lf };
 
 // The resets of one list of the sequence, in sequence order: those whose
 // reset_list_letter is `letter`.
@@ -92,26 +82,12 @@ struct removed_reset {
     reset_class* reset = nullptr;
 };
 
-class area_class {
+// The header fields (area_string, recall, line_ends, text_after_end, the
+// kept lines of absent mobiles) are those of the file format's area_header.
+class area_class : public area_header {
 public:
-    // ---- the header ----
-    file_string area_string;
     int number = -1;   // -1: no area created or loaded
     opt_string file_name;
-    int recall = no_recall;
-    // Line ends the writer uses: those of the loaded file, CR LF for a new area.
-    line_end_style line_ends = line_end_style::crlf;
-    // What stood after the end block "#$" of the loaded file, byte for byte;
-    // nullopt for an area not read from a file (the writer then ends the
-    // file with two line ends).
-    std::optional<std::string> text_after_end;
-
-    // Lines of the "#SHOPS", "#SPECIALS" and "#GAMES" blocks whose mobile the
-    // file does not define, kept in file order (one per vnum, the last line
-    // read counts) and written back in their blocks.
-    std::vector<shop_rec> orphan_shops;
-    std::vector<special_line> orphan_specials;
-    std::vector<game_rec> orphan_games;
 
     // ---- the records ----
     record_list<mob_class> mobs;

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -70,55 +69,6 @@ private:
 };
 
 }  // namespace
-
-// ---- records ----
-
-const std::string* shared_ending(const std::string& ending) {
-    static const std::string none, line_end = "\n";
-    if (ending.empty()) return &none;
-    if (ending == line_end) return &line_end;
-    static std::unordered_set<std::string> others;   // its nodes never move
-    return &*others.insert(ending).first;
-}
-
-void mob_class::copy_from(const mob_class& source) {
-    auto take = [](auto& to, const auto& from) {
-        if (from) to = from;
-    };
-    take(names, source.names);
-    take(short_desc, source.short_desc);
-    take(long_desc, source.long_desc);
-    take(look_desc, source.look_desc);
-    take(race, source.race);
-    take(spec_fun, source.spec_fun);
-    affect_flags = source.affect_flags;
-    action_flags = source.action_flags;
-    level = source.level;
-    alignment = source.alignment;
-    sex = source.sex;
-}
-
-bool obj_class::is_spell_slot(int slot) const {
-    switch (item_type) {
-    case 2:
-    case 10:
-    case 26:
-        return slot >= 1 && slot <= 3;
-    case 3:
-    case 4:
-        return slot == 3;
-    default:
-        return false;
-    }
-}
-
-void room_class::copy_from(const room_class& source) {
-    title = source.title;
-    description = source.description;
-    flags = source.flags;
-    sector = source.sector;
-    extra_descs = source.extra_descs;
-}
 
 // ---- making and placing ----
 

@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -102,6 +103,8 @@ public:
         return npos;
     }
     bool contains(const R* r) const { return position(r) != npos; }
+    // The list as it stands, for the writer.
+    std::span<R* const> records() const { return order_; }
 
     // The first record of the list whose vnum is `vnum`, or null.
     R* find(int vnum) const {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "area/writer.h"
-#include "lists/list_files.h"
+#include "editors/area_files.h"
 #include "platform/files.h"
+#include "ui/fatal.h"
 #include "ui/textwin.h"
 
 namespace {
@@ -106,7 +106,7 @@ int load_file(area_class& area, const std::string& name) {
     area.file_name = name;
 
     read_result result = read_area_contents(area, in);
-    if (!result.ok) parse_error(result.message, result.line);
+    if (!result.ok) fatal_file_error(result.message, result.line, true);
     if (!result.report.empty()) message_box(load_report_text(result.report).c_str());
     return 1;
 }
@@ -120,10 +120,21 @@ bool save_area(area_class& area) {
 }
 
 bool save_area_to(const area_class& area, const std::string& name) {
-    const save_outcome outcome = write_area_file(area, name, load_spell_table());
+    const save_outcome outcome = write_area_file(area, name);
     if (outcome.ok) return true;
     message_box(save_failure_text(outcome).c_str());
     return false;
 }
 
-std::string area_text(const area_class& area) { return area_text(area, load_spell_table()); }
+std::string save_failure_text(const save_outcome& outcome) {
+    std::string reason = outcome.reason.substr(0, 36);
+    if (!outcome.kept_copy.empty()) {
+        // The old text could not be put back: where it is matters most.
+        std::string where = outcome.kept_copy;
+        if (where.size() > 26) where = "..." + where.substr(where.size() - 23);
+        return "   Write Failed.  Area Not Saved.\n (" + reason + ")\n Old text in " + where;
+    }
+    if (outcome.open_failure) return std::string(msg_not_opened) + "\n (" + reason + ")";
+    return "\n   Write Failed.  Area Not Saved.\n (" + reason + ")";
+}
+

@@ -6,6 +6,10 @@
 
 class area_class;
 struct load_report;
+struct save_outcome;
+
+// The message of a save whose file could not be opened (created).
+inline constexpr const char* msg_not_opened = "\n File Couldn't be Opened.  Not Saved.";
 
 // "Load an Area": the list of the current directory's ".are" files; loads
 // the chosen one as load_file does. 1 when loaded, -1 when nothing was.
@@ -24,10 +28,9 @@ bool save_area(area_class& area);
 // Writes the area to the file `name` (matched without regard to case) as
 // "Save Area" does, with its message box on failure.
 bool save_area_to(const area_class& area, const std::string& name);
-
-// The area's whole text as a save writes it, with the spell list of the
-// list files ("SPELLS.LST", read afresh).
-std::string area_text(const area_class& area);
+// The message box text for a failed save (three lines of at most 39
+// characters).
+std::string save_failure_text(const save_outcome& outcome);
 
 // The message box text that tells what a load kept or resolved (three lines
 // of at most 39 characters); "" when the report is empty.

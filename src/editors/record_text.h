@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "area/file_string.h"
+#include "format/file_string.h"
 #include "ui/edit.h"
 #include "ui/shared.h"
 

@@ -48,14 +48,3 @@ std::vector<std::string> list_files_with_suffix(const std::string& suffix) {
             out.push_back(std::move(n));
     return out;
 }
-
-std::string directory_of(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string base_of(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}

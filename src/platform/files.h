@@ -20,10 +20,3 @@ bool file_exists_nocase(const std::string& name);
 // The ordinary files of the current directory whose names end in `suffix`
 // (compared without regard to case), sorted by name.
 std::vector<std::string> list_files_with_suffix(const std::string& suffix);
-
-// The directory part of a path: "." for a bare name, "/" for a name in the
-// root.
-std::string directory_of(const std::string& path);
-
-// The last part of a path, after its last '/'.
-std::string base_of(const std::string& path);

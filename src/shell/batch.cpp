@@ -13,8 +13,7 @@
 #include <vector>
 
 #include "area/area.h"
-#include "area/reader.h"
-#include "area/writer.h"
+#include "editors/area_files.h"
 #include "editors/area_forms.h"
 #include "editors/renumber.h"
 #include "lists/list_files.h"

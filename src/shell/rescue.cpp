@@ -10,8 +10,8 @@
 #include <cstring>
 
 #include "area/area.h"
-#include "area/writer.h"
-#include "editors/load_save.h"
+#include "editors/area_files.h"
+#include "format/save_file.h"
 #include "platform/files.h"
 #include "platform/printable.h"
 

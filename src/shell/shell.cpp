@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "area/area.h"
-#include "area/reader.h"
 #include "editors/area_forms.h"
 #include "editors/load_save.h"
 #include "lists/list_files.h"
@@ -20,6 +19,7 @@
 #include "shell/credits.h"
 #include "shell/main_menu.h"
 #include "shell/rescue.h"
+#include "ui/fatal.h"
 #include "ui/textwin.h"
 #include "walk/walk.h"
 
@@ -87,7 +87,6 @@ int run_main_menu(area_class& area) {
     watch_scope watching(area);
     bool& area_changed = the_rescue_watch().changed;
     con_clear();
-    line_number = 1;
     con_cursor(false);
 
     // Work rescued by an earlier run that was stopped is told of first.
@@ -152,7 +151,10 @@ int run_quillmark(const std::string& initial_file) {
     std::setlocale(LC_ALL, "");
     if (!current_directory_usable()) return 1;
     area_class area;
-    check_list_files();
+    // A malformed value in a list file ends the program, as a faulty area
+    // file does, before the screen opens.
+    const list_fault fault = check_list_files();
+    if (fault.found) fatal_file_error(fault.message, fault.line, false);
     // Before the screen starts, so that no stop finds the hook missing.
     terminal_set_stop_hook(rescue_on_stop);
     if (!terminal_start()) {

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "area/reader.h"
-#include "area/writer.h"
+#include "editors/area_files.h"
+#include "format/primitives.h"
 
 namespace {
 

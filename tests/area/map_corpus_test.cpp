@@ -13,7 +13,8 @@
 #include "area/map_fixture.h"
 #include "area/map_svg.h"
 #include "area/map_svg_check.h"
-#include "area/reader.h"
+#include "editors/area_files.h"
+#include "format/primitives.h"
 #include "support/list_dir_fixture.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "area/area.h"
-#include "area/reader.h"
+#include "editors/area_files.h"
+#include "format/primitives.h"
 #include "area/vnum_index.h"
-#include "area/writer.h"
 #include "lists/list_files.h"
 
 namespace {

@@ -18,8 +18,9 @@
 #include <vector>
 
 #include "area/area.h"
-#include "area/reader.h"
-#include "area/writer.h"
+#include "editors/area_files.h"
+#include "ui/fatal.h"
+#include "format/primitives.h"
 #include "lists/list_files.h"
 
 namespace {
@@ -62,10 +63,13 @@ protected:
         write_file("spells.lst", "S bless~ 3\nS Sanctuary~ 68\nN acid blast~ 1\nX\n");
     }
 
+    // The input of the last read(), which keeps its line count.
+    text_input last;
+
     read_result read(const std::string& text) {
         area.clear_area();
-        text_input in(text);
-        return read_area_file(area, in);
+        last = text_input(text);
+        return read_area_file(area, last);
     }
 };
 
@@ -94,7 +98,6 @@ TEST_F(reader, numbers) {
         {"4294967296 x", 0, "x"},    // 32-bit arithmetic wraps
     };
     for (const row& r : rows) {
-        line_number = 1;
         text_input in(r.text);
         EXPECT_EQ(read_number(in), r.value) << r.text;
         std::string w;
@@ -103,7 +106,6 @@ TEST_F(reader, numbers) {
         EXPECT_FALSE(in.failed()) << r.text;
     }
     for (const char* bad : {"abc", "-", "- 5", "", "|5", "5|x", "--5"}) {
-        line_number = 1;
         text_input in(bad);
         EXPECT_EQ(read_number(in), 0) << bad;
         EXPECT_TRUE(in.failed()) << bad;
@@ -132,7 +134,7 @@ TEST_F(reader, strings_and_their_lines) {
     struct row {
         const char* text;
         const char* value;
-        long lines_after;   // line_number after reading, from 1
+        long lines_after;   // the input's line after reading, from 1
     } rows[] = {
         {"word\n~", "word", 2},
         {"   ~", "", 1},
@@ -143,12 +145,11 @@ TEST_F(reader, strings_and_their_lines) {
         {"\x80\xff~", "\x80\xff", 1},   // high bytes are ordinary characters
     };
     for (const row& r : rows) {
-        line_number = 1;
         text_input in(r.text);
         std::string s;
         EXPECT_TRUE(read_string(in, s)) << r.text;
         EXPECT_EQ(s, r.value);
-        EXPECT_EQ(line_number, r.lines_after) << r.text;
+        EXPECT_EQ(in.line(), r.lines_after) << r.text;
     }
 }
 
@@ -172,7 +173,6 @@ TEST_F(reader, faults_of_long_and_unterminated_items) {
         EXPECT_EQ(in.error_message(), msg_word_too_long);
     }
     {
-        line_number = 1;
         text_input in("no tilde\nat all\n");
         EXPECT_FALSE(read_string(in, s));
         EXPECT_EQ(in.error_message(), msg_eof_string);
@@ -196,23 +196,22 @@ TEST_F(reader, faults_of_long_and_unterminated_items) {
 }
 
 TEST_F(reader, a_newline_put_back_is_counted_once) {
-    line_number = 1;
     text_input in("7\nnext\r\nlast");
     EXPECT_EQ(read_number(in), 7);
-    EXPECT_EQ(line_number, 1);   // the newline after 7 was put back
+    EXPECT_EQ(in.line(), 1);   // the newline after 7 was put back
     std::string w;
     read_word(in, w);
-    EXPECT_EQ(line_number, 2);
+    EXPECT_EQ(in.line(), 2);
     EXPECT_TRUE(skip_to_eol(in));
-    EXPECT_EQ(line_number, 3);
+    EXPECT_EQ(in.line(), 3);
     EXPECT_EQ(read_letter(in), 'l');
     EXPECT_EQ(read_word(in, w), true);
     EXPECT_EQ(w, "ast");
     EXPECT_EQ(read_letter(in), end_of_file);
 }
 
-TEST_F(reader, parse_error_prints_and_exits_with_status_1) {
-    EXPECT_EXIT(parse_error("Unknown Block Type", 9), testing::ExitedWithCode(1), "");
+TEST_F(reader, the_fatal_report_prints_and_exits_with_status_1) {
+    EXPECT_EXIT(fatal_file_error("Unknown Block Type", 9, true), testing::ExitedWithCode(1), "");
 }
 
 // ---- whole files ----
@@ -293,7 +292,7 @@ TEST_F(reader, mobile_body) {
     EXPECT_EQ(m->level, 12);
     EXPECT_EQ(m->race, "Elf");
     EXPECT_EQ(m->sex, 2);
-    EXPECT_EQ(line_number, 15);   // the line of "#$"
+    EXPECT_EQ(last.line(), 15);   // the line of "#$"
 }
 
 const char* objects_block =
@@ -350,7 +349,7 @@ TEST_F(reader, object_bodies_with_a_spell_list) {
     EXPECT_EQ(pill->values[3], 0);
     EXPECT_EQ(r.report.unresolved_spells, 2);
     // The spell lookups do not disturb the count: it stands on "#$".
-    EXPECT_EQ(line_number, long(std::count(text.begin(), text.end(), '\n')));
+    EXPECT_EQ(last.line(), long(std::count(text.begin(), text.end(), '\n')));
 }
 
 TEST_F(reader, object_spell_slots_without_a_spell_list) {
@@ -571,14 +570,14 @@ TEST_F(reader, records_sharing_a_vnum_keep_their_file_order) {
     ASSERT_TRUE(read_area_contents(area, in).ok);
     ASSERT_NE(area.find_obj(100), nullptr);
     EXPECT_EQ(area.find_obj(100)->names, opt_string("first"));
-    const std::string saved = area_text(area, load_spell_table());
+    const std::string saved = area_text(area);
     EXPECT_LT(saved.find("first~"), saved.find("second~"));
 
     area.clear_area();
     text_input again(saved);
     ASSERT_TRUE(read_area_contents(area, again).ok);
     EXPECT_EQ(area.find_obj(100)->names, opt_string("first"));
-    EXPECT_EQ(area_text(area, load_spell_table()), saved);
+    EXPECT_EQ(area_text(area), saved);
 }
 
 // ---- line ends ----
@@ -588,13 +587,13 @@ TEST_F(reader, crlf_and_lf_files_read_alike) {
     std::string lf = file_with(std::string(one_mob) + objects_block);
     ASSERT_TRUE(read(lf).ok);
     EXPECT_EQ(area.line_ends, line_end_style::lf);
-    long lf_lines = line_number;
+    long lf_lines = last.line();
     std::string lf_look = *area.find_mob(1200)->look_desc;
     std::string wand_extra = area.find_obj(2)->extra_descs[0].description.str();
 
     ASSERT_TRUE(read(crlf(lf)).ok);
     EXPECT_EQ(area.line_ends, line_end_style::crlf);
-    EXPECT_EQ(line_number, lf_lines);
+    EXPECT_EQ(last.line(), lf_lines);
     EXPECT_EQ(*area.find_mob(1200)->look_desc, lf_look);
     EXPECT_EQ(area.find_obj(2)->extra_descs[0].description.str(), wand_extra);
 
@@ -605,7 +604,7 @@ TEST_F(reader, crlf_and_lf_files_read_alike) {
     // CRs right before an LF belong to the line end; a lone CR stays.
     ASSERT_TRUE(read("#AREA one\r\r\r\ntwo\rthree\r\n\r\n~\r\n#$\r\n").ok);
     EXPECT_EQ(area.area_string, "one\ntwo\rthree");
-    EXPECT_EQ(line_number, 5);   // the line of "#$"
+    EXPECT_EQ(last.line(), 5);   // the line of "#$"
 }
 
 // A file is read in pieces of 64 KiB. Wherever a piece ends (inside a CR
@@ -636,21 +635,19 @@ TEST_F(reader, a_file_read_in_pieces_reads_as_the_same_bytes_in_memory) {
             text_input from_file;
             ASSERT_TRUE(from_file.open("piece.are"));
             EXPECT_TRUE(from_file.first_line_end_is_crlf());
-            line_number = 1;
             read_result f = read_area_file(area, from_file);
-            const long f_lines = line_number;
-            const std::string f_model = f.ok ? area_text(area, load_spell_table()) : "";
+            const long f_lines = from_file.line();
+            const std::string f_model = f.ok ? area_text(area) : "";
 
             area.clear_area();
             text_input from_memory(bytes);
-            line_number = 1;
             read_result m = read_area_file(area, from_memory);
             ASSERT_EQ(f.ok, m.ok) << at << (cut ? " cut" : "");
             EXPECT_EQ(f.message, m.message) << at;
             EXPECT_EQ(f.line, m.line) << at;
-            EXPECT_EQ(f_lines, line_number) << at;
+            EXPECT_EQ(f_lines, from_memory.line()) << at;
             if (m.ok) {
-                EXPECT_TRUE(f_model == area_text(area, load_spell_table())) << at;
+                EXPECT_TRUE(f_model == area_text(area)) << at;
             }
             EXPECT_EQ(m.ok, !cut) << at << " " << m.message;
         }
@@ -727,11 +724,11 @@ TEST_F(reader, fuzz_regressions_end_in_order) {
             continue;
         }
         if (r.report.duplicate_vnums > 0) continue;
-        const std::string first = area_text(area, load_spell_table());
+        const std::string first = area_text(area);
         area.clear_area();
         text_input again(first);
         ASSERT_TRUE(read_area_contents(area, again).ok) << f;
-        EXPECT_TRUE(area_text(area, load_spell_table()) == first) << f;
+        EXPECT_TRUE(area_text(area) == first) << f;
     }
 }
 

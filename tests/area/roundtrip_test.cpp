@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "area/writer.h"
+#include "editors/area_files.h"
 
 namespace {
 
@@ -465,12 +465,12 @@ TEST_P(corpus_roundtrip, SaveAndLoadKeepModelAndGame) {
     read_result first = load_text(area, original);
     ASSERT_TRUE(first.ok) << first.message << " line " << first.line;
     const std::string model1 = dump_model(area);
-    const std::string saved1 = area_text(area, load_spell_table());
+    const std::string saved1 = area_text(area);
 
     read_result second = load_text(area, saved1);
     ASSERT_TRUE(second.ok) << second.message << " line " << second.line;
     EXPECT_EQ(dump_model(area), model1);
-    const std::string saved2 = area_text(area, load_spell_table());
+    const std::string saved2 = area_text(area);
     EXPECT_TRUE(saved2 == saved1) << "the second save differs from the first";
 
     // Stock files are LF only and stay so.

@@ -3,16 +3,16 @@
 
 #include <string>
 
-#include "area/writer.h"
+#include "editors/area_files.h"
 
 namespace {
 
 spell_table test_spells() {
     spell_table t;
     t.opened = true;
-    t.entries.push_back({'A', "sanctuary", 36, 0});
-    t.entries.push_back({'A', "bless", 3, 0});
-    t.entries.push_back({'A', "cure light", 16, 0});
+    t.entries.push_back({'A', "sanctuary", 36});
+    t.entries.push_back({'A', "bless", 3});
+    t.entries.push_back({'A', "cure light", 16});
     t.build_index();
     return t;
 }

@@ -12,11 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "area/mob.h"
-#include "area/obj.h"
-#include "area/reset.h"
-#include "area/room.h"
-#include "area/writer.h"
+#include "area/area.h"
+#include "editors/area_files.h"
 #include "editors/load_save.h"
 #include "e2e/e2e_run.h"
 

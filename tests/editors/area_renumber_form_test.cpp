@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "area/reader.h"
-#include "area/writer.h"
+#include "editors/area_files.h"
+#include "format/primitives.h"
 #include "area_test_fixture.h"
 #include "editors/renumber.h"
 

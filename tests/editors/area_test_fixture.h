@@ -17,6 +17,7 @@
 #include "area/area.h"
 #include "editors/area_forms.h"
 #include "editors/forms.h"
+#include "editors/area_files.h"
 #include "editors/load_save.h"
 #include "editors/record_lists.h"
 #include "platform/screen.h"

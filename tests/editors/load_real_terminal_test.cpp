@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "area/writer.h"
+#include "editors/area_files.h"
 #include "editors/load_save.h"
 #include "lists/list_files.h"
 #include "support/tmux_session.h"

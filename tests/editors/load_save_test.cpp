@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "area/writer.h"
+#include "editors/area_files.h"
 #include "editors/load_save.h"
 #include "lists/list_files.h"
 #include "platform/screen.h"

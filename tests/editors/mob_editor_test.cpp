@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "area/writer.h"
+#include "editors/area_files.h"
 #include "records_fixture.h"
 
 namespace {

@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "records_fixture.h"
-#include "area/reader.h"
+#include "editors/area_files.h"
+#include "format/primitives.h"
 #include "editors/record_text.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "area/area.h"
-#include "area/reader.h"
-#include "area/writer.h"
+#include "editors/area_files.h"
+#include "format/primitives.h"
 #include "list_fixture.h"
 #include "lists/list_files.h"
 

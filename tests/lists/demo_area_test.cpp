@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "area/area.h"
-#include "area/reader.h"
-#include "area/writer.h"
+#include "editors/area_files.h"
+#include "format/primitives.h"
 #include "lists/list_files.h"
 
 namespace {

@@ -31,8 +31,8 @@
 #include <stdlib.h>
 
 #include "area/area.h"
-#include "area/reader.h"
-#include "area/writer.h"
+#include "editors/area_files.h"
+#include "format/primitives.h"
 #include "editors/load_save.h"
 #include "monkey/monkey_driver.h"
 #include "platform/screen.h"

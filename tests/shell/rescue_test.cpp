@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "area/area.h"
-#include "area/reader.h"
-#include "area/writer.h"
+#include "editors/area_files.h"
+#include "format/primitives.h"
 #include "editors/load_save.h"
 #include "platform/screen.h"
 #include "shell/main_menu.h"

@@ -11,6 +11,7 @@
 #include <stdlib.h>
 
 #include "area/area.h"
+#include "editors/area_files.h"
 #include "editors/load_save.h"
 #include "walk/walk.h"
 #include "platform/screen.h"

@@ -14,8 +14,9 @@
 #include <stdlib.h>
 
 #include "area/area.h"
-#include "area/reader.h"
-#include "area/writer.h"
+#include "editors/area_files.h"
+#include "format/primitives.h"
+#include "editors/area_files.h"
 #include "editors/load_save.h"
 #include "walk/walk.h"
 #include "platform/screen.h"

@@ -11,7 +11,8 @@
 #include <set>
 #include <sstream>
 
-#include "area/reader.h"
+#include "editors/area_files.h"
+#include "format/primitives.h"
 #include "support/game_server.h"
 #include "support/list_dir_fixture.h"
 #include "support/world_cases.h"
@@ -188,7 +189,6 @@ TEST_F(world_reader, refuses_exactly_the_files_the_table_names) {
             if (e.path().extension() != ".are") continue;
             const std::string file = e.path().filename().string();
             area.clear_area();
-            line_number = 1;
             text_input in;
             ASSERT_TRUE(in.open(e.path().string())) << e.path();
             read_result r = read_area_file(area, in);

@@ -5,9 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "area/area.h"
-#include "area/reader.h"
-#include "lists/list_files.h"
+#include "format/read_blocks.h"
 
 namespace {
 
@@ -21,7 +19,7 @@ bool read_vnum_records(text_input& in, const char* no_hash_message, Make make, R
             in.fail(no_hash_message);
             return false;
         }
-        const int line = int(line_number);
+        const int line = int(in.line());
         int vnum = read_number(in);
         if (in.failed()) return false;
         if (vnum == 0) return true;
@@ -129,7 +127,7 @@ bool read_object(text_input& in, obj_class& o, spell_cache& spells, int& unresol
             in.unget();
             return true;
         } else {
-            in.fail("Unknown Obj Letter(Looking for 'E' or 'A')");
+            in.fail(msg_obj_letter);
             return false;
         }
     }
@@ -146,11 +144,11 @@ bool read_room(text_input& in, room_class& r) {
     for (;;) {
         int letter = read_letter(in);
         if (letter == 'D') {
-            const int line = int(line_number);
+            const int line = int(in.line());
             int d = read_number(in);
             if (in.failed()) return false;
             if (d < 0 || d > 5) {
-                in.fail("Door Number Out of Range");
+                in.fail(msg_door_range);
                 return false;
             }
             exit_rec& x = r.exits[d];
@@ -166,7 +164,7 @@ bool read_room(text_input& in, room_class& r) {
         } else if (letter == 'S') {
             return true;
         } else {
-            in.fail("Unknown Room Letter(Looking for 'D' or 'E')");
+            in.fail(msg_room_letter);
             return false;
         }
     }
@@ -194,10 +192,10 @@ bool read_helps(read_context& cx) {
     std::string keywords, ending;
     for (;;) {
         int level = read_number(in);
-        const int line = int(line_number);
+        const int line = int(in.line());
         if (in.failed() || !read_string(in, keywords, &ending)) return false;
         if (keywords == "$") return true;
-        help_class& h = cx.area.add_help(level);
+        help_class& h = cx.out.add_help(level);
         h.line = line;
         h.keywords.set_read(keywords, ending);
         if (!read_string(in, h.text)) return false;
@@ -206,20 +204,24 @@ bool read_helps(read_context& cx) {
 
 bool read_mobiles(read_context& cx) {
     return read_vnum_records(
-        cx.in, "'#' Expected(Looking for Mob Vnum)", [&](int vnum) -> mob_class& { return cx.area.load_mob(vnum); },
+        cx.in, msg_mob_vnum,
+        [&](int vnum) -> mob_class& {
+            mob_class& m = cx.out.add_mob(vnum);
+            cx.mobs_read.push_back(&m);
+            return m;
+        },
         [&](mob_class& m) { return read_mobile(cx.in, m); });
 }
 
 bool read_objects(read_context& cx) {
     return read_vnum_records(
-        cx.in, "'#' Expected(Looking for Object Vnum)",
-        [&](int vnum) -> obj_class& { return cx.area.load_obj(vnum); },
-        [&](obj_class& o) { return read_object(cx.in, o, cx.spells, cx.result.report.unresolved_spells); });
+        cx.in, msg_obj_vnum, [&](int vnum) -> obj_class& { return cx.out.add_obj(vnum); },
+        [&](obj_class& o) { return read_object(cx.in, o, cx.spells, cx.outcome.unresolved_spells); });
 }
 
 bool read_rooms(read_context& cx) {
     return read_vnum_records(
-        cx.in, "'#' Expected(Looking for Room Vnum)", [&](int vnum) -> room_class& { return cx.area.load_room(vnum); },
+        cx.in, msg_room_vnum, [&](int vnum) -> room_class& { return cx.out.add_room(vnum); },
         [&](room_class& r) { return read_room(cx.in, r); });
 }
 
@@ -227,13 +229,13 @@ bool read_resets(read_context& cx) {
     text_input& in = cx.in;
     for (;;) {
         int letter = read_letter(in);
-        const int line = int(line_number);
+        const int line = int(in.line());
         switch (letter) {
         case '*': {
             // A builder's comment line keeps its place among the resets.
             std::string text;
             if (!read_to_eol(in, text)) return false;
-            reset_class& c = cx.area.add_reset('*');
+            reset_class& c = cx.out.add_reset(comment_letter);
             c.line = line;
             c.comment = std::make_unique<std::string>(std::move(text));
             break;
@@ -245,7 +247,7 @@ bool read_resets(read_context& cx) {
         case 'O':
         case 'P':
         case 'R': {
-            reset_class& r = cx.area.add_reset(char(letter));
+            reset_class& r = cx.out.add_reset(char(letter));
             r.line = line;
             if (!read_reset(in, r)) return false;
             break;
@@ -253,7 +255,7 @@ bool read_resets(read_context& cx) {
         case 'S':
             return true;
         default:
-            in.fail("Unknown Reset Type");
+            in.fail(msg_reset_type);
             return false;
         }
     }

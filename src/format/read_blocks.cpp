@@ -7,52 +7,17 @@
 #include <utility>
 #include <vector>
 
-#include "area/area.h"
-#include "area/reader.h"
-#include "area/vnum_index.h"
-#include "lists/list_files.h"
+#include "format/read_blocks.h"
 
 // ---- spell list ----
 
-spell_cache::spell_cache() = default;
-spell_cache::~spell_cache() = default;
-
 const spell_table* spell_cache::get(text_input& in) {
-    if (!loaded_) {
-        loaded_ = true;
-        table_ = std::make_unique<spell_table>();
-        list_contents list = read_list_file("SPELLS.LST", list_kind::spells);
-        switch (list.status) {
-        case list_status::ok:
-            table_->opened = true;
-            break;
-        case list_status::cannot_open:
-            break;
-        case list_status::truncated:
-            faulty_ = true;
-            message_ = "Spell List spells.lst Ends without its Closing 'X'";
-            line_ = list.error_line;
-            break;
-        case list_status::bad_value:
-            faulty_ = true;
-            message_ = "Integer Expected in Spell List spells.lst";
-            line_ = list.error_line;
-            break;
-        }
-        table_->entries = std::move(list.entries);
-        table_->build_index();
+    if (!asked_) {
+        asked_ = true;
+        table_ = source_.table(fault_, fault_line_);
     }
-    if (faulty_) {
-        if (!in.failed()) {
-            // The fault is reported with the spell list's own line.
-            long here = line_number;
-            line_number = line_;
-            in.fail(message_.c_str());
-            line_number = here;
-        }
-        return nullptr;
-    }
-    return table_.get();
+    if (!table_ && !in.failed()) in.fail_at(fault_.c_str(), fault_line_);   // the spell list's own line
+    return table_;
 }
 
 namespace {
@@ -91,19 +56,15 @@ private:
 // kept for the writer (one per vnum, the last one read counts).
 template <class Line, class VnumOf, class Has, class Attach>
 void deliver_lines(std::vector<Line>& lines, std::vector<Line>& orphans, const mobiles_by_vnum& mobs,
-                   const area_class& area, load_report& report, VnumOf vnum_of, Has has, Attach attach) {
+                   area_builder& out, int& duplicates_last_wins, VnumOf vnum_of, Has has, Attach attach) {
     std::unordered_map<int, size_t> seen;        // lines met so far, by vnum
     std::unordered_map<int, size_t> orphan_at;   // kept lines, by vnum
-    std::unique_ptr<vnum_index<mob_class>> model;
     for (Line& line : lines) {
         const int vnum = vnum_of(line);
         mob_class* m = mobs.nth(vnum, seen[vnum]++);
-        if (!m) {
-            if (!model) model = std::make_unique<vnum_index<mob_class>>(area.mobs);
-            m = model->find(vnum);
-        }
+        if (!m) m = out.earlier_mob(vnum);
         if (m) {
-            if (has(m)) ++report.duplicates_last_wins;
+            if (has(m)) ++duplicates_last_wins;
             attach(m, line);
             continue;
         }
@@ -112,37 +73,20 @@ void deliver_lines(std::vector<Line>& lines, std::vector<Line>& orphans, const m
             orphans.push_back(std::move(line));
         } else {
             orphans[it->second] = std::move(line);
-            ++report.duplicates_last_wins;
+            ++duplicates_last_wins;
         }
     }
     lines.clear();
-}
-
-// Duplicate vnums of one kind of record, lowest first; `count` grows by one
-// for every record after the first of its vnum.
-template <class R>
-void note_duplicates(const std::vector<R*>& read, char kind, std::vector<duplicate_vnum>& found, int& count) {
-    std::vector<int> vnums;
-    vnums.reserve(read.size());
-    for (const R* r : read) vnums.push_back(r->vnum);
-    std::sort(vnums.begin(), vnums.end());
-    for (size_t i = 1; i < vnums.size(); ++i) {
-        if (vnums[i] != vnums[i - 1]) continue;
-        ++count;
-        if (found.empty() || found.back().kind != kind || found.back().vnum != vnums[i])
-            found.push_back({kind, vnums[i]});
-    }
 }
 
 }  // namespace
 
 // ---- the whole file ----
 
-read_result read_area_file(area_class& area, text_input& in) {
-    line_number = 1;
-    read_context cx(area, in);
-    area.begin_load();
-    area.line_ends = in.first_line_end_is_crlf() ? line_end_style::crlf : line_end_style::lf;
+read_outcome read_area_file(text_input& in, area_builder& out, spell_source& spells) {
+    read_context cx(in, out, spells);
+    area_header& header = out.header();
+    header.line_ends = in.first_line_end_is_crlf() ? line_end_style::crlf : line_end_style::lf;
     std::string word;
     bool done = false;
     while (!done && !in.failed()) {
@@ -151,38 +95,37 @@ read_result read_area_file(area_class& area, text_input& in) {
             break;
         }
         if (!read_word(in, word)) break;
-        if (word == "AREA") {
-            read_string(in, area.area_string);
-        } else if (word == "HELPS") {
+        if (word == block_area) {
+            read_string(in, header.area_string);
+        } else if (word == block_helps) {
             read_helps(cx);
-        } else if (word == "MOBILES") {
+        } else if (word == block_mobiles) {
             read_mobiles(cx);
-        } else if (word == "OBJECTS") {
+        } else if (word == block_objects) {
             read_objects(cx);
-        } else if (word == "ROOMS") {
+        } else if (word == block_rooms) {
             read_rooms(cx);
-        } else if (word == "RESETS") {
+        } else if (word == block_resets) {
             read_resets(cx);
-        } else if (word == "SHOPS") {
+        } else if (word == block_shops) {
             read_shops(cx);
-        } else if (word == "SPECIALS") {
+        } else if (word == block_specials) {
             read_specials(cx);
-        } else if (word == "RECALL") {
+        } else if (word == block_recall) {
             int v = read_number(in);
-            if (!in.failed()) area.recall = (v == -105 || v == no_recall) ? no_recall : v;
-        } else if (word == "GAMES") {
+            if (!in.failed()) header.recall = (v == no_recall_signed || v == no_recall) ? no_recall : v;
+        } else if (word == block_games) {
             read_games(cx);
-        } else if (word == "$") {
+        } else if (word == block_end) {
             // Builders leave notes after the end: they go back as they were.
-            area.text_after_end.emplace();
-            in.take_rest(*area.text_after_end);
+            header.text_after_end.emplace();
+            in.take_rest(*header.text_after_end);
             done = true;
         } else {
             in.fail(msg_unknown_block);
         }
     }
-    area.end_load();
-    read_result& r = cx.result;
+    read_outcome& r = cx.outcome;
     if (in.failed()) {
         r.ok = false;
         r.message = in.error_message();
@@ -190,31 +133,22 @@ read_result read_area_file(area_class& area, text_input& in) {
         return r;
     }
 
-    mobiles_by_vnum mobs(area.mobs_read());
+    mobiles_by_vnum mobs(cx.mobs_read);
     deliver_lines(
-        cx.shop_lines, area.orphan_shops, mobs, area, r.report, [](const shop_rec& s) { return s.keeper; },
-        [](mob_class* m) { return bool(m->shop); },
+        cx.shop_lines, header.orphan_shops, mobs, out, r.duplicates_last_wins,
+        [](const shop_rec& s) { return s.keeper; }, [](mob_class* m) { return bool(m->shop); },
         [](mob_class* m, shop_rec& s) { m->shop = std::make_unique<shop_rec>(s); });
     deliver_lines(
-        cx.special_lines, area.orphan_specials, mobs, area, r.report, [](const special_line& s) { return s.vnum; },
-        [](mob_class* m) { return m->spec_fun.has_value(); },
+        cx.special_lines, header.orphan_specials, mobs, out, r.duplicates_last_wins,
+        [](const special_line& s) { return s.vnum; }, [](mob_class* m) { return m->spec_fun.has_value(); },
         [](mob_class* m, special_line& s) {
             m->spec_fun = std::move(s.spec_fun);
             m->spec_line = s.line;
         });
     deliver_lines(
-        cx.game_lines, area.orphan_games, mobs, area, r.report, [](const game_rec& g) { return g.owner; },
-        [](mob_class* m) { return bool(m->game); },
+        cx.game_lines, header.orphan_games, mobs, out, r.duplicates_last_wins,
+        [](const game_rec& g) { return g.owner; }, [](mob_class* m) { return bool(m->game); },
         [](mob_class* m, game_rec& g) { m->game = std::make_unique<game_rec>(std::move(g)); });
-    r.report.orphans_kept =
-        int(area.orphan_shops.size() + area.orphan_specials.size() + area.orphan_games.size());
-
-    std::vector<duplicate_vnum> dups;
-    note_duplicates(area.mobs_read(), 'M', dups, r.report.duplicate_vnums);
-    note_duplicates(area.objs_read(), 'O', dups, r.report.duplicate_vnums);
-    note_duplicates(area.rooms_read(), 'R', dups, r.report.duplicate_vnums);
-    if (dups.size() > size_t(load_report::duplicates_named)) dups.resize(load_report::duplicates_named);
-    r.report.first_duplicates = std::move(dups);
     return r;
 }
 
@@ -224,7 +158,7 @@ bool read_shops(read_context& cx) {
     text_input& in = cx.in;
     for (;;) {
         int keeper = read_number(in);
-        const int line = int(line_number);
+        const int line = int(in.line());
         if (in.failed()) return false;
         if (keeper == 0) return true;
         shop_rec s;
@@ -249,7 +183,7 @@ bool read_specials(read_context& cx) {
         int letter = read_letter(in);
         if (letter == 'S') return true;
         if (letter != '*') {
-            const int line = int(line_number);
+            const int line = int(in.line());
             int vnum = read_number(in);
             if (in.failed() || !read_word(in, name)) return false;
             cx.special_lines.push_back(special_line{vnum, name, line});
@@ -266,7 +200,7 @@ bool read_games(read_context& cx) {
     for (;;) {
         int letter = read_letter(in);
         if (letter == 'S') return true;
-        const int line = int(line_number);
+        const int line = int(in.line());
         int vnum = read_number(in);
         if (in.failed() || !read_string(in, name)) return false;
         game_rec g;

@@ -2,13 +2,13 @@
 // take back. Items the readers drop are written as constants.
 #include <charconv>
 
-#include "area/writer.h"
+#include "format/writer.h"
 
-area_writer::area_writer(const area_class& area, const spell_table& spells)
+area_writer::area_writer(const area_records& records, const spell_table& spells)
     : spells_(spells),
-      mobs_(area.mobs, [](const mob_class& m) -> const file_string& { return m.short_desc; }),
-      objs_(area.objs, [](const obj_class& o) -> const file_string& { return o.short_desc; }),
-      rooms_(area.rooms, [](const room_class& r) -> const file_string& { return r.title; }) {}
+      mobs_(records.mobs, [](const mob_class& m) -> const file_string& { return m.short_desc; }),
+      objs_(records.objs, [](const obj_class& o) -> const file_string& { return o.short_desc; }),
+      rooms_(records.rooms, [](const room_class& r) -> const file_string& { return r.title; }) {}
 
 void area_writer::send_to(sink_type sink, line_end_style style) {
     sink_ = std::move(sink);
@@ -332,7 +332,7 @@ size_t extras_length(const std::vector<extra_desc_rec>& extras) {
 // About the length of the area's text, a little more rather than less, so
 // that the text is built in one allocation: a text of tens of megabytes
 // that doubles as it grows is copied over and over.
-size_t text_size_hint(const area_class& area) {
+size_t text_size_hint(const area_records& area) {
     size_t n = 256;
     for (const help_class* h : area.helps) n += 16 + length(h->keywords) + length(h->text);
     for (const mob_class* m : area.mobs) {
@@ -357,7 +357,7 @@ size_t text_size_hint(const area_class& area) {
 }
 
 // The end block, and what followed it in the file that was read.
-void write_end(const area_class& area, area_writer& out) {
+void write_end(const area_header& area, area_writer& out) {
     if (!area.text_after_end) {
         out.put("#$\n\n");
         return;
@@ -367,19 +367,19 @@ void write_end(const area_class& area, area_writer& out) {
 }
 
 // The whole area, block by block, into `out`.
-void write_whole_area(const area_class& area, area_writer& out) {
+void write_whole_area(const area_header& area, const area_records& records, area_writer& out) {
     // A file of help entries alone (the game's help files) is written as it
     // came: its "#HELPS" block and the end, nothing else. An "#AREA" line
     // would make the game list a further, empty area; and without one the
     // other blocks may not stand there at all, for the game refuses a
     // "#RESETS" block (even an empty one) before it has seen an "#AREA".
-    const bool help_file = !area.helps.empty() && !area.area_string && area.mobs.empty() && area.objs.empty() &&
-                           area.rooms.empty() && area.resets.empty() &&
+    const bool help_file = !records.helps.empty() && !area.area_string && records.mobs.empty() && records.objs.empty() &&
+                           records.rooms.empty() && records.resets.empty() &&
                            area.orphan_shops.empty() && area.orphan_specials.empty() &&
-                           area.orphan_games.empty() && (area.recall == no_recall || area.recall == -105);
+                           area.orphan_games.empty() && (area.recall == no_recall || area.recall == no_recall_signed);
     if (help_file) {
         out.put("\n\n#HELPS\n");
-        for (const help_class* h : area.helps) {
+        for (const help_class* h : records.helps) {
             write_help(out, *h);
             out.record_done();
         }
@@ -391,37 +391,37 @@ void write_whole_area(const area_class& area, area_writer& out) {
     out.put_string(area.area_string, "");
     out.put('\n');
     // -105 is no_recall's 16-bit pattern read as signed: no recall either.
-    if (area.recall != no_recall && area.recall != -105) {
+    if (area.recall != no_recall && area.recall != no_recall_signed) {
         out.put("\n\n#RECALL  ");
         out.num(area.recall);
         out.put('\n');
     }
-    if (!area.helps.empty()) {
+    if (!records.helps.empty()) {
         out.put("\n\n#HELPS\n");
-        for (const help_class* h : area.helps) {
+        for (const help_class* h : records.helps) {
             write_help(out, *h);
             out.record_done();
         }
         out.put("0 $~\n");
     }
     out.put("\n\n#MOBILES\n");
-    for (const mob_class* m : area.mobs) {
+    for (const mob_class* m : records.mobs) {
         write_mobile(out, *m);
         out.record_done();
     }
     out.put("#0\n\n\n#OBJECTS\n");
-    for (const obj_class* o : area.objs) {
+    for (const obj_class* o : records.objs) {
         write_object(out, *o);
         out.record_done();
     }
     out.put("#0\n\n\n#ROOMS\n");
-    for (const room_class* r : area.rooms) {
+    for (const room_class* r : records.rooms) {
         write_room(out, *r);
         out.record_done();
     }
     out.put("#0\n\n\n#RESETS\n");
     // In the order the game runs them, the builder's comments among them.
-    for (const reset_class* r : area.resets) {
+    for (const reset_class* r : records.resets) {
         write_reset(out, *r);
         out.record_done();
     }
@@ -431,23 +431,23 @@ void write_whole_area(const area_class& area, area_writer& out) {
     // last and counts, for the game as for our reader.
     out.put("S\n\n\n#SHOPS\n");
     for (const shop_rec& s : area.orphan_shops) shop_line(out, s.keeper, s, nullptr);
-    for (const mob_class* m : area.mobs) {
+    for (const mob_class* m : records.mobs) {
         write_shop(out, *m);
         out.record_done();
     }
     out.put("0\n\n\n#SPECIALS\n");
     for (const special_line& s : area.orphan_specials) special_line_text(out, s.vnum, s.spec_fun, nullptr);
-    for (const mob_class* m : area.mobs) {
+    for (const mob_class* m : records.mobs) {
         write_special(out, *m);
         out.record_done();
     }
 
     bool games = !area.orphan_games.empty();
-    for (const mob_class* m : area.mobs) games = games || m->game;
+    for (const mob_class* m : records.mobs) games = games || m->game;
     if (games) {
         out.put("S\n\n#GAMES\n");
         for (const game_rec& g : area.orphan_games) game_line(out, g.owner, g, nullptr);
-        for (const mob_class* m : area.mobs) {
+        for (const mob_class* m : records.mobs) {
             write_game(out, *m);
             out.record_done();
         }
@@ -471,20 +471,21 @@ std::string apply_line_ends(const std::string& text, line_end_style style) {
     return out;
 }
 
-std::string area_text(const area_class& area, const spell_table& spells) {
-    area_writer out(area, spells);
-    out.text.reserve(text_size_hint(area));
-    write_whole_area(area, out);
-    if (area.line_ends == line_end_style::lf) {
+std::string area_text(const area_header& header, const area_records& records, const spell_table& spells) {
+    area_writer out(records, spells);
+    out.text.reserve(text_size_hint(records));
+    write_whole_area(header, records, out);
+    if (header.line_ends == line_end_style::lf) {
         out.text += out.raw_end();
         return std::move(out.text);   // no copy of the whole text
     }
-    return apply_line_ends(out.text, area.line_ends) + out.raw_end();
+    return apply_line_ends(out.text, header.line_ends) + out.raw_end();
 }
 
-bool write_area_text(const area_class& area, const spell_table& spells, const area_writer::sink_type& sink) {
-    area_writer out(area, spells);
-    out.send_to(sink, area.line_ends);
-    write_whole_area(area, out);
+bool write_area_text(const area_header& header, const area_records& records, const spell_table& spells,
+                     const text_sink& sink) {
+    area_writer out(records, spells);
+    out.send_to(sink, header.line_ends);
+    write_whole_area(header, records, out);
     return out.flush();
 }

@@ -1,14 +1,8 @@
-// The reading primitives, the line counter and the fatal report.
-#include "area/reader.h"
+// The text input: a file read piece by piece, or a text in memory.
+#include "format/input.h"
 
 #include <cstdio>
 #include <cstring>
-
-#include "platform/screen.h"
-#include "ui/textwin.h"
-
-long line_number = 1;
-int check_phase = -1;
 
 namespace {
 
@@ -98,7 +92,7 @@ void text_input::append_text(size_t from, size_t to, std::string& out) {
         while (text_end > i && base[text_end - 1] == '\r') --text_end;
         out.append(base + i, text_end - i);
         out.push_back('\n');
-        ++line_number;
+        ++line_;
         i = at + 1;
     }
 }
@@ -138,145 +132,9 @@ void text_input::take_rest(std::string& out) {
     } while (refill());
 }
 
-void text_input::fail(const char* message) {
+void text_input::fail_at(const char* message, long line) {
     if (failed_) return;
     failed_ = true;
     message_ = message;
-    error_line_ = line_number;
+    error_line_ = line;
 }
-
-namespace {
-
-int skip_space(text_input& in) {
-    int c;
-    do c = in.get();
-    while (is_space_char(c));
-    return c;
-}
-
-// Digits with an optional sign, joined by '|' into a sum; 32-bit wrapping.
-uint32_t read_sum(text_input& in, bool signed_ok, const char* message) {
-    uint32_t total = 0;
-    for (;;) {
-        int c = skip_space(in);
-        bool negative = false;
-        if (signed_ok && (c == '-' || c == '+')) {
-            negative = c == '-';
-            c = in.get();
-        }
-        if (!is_digit_char(c)) {
-            in.fail(message);
-            return 0;
-        }
-        uint32_t value = 0;
-        while (is_digit_char(c)) {
-            value = value * 10u + uint32_t(c - '0');
-            c = in.get();
-        }
-        total += negative ? 0u - value : value;
-        if (c != '|') {
-            in.unget();
-            return total;
-        }
-    }
-}
-
-}  // namespace
-
-int read_letter(text_input& in) { return skip_space(in); }
-
-bool read_string(text_input& in, std::string& out) { return read_string(in, out, nullptr); }
-
-bool read_string(text_input& in, std::string& out, std::string* ending) {
-    out.clear();
-    if (ending) ending->clear();
-    int c = skip_space(in);
-    if (c == end_of_file) {
-        in.fail(msg_eof_string);
-        return false;
-    }
-    if (c != '~') {
-        out.push_back(char(c));
-        if (!in.take_through('~', out)) {
-            in.fail(msg_eof_string);
-            return false;
-        }
-    }
-    size_t end = out.size();
-    while (end > 0 && is_space_char(static_cast<unsigned char>(out[end - 1]))) --end;
-    if (ending) ending->assign(out, end, std::string::npos);
-    out.resize(end);
-    if (out.size() > size_t(max_text_length)) {
-        in.fail(msg_string_too_long);
-        out.clear();
-        return false;
-    }
-    return true;
-}
-
-bool read_string(text_input& in, file_string& field) {
-    // Read into buffers that keep their size from string to string; the
-    // field gets a copy of exactly the text's length.
-    static std::string text, ending;
-    if (!read_string(in, text, &ending)) return false;
-    field.set_read(text, ending);
-    return true;
-}
-
-bool read_word(text_input& in, std::string& out) {
-    out.clear();
-    int c = skip_space(in);
-    if (c == end_of_file) {
-        in.fail(msg_eof_word);
-        return false;
-    }
-    for (; c != end_of_file && !is_space_char(c); c = in.get()) out.push_back(char(c));
-    in.unget();
-    if (out.size() > size_t(max_text_length)) {
-        in.fail(msg_word_too_long);
-        out.clear();
-        return false;
-    }
-    return true;
-}
-
-int read_number(text_input& in) { return int(read_sum(in, true, msg_integer_expected)); }
-
-uint32_t read_flags(text_input& in) { return read_sum(in, false, msg_flag_expected); }
-
-bool skip_to_eol(text_input& in) {
-    for (;;) {
-        int c = in.get();
-        if (c == '\n') return true;
-        if (c == end_of_file) {
-            in.fail(msg_eof_line);
-            return false;
-        }
-    }
-}
-
-bool read_to_eol(text_input& in, std::string& out) {
-    out.clear();
-    if (!in.take_through('\n', out)) {
-        in.fail(msg_eof_line);
-        return false;
-    }
-    ++line_number;   // the newline that ended the line
-    while (!out.empty() && out.back() == '\r') out.pop_back();
-    return true;
-}
-
-void parse_error(const std::string& message, long line) {
-    con_set_color(7);
-    con_cursor(true);
-    if (check_phase == -1) {
-        blank_screen();
-        con_clear();
-    }
-    // The report goes to the restored terminal, not to the full screen.
-    if (terminal_running()) terminal_stop();
-    out_printf("%s\nLine #%li\n\n", message.c_str(), line);
-    platform_exit(1);
-}
-
-void parse_error(const char* message) { parse_error(std::string(message ? message : ""), line_number); }

@@ -22,8 +22,7 @@
 #include <cstring>
 #include <vector>
 
-#include "area/writer.h"
-#include "platform/files.h"
+#include "format/save_file.h"
 
 namespace {
 
@@ -218,7 +217,7 @@ std::string write_copy(const std::string& target, const std::string& old) {
 // cut off after it; the old text is first copied aside and put back when
 // the writing fails.
 save_outcome write_in_place(const std::string& target,
-                            const std::function<bool(const area_writer::sink_type&)>& produce) {
+                            const text_producer& produce) {
     int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0) return failure(true, errno);
     std::string old;
@@ -296,7 +295,7 @@ public:
 
     // Writes what `produce` hands on, syncs and closes the file; false, with
     // the error, when one of these failed (the file is then removed).
-    bool fill(const std::function<bool(const area_writer::sink_type&)>& produce) {
+    bool fill(const text_producer& produce) {
         const bool written = produce([&](const std::string& piece) {
             if (write_all(fd, piece, save_step::write)) return true;
             error = errno;
@@ -363,11 +362,11 @@ void inject_save_signal(save_step step, int signal) {
 }
 
 save_outcome write_file_safely(const std::string& path, const std::string& content) {
-    return write_file_safely(path, [&](const area_writer::sink_type& sink) { return sink(content); });
+    return write_file_safely(path, [&](const text_sink& sink) { return sink(content); });
 }
 
 save_outcome write_file_safely(const std::string& path,
-                               const std::function<bool(const area_writer::sink_type&)>& produce) {
+                               const text_producer& produce) {
     // The file a symbolic link names is the one to replace; the link stays.
     std::string target = path;
     struct stat st {};
@@ -415,26 +414,18 @@ save_outcome write_new_file(const std::string& path, const std::string& content,
     temp_file temp(path);
     if (temp.fd < 0) return failure(true, temp.error);
     ::fchmod(temp.fd, mode);
-    if (!temp.fill([&](const area_writer::sink_type& sink) { return sink(content); }))
+    if (!temp.fill([&](const text_sink& sink) { return sink(content); }))
         return failure(false, temp.error);
     return move_into_place(temp, path, false);
 }
 
-std::string save_failure_text(const save_outcome& outcome) {
-    std::string reason = outcome.reason.substr(0, 36);
-    if (!outcome.kept_copy.empty()) {
-        // The old text could not be put back: where it is matters most.
-        std::string where = outcome.kept_copy;
-        if (where.size() > 26) where = "..." + where.substr(where.size() - 23);
-        return "   Write Failed.  Area Not Saved.\n (" + reason + ")\n Old text in " + where;
-    }
-    if (outcome.open_failure) return std::string(msg_not_opened) + "\n (" + reason + ")";
-    return "\n   Write Failed.  Area Not Saved.\n (" + reason + ")";
+std::string directory_of(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-save_outcome write_area_file(const area_class& area, const std::string& name, const spell_table& spells) {
-    // The area's file may stand in the directory in another case.
-    const std::string path = find_file_nocase(name);
-    return write_file_safely(path,
-                             [&](const area_writer::sink_type& sink) { return write_area_text(area, spells, sink); });
+std::string base_of(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
