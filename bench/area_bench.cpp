@@ -427,7 +427,7 @@ timing measure(const std::string& name, const std::string& path, area_class& are
         evict_caches();
         t0 = clock_type::now();
         size_t built = 0;
-        write_area_text(area, records_of(area), spells, [&](const std::string& piece) {
+        write_area_text(area, records_of(area), spells, [&](std::string_view piece) {
             built += piece.size();
             return true;
         });

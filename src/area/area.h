@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "area/record_list.h"
+#include "format/input.h"
 #include "format/records.h"
 #include "text/opt_string.h"
 
@@ -190,7 +191,7 @@ public:
     int first_free_room_vnum(int area_number) const;
 
     // ---- loading ----
-    // Starts a read: forgets the records the last read made.
+    // Starts a read.
     void begin_load();
     // Records made by a read in reading order, and placed when it ends: the
     // mobiles, objects and rooms at the head of their lists in the reverse
@@ -206,21 +207,24 @@ public:
     // vnums and the mobile, object and room lists sorted by vnum, records
     // that share a vnum in reading order. Returns the guess, -1 without records.
     int settle_loaded_lists();
-    // The records made by the last read, in reading order (valid until the
-    // next read or clear).
-    const std::vector<mob_class*>& mobs_read() const { return mobs_read_; }
-    const std::vector<obj_class*>& objs_read() const { return objs_read_; }
-    const std::vector<room_class*>& rooms_read() const { return rooms_read_; }
+    // Keeps the bytes of a file read: the texts read from it are views into
+    // them, and stay valid until the area is cleared.
+    void keep_bytes(byte_block bytes) { bytes_.push_back(std::move(bytes)); }
+    // The mobiles, objects and rooms the last read made: after end_load the
+    // first this many of each list (valid until the lists change).
+    size_t mobs_loaded() const { return mobs_loaded_; }
+    size_t objs_loaded() const { return objs_loaded_; }
+    size_t rooms_loaded() const { return rooms_loaded_; }
 
 private:
     template <class R>
     R& make_at_head(record_list<R>& list, int vnum);
     template <class R>
-    void place_read(record_list<R>& list, const std::vector<R*>& read);
+    size_t place_read(record_list<R>& list, size_t before);
 
-    std::vector<mob_class*> mobs_read_;
-    std::vector<obj_class*> objs_read_;
-    std::vector<room_class*> rooms_read_;
+    std::vector<byte_block> bytes_;   // the files read, which record texts view
+    // During a read: the list sizes before it; after it: the records it made.
+    size_t mobs_loaded_ = 0, objs_loaded_ = 0, rooms_loaded_ = 0;
     bool empty_before_read_ = true;
 };
 

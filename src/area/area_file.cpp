@@ -19,9 +19,10 @@ public:
     room_class& add_room(int vnum) override { return area_.load_room(vnum); }
     reset_class& add_reset(char letter) override { return area_.add_reset(letter); }
     mob_class* earlier_mob(int vnum) override {
-        // The mobiles read so far are not in the list yet: this finds only
-        // those from before the read.
-        return area_.find_mob(vnum);
+        // The mobiles read so far stand after those from before the read.
+        for (size_t i = 0; i < area_.mobs_loaded(); ++i)
+            if (area_.mobs[i]->vnum == vnum) return area_.mobs[i];
+        return nullptr;
     }
 
 private:
@@ -31,11 +32,12 @@ private:
 // Duplicate vnums of one kind of record, lowest first; `count` grows by one
 // for every record after the first of its vnum.
 template <class R>
-void note_duplicates(const std::vector<R*>& read, char kind, std::vector<duplicate_vnum>& found, int& count) {
+void note_duplicates(const record_list<R>& list, size_t read, char kind, std::vector<duplicate_vnum>& found,
+                     int& count) {
     std::vector<int> vnums;
-    vnums.reserve(read.size());
-    for (const R* r : read) vnums.push_back(r->vnum);
-    std::sort(vnums.begin(), vnums.end());
+    vnums.reserve(read);
+    for (size_t i = 0; i < read; ++i) vnums.push_back(list[i]->vnum);
+    if (!std::is_sorted(vnums.begin(), vnums.end())) std::sort(vnums.begin(), vnums.end());
     for (size_t i = 1; i < vnums.size(); ++i) {
         if (vnums[i] != vnums[i - 1]) continue;
         ++count;
@@ -51,6 +53,7 @@ read_result read_area_file(area_class& area, text_input& in, spell_source& spell
     area_loader loader(area);
     const read_outcome outcome = ::read_area_file(in, loader, spells);
     area.end_load();
+    area.keep_bytes(in.take_bytes());
     read_result r;
     r.ok = outcome.ok;
     r.message = outcome.message;
@@ -61,9 +64,9 @@ read_result read_area_file(area_class& area, text_input& in, spell_source& spell
     report.unresolved_spells = outcome.unresolved_spells;
     report.orphans_kept = int(area.orphan_shops.size() + area.orphan_specials.size() + area.orphan_games.size());
     std::vector<duplicate_vnum> dups;
-    note_duplicates(area.mobs_read(), 'M', dups, report.duplicate_vnums);
-    note_duplicates(area.objs_read(), 'O', dups, report.duplicate_vnums);
-    note_duplicates(area.rooms_read(), 'R', dups, report.duplicate_vnums);
+    note_duplicates(area.mobs, area.mobs_loaded(), 'M', dups, report.duplicate_vnums);
+    note_duplicates(area.objs, area.objs_loaded(), 'O', dups, report.duplicate_vnums);
+    note_duplicates(area.rooms, area.rooms_loaded(), 'R', dups, report.duplicate_vnums);
     if (dups.size() > size_t(load_report::duplicates_named)) dups.resize(load_report::duplicates_named);
     report.first_duplicates = std::move(dups);
     return r;

@@ -226,67 +226,64 @@ int area_class::first_free_room_vnum(int area_number) const { return first_free(
 // ---- loading ----
 
 void area_class::begin_load() {
-    mobs_read_.clear();
-    objs_read_.clear();
-    rooms_read_.clear();
+    // The records read are appended at the end of their lists while the read
+    // runs, and moved to the head when it ends.
+    mobs_loaded_ = mobs.size();
+    objs_loaded_ = objs.size();
+    rooms_loaded_ = rooms.size();
+    empty_before_read_ = mobs.empty() && objs.empty() && rooms.empty();
 }
 
 mob_class& area_class::load_mob(int vnum) {
     mob_class* m = mobs.store_.make();
     m->vnum = vnum;
-    mobs_read_.push_back(m);
+    mobs.order_.push_back(m);
     return *m;
 }
 
 obj_class& area_class::load_obj(int vnum) {
     obj_class* o = objs.store_.make();
     o->vnum = vnum;
-    objs_read_.push_back(o);
+    objs.order_.push_back(o);
     return *o;
 }
 
 room_class& area_class::load_room(int vnum) {
     room_class* r = rooms.store_.make();
     r->vnum = vnum;
-    rooms_read_.push_back(r);
+    rooms.order_.push_back(r);
     return *r;
 }
 
 template <class R>
-void area_class::place_read(record_list<R>& list, const std::vector<R*>& read) {
+size_t area_class::place_read(record_list<R>& list, size_t before) {
     // Each record read goes to the head: the list then starts with the
-    // records read, the last one first.
-    std::vector<R*> order;
-    order.reserve(read.size() + list.order_.size());
-    order.insert(order.end(), read.rbegin(), read.rend());
-    order.insert(order.end(), list.order_.begin(), list.order_.end());
-    list.order_ = std::move(order);
+    // records read, the last one first. In place, without a second list.
+    std::vector<R*>& order = list.order_;
+    std::reverse(order.begin() + std::ptrdiff_t(before), order.end());
+    std::rotate(order.begin(), order.begin() + std::ptrdiff_t(before), order.end());
+    return order.size() - before;
 }
 
 bool area_class::end_load() {
-    empty_before_read_ = mobs.empty() && objs.empty() && rooms.empty();
-    place_read(mobs, mobs_read_);
-    place_read(objs, objs_read_);
-    place_read(rooms, rooms_read_);
+    mobs_loaded_ = place_read(mobs, mobs_loaded_);
+    objs_loaded_ = place_read(objs, objs_loaded_);
+    rooms_loaded_ = place_read(rooms, rooms_loaded_);
     return empty_before_read_;
 }
 
 int area_class::settle_loaded_lists() {
-    if (!empty_before_read_) {
-        // Records from before the read: the lists themselves are walked.
-        int guess = guess_area_number();
-        sort_mobs();
-        sort_objs();
-        sort_rooms();
-        return guess;
+    // The guess walks the lists from their heads. When the read made them
+    // all, they run in the reverse of reading order, which decides the
+    // guess's ties and which ten groups it counts; they are then turned
+    // back into reading order, so that the sort keeps records that share a
+    // vnum in the order of the file.
+    const int guess = guess_area_number();
+    if (empty_before_read_) {
+        std::reverse(mobs.order_.begin(), mobs.order_.end());
+        std::reverse(objs.order_.begin(), objs.order_.end());
+        std::reverse(rooms.order_.begin(), rooms.order_.end());
     }
-    // The lists run in the reverse of reading order, which decides the
-    // guess's ties and which ten groups it counts; the sort then keeps
-    // records that share a vnum in reading order.
-    int guess = guess_area_number();
-    mobs.order_ = mobs_read_;
-    objs.order_ = objs_read_;
-    rooms.order_ = rooms_read_;
     sort_mobs();
     sort_objs();
     sort_rooms();
@@ -305,6 +302,7 @@ void area_class::clear_area() {
     orphan_shops.clear();
     orphan_specials.clear();
     orphan_games.clear();
+    comments.clear();
     mobs.order_.clear();
     objs.order_.clear();
     rooms.order_.clear();
@@ -315,8 +313,8 @@ void area_class::clear_area() {
     rooms.store_.clear();
     helps.store_.clear();
     resets.store_.clear();
-    mobs_read_.clear();
-    objs_read_.clear();
-    rooms_read_.clear();
+    mobs_loaded_ = objs_loaded_ = rooms_loaded_ = 0;
     empty_before_read_ = true;
+    // Last, as the records destroyed above may view them.
+    bytes_.clear();
 }

@@ -64,6 +64,6 @@ void edit_applies(obj_class& o) {
             if (r < 0 || size_t(r) >= o.applies.size()) continue;
             at = size_t(r);
         }
-        if (edit_apply(o.applies[at]) == -1) o.applies.erase(o.applies.begin() + std::ptrdiff_t(at));
+        if (edit_apply(o.applies[at]) == -1) o.applies.erase(o.applies.begin() + at);
     }
 }

@@ -16,7 +16,7 @@ namespace {
 // Keywords that are absent, empty or only white space count as none.
 bool has_keywords(const file_string& k) {
     if (!k) return false;
-    for (unsigned char c : *k)
+    for (unsigned char c : k.view())
         if (!std::isspace(c)) return true;
     return false;
 }
@@ -51,7 +51,7 @@ int edit_extra_desc(extra_desc_rec& e, int frame_color, int hot_attr) {
     }
 }
 
-void edit_extra_descs(std::vector<extra_desc_rec>& extras, int frame_color, int hot_attr) {
+void edit_extra_descs(extra_desc_list& extras, int frame_color, int hot_attr) {
     for (;;) {
         std::string list;
         int count = 0;
@@ -74,6 +74,6 @@ void edit_extra_descs(std::vector<extra_desc_rec>& extras, int frame_color, int 
             at = size_t(r);
         }
         if (edit_extra_desc(extras[at], frame_color, hot_attr) == -1)
-            extras.erase(extras.begin() + std::ptrdiff_t(at));
+            extras.erase(extras.begin() + at);
     }
 }

@@ -17,6 +17,9 @@ class room_class;
 class reset_class;
 struct apply_rec;
 struct extra_desc_rec;
+template <class T>
+class compact_list;
+using extra_desc_list = compact_list<extra_desc_rec>;
 
 // ---- mobiles (editors/mob_editor.cpp) ----
 int edit_mobile(area_class& area, mob_class& mob);
@@ -55,7 +58,7 @@ void show_spell(int number, int x, int y, int right, int attr);
 // Runs the list of extra descriptions: "C" appends a new one, Enter opens
 // one, and the window's delete request is carried out here. frame_color
 // frames the windows, hot_attr colours their hot keys.
-void edit_extra_descs(std::vector<extra_desc_rec>& extras, int frame_color, int hot_attr);
+void edit_extra_descs(extra_desc_list& extras, int frame_color, int hot_attr);
 // The window of one extra description: "1" keywords, "2" description, "*"
 // delete. Returns 0 when left normally and -1 when the record is to be
 // deleted (asked for with "*", or confirmed on leaving it without keywords).

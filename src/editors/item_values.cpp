@@ -2,6 +2,7 @@
 // spell picker and the spell name over the spell list "spells.lst".
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "area/area.h"
@@ -102,8 +103,9 @@ void store_spell(obj_class& o, int slot, int with_n) {
 // list does not name is written back as it stands (its number is 0), so it
 // shows as that unknown text rather than as "(None)".
 void paint_spell_slot(obj_class& o, int slot, int x, int y, int right) {
-    if (o.spell_texts[slot])
-        show_field(("(Unknown - " + *o.spell_texts[slot] + ")").c_str(), x, y, right, value_attr);
+    const opt_string& kept = std::as_const(o.spell_texts)[slot];
+    if (kept)
+        show_field(("(Unknown - " + *kept + ")").c_str(), x, y, right, value_attr);
     else
         show_spell(o.values[slot], x, y, right, value_attr);
 }

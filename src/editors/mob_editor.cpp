@@ -48,7 +48,7 @@ void paint_values(const mob_class& m) {
     show_number(m.alignment, 44, 11, 48, value_attr);
     show_field(sex_name(m.sex), 69, 11, 75, value_attr);
     show_field(c_or_null(m.race), 56, 13, 80, value_attr);
-    show_field(m.spec_fun ? m.spec_fun->c_str() : "(None)", 22, 15, 80, value_attr);
+    show_field(m.spec_fun ? m.spec_fun.c_str() : "(None)", 22, 15, 80, value_attr);
     show_rows(c_or_null(m.look_desc), 18, 25, value_attr);
 }
 
@@ -79,7 +79,7 @@ int edit_mobile(area_class& area, mob_class& m) {
             break;
         case '7': m.affect_flags = pick_flags(m.affect_flags, "affects.lst", 4, 12); break;
         case '8': m.action_flags = pick_flags(m.action_flags, "actions.lst", 4, 12); break;
-        case '9': m.spec_fun = pick_name(std::move(m.spec_fun), "specfuns.lst", 4, 12, true); break;
+        case '9': m.spec_fun = pick_name(m.spec_fun.value(), "specfuns.lst", 4, 12, true); break;
         case 'R':
         case 'r': m.race = pick_name(m.race.value(), "races.lst", 4, 12, false); break;
         default: break;

@@ -34,9 +34,11 @@ void visit_vnum_fields(A& area, F&& f) {
     }
     for (room_class* r : area.rooms) {
         f(r->vnum);
-        for (exit_rec& x : r->exits) {
-            if (x.to_room > 0) f(x.to_room);
-            if (x.key > 0) f(x.key);
+        for (int d = 0; d < exit_count; ++d) {
+            exit_rec* x = r->exits.find(d);
+            if (!x) continue;
+            if (x->to_room > 0) f(x->to_room);
+            if (x->key > 0) f(x->key);
         }
     }
     for (reset_class* r : area.mob_resets()) {

@@ -54,7 +54,7 @@ namespace {
 // A text that holds nothing but white space counts as absent.
 void drop_if_blank(file_string& s) {
     if (!s) return;
-    for (unsigned char c : *s)
+    for (unsigned char c : s.view())
         if (!std::isspace(c)) return;
     s.reset();
 }
@@ -104,7 +104,7 @@ int edit_room(area_class& area, room_class& room) {
             show_field(e < room.extra_descs.size() ? c_or_null(room.extra_descs[e].keywords) : nullptr, 56, row, 80,
                        15);
         for (int d = 0; d < 6; ++d)
-            show_field(exit_line_text(area, room.exits[d]).c_str(), 13, 16 + d, 54, 15);
+            show_field(exit_line_text(area, room.exits.at(d)).c_str(), 13, 16 + d, 54, 15);
 
         int key = read_form_key();
         switch (key) {

@@ -1,135 +1,128 @@
-// The text input: a file read piece by piece, or a text in memory.
+// The text input: a whole file or a text in one block.
 #include "format/input.h"
 
-#include <cstdio>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
+#include <new>
 
 namespace {
 
-// A piece of the file: small enough to stay in the processor's cache.
-constexpr size_t piece_size = 64 * 1024;
-
-// True when the first line end in `bytes` is CR LF; `found` tells whether
-// there was a line end at all.
-bool crlf_at_first_line_end(const char* bytes, size_t size, bool& found) {
-    const void* lf = std::memchr(bytes, '\n', size);
-    found = lf != nullptr;
-    if (!lf) return false;
-    const size_t at = size_t(static_cast<const char*>(lf) - bytes);
-    return at > 0 && bytes[at - 1] == '\r';
-}
+// Blocks of this size and more are mapped, in huge pages where the system
+// gives them: a large file then costs a few page faults instead of one for
+// every 4 KiB.
+constexpr size_t map_from = size_t(2) << 20;
+constexpr size_t huge_page = size_t(2) << 20;
 
 }  // namespace
 
-text_input::text_input(std::string bytes) : buf_(std::move(bytes)), end_(buf_.size()) {
-    bool found;
-    crlf_ = crlf_at_first_line_end(buf_.data(), end_, found);
+byte_block::byte_block(size_t size) {
+    const size_t need = size + 1;
+    if (need >= map_from) {
+        const size_t mapped = (need + huge_page - 1) / huge_page * huge_page;
+        void* p = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED) throw std::bad_alloc();
+        ::madvise(p, mapped, MADV_HUGEPAGE);
+        data_ = static_cast<char*>(p);
+        mapped_ = mapped;
+    } else {
+        data_ = new char[need];
+    }
+    size_ = size;
+    data_[size] = '\0';
+}
+
+byte_block::~byte_block() { release(); }
+
+byte_block& byte_block::operator=(byte_block&& other) noexcept {
+    if (this != &other) {
+        release();
+        data_ = other.data_;
+        size_ = other.size_;
+        mapped_ = other.mapped_;
+        other.data_ = nullptr;
+        other.size_ = other.mapped_ = 0;
+    }
+    return *this;
+}
+
+void byte_block::release() {
+    if (!data_) return;
+    if (mapped_)
+        ::munmap(data_, mapped_);
+    else
+        delete[] data_;
+    data_ = nullptr;
+    size_ = mapped_ = 0;
+}
+
+text_input::text_input(const std::string& bytes) : bytes_(bytes.size()) {
+    if (!bytes.empty()) std::memcpy(bytes_.data(), bytes.data(), bytes.size());
+    start();
 }
 
 bool text_input::open(const std::string& path) {
-    std::unique_ptr<std::FILE, file_closer> f(std::fopen(path.c_str(), "rb"));
-    if (!f) return false;
-    std::string bytes;
-    // Read on to the first line end, which tells the file's line-end style.
-    bool found = false;
-    bool crlf = false;
-    size_t used = 0;
-    while (!found) {
-        bytes.resize(used + piece_size);
-        const size_t n = std::fread(bytes.data() + used, 1, piece_size, f.get());
-        if (n == 0) {
-            if (std::ferror(f.get())) return false;
-            break;
-        }
-        used += n;
-        crlf = crlf_at_first_line_end(bytes.data(), used, found);
-    }
-    if (!found) f.reset();   // the whole file is in the buffer
-    file_ = std::move(f);
-    buf_ = std::move(bytes);
-    end_ = used;
-    crlf_ = crlf;
-    pos_ = last_len_ = 0;
-    last_newline_ = failed_ = false;
-    message_.clear();
-    error_line_ = 0;
-    return true;
+    int error = 0;
+    return read_file(path, false, error);
 }
 
-bool text_input::refill() {
-    if (!file_) return false;
-    const size_t keep_from = pos_ >= 2 ? pos_ - 2 : 0;
-    if (keep_from > 0) {
-        std::memmove(buf_.data(), buf_.data() + keep_from, end_ - keep_from);
-        pos_ -= keep_from;
-        end_ -= keep_from;
-    }
-    if (buf_.size() < end_ + piece_size) buf_.resize(end_ + piece_size);
-    const size_t n = std::fread(buf_.data() + end_, 1, piece_size, file_.get());
-    if (n == 0) {
-        if (std::ferror(file_.get())) fail(msg_read_error);
-        file_.reset();
+bool text_input::open_whole(const std::string& path, int& error) { return read_file(path, true, error); }
+
+bool text_input::read_file(const std::string& path, bool strict, int& error_number) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error_number = errno;
         return false;
     }
-    end_ += n;
+    struct stat st {};
+    size_t expected = ::fstat(fd, &st) == 0 && st.st_size > 0 ? size_t(st.st_size) : 0;
+    // One read of the whole file, with room for the read that finds its end;
+    // a file that grows while it is read gets a larger block.
+    byte_block block(expected + 4096);
+    size_t used = 0;
+    bool error = false;
+    for (;;) {
+        if (used == block.size()) {
+            byte_block bigger(block.size() * 2);
+            std::memcpy(bigger.data(), block.data(), used);
+            block = std::move(bigger);
+        }
+        const ssize_t n = ::read(fd, block.data() + used, block.size() - used);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = true;
+            error_number = errno;
+            break;
+        }
+        if (n == 0) break;
+        used += size_t(n);
+    }
+    ::close(fd);
+    if (error && (strict || used == 0)) return false;
+    block.shrink(used);
+    *this = text_input();
+    bytes_ = std::move(block);
+    read_error_ = error;
+    start();
     return true;
 }
 
-void text_input::append_text(size_t from, size_t to, std::string& out) {
-    const char* base = buf_.data();
-    size_t i = from;
-    while (i < to) {
-        const void* nl = std::memchr(base + i, '\n', to - i);
-        if (!nl) {
-            out.append(base + i, to - i);
-            return;
-        }
-        const size_t at = size_t(static_cast<const char*>(nl) - base);
-        // The CRs right before the LF belong to the line end: a string that
-        // kept one would end its line with CR LF in a saved file, which
-        // reads back as a plain line end (the game drops CRs anyway).
-        size_t text_end = at;
-        while (text_end > i && base[text_end - 1] == '\r') --text_end;
-        out.append(base + i, text_end - i);
-        out.push_back('\n');
-        ++line_;
-        i = at + 1;
-    }
-}
-
-bool text_input::take_through(char stop, std::string& out) {
-    last_len_ = 0;
-    last_newline_ = false;
-    for (;;) {
-        const char* base = buf_.data();
-        const void* hit = std::memchr(base + pos_, stop, end_ - pos_);
-        if (hit) {
-            const size_t at = size_t(static_cast<const char*>(hit) - base);
-            append_text(pos_, at, out);
-            pos_ = at + 1;
-            return true;
-        }
-        // CRs at the end of the piece may belong to a line end: they wait
-        // for the next piece.
-        size_t upto = end_;
-        while (upto > pos_ && base[upto - 1] == '\r') --upto;
-        append_text(pos_, upto, out);
-        pos_ = upto;
-        if (!refill()) {
-            out.append(buf_, pos_, end_ - pos_);   // CRs at the very end
-            pos_ = end_;
-            return false;
-        }
-    }
+void text_input::start() {
+    p_ = bytes_.data();
+    end_ = p_ + bytes_.size();
+    line_ = 1;
+    const void* lf = p_ ? std::memchr(p_, '\n', bytes_.size()) : nullptr;
+    crlf_ = lf && lf != p_ && static_cast<const char*>(lf)[-1] == '\r';
 }
 
 void text_input::take_rest(std::string& out) {
-    last_len_ = 0;
-    last_newline_ = false;
-    do {
-        out.append(buf_, pos_, end_ - pos_);
-        pos_ = end_;
-    } while (refill());
+    out.append(p_, size_t(end_ - p_));
+    advance_to(end_);
+    at_end();
 }
 
 void text_input::fail_at(const char* message, long line) {

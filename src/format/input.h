@@ -1,62 +1,90 @@
 // The text input of the area and list file readers: the bytes of a file or
-// of a text in memory, with its own line counter and its first fault.
+// of a text in memory, in one block read at once, with its own line counter
+// and its first fault.
 //
 // The format is free-form text: any run of whitespace (space, tab, newline,
 // vertical tab, form feed, carriage return) separates items. A CR LF pair
 // reads as one newline, and so does a lone LF; inside a string, any CRs
 // right before an LF are part of its line end.
 //
+// The block is the text's one copy. The string reader rewrites it in place
+// (format/primitives.h): each string read ends with a NUL there, its line
+// ends without their CRs, so that a record's text can stay a view into the
+// block (format/file_string.h). Whoever keeps such views keeps the block:
+// take_bytes() hands it over.
+//
 // Errors are values: a primitive that meets a fault records the message and
 // the line on the input (the first fault wins) and returns a neutral value;
 // the readers check failed() and return.
 #pragma once
 
-#include <cstdio>
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "format/facts.h"
 
 // What get() yields at the end of the input.
 constexpr int end_of_file = -1;
 
-// Bytes to read from: a file, read piece by piece through a buffer of a
-// fixed size (so that a file of any length costs no more memory than the
-// records it holds), or a text held in memory.
+// Bytes in one block that never moves, with a NUL after the last one.
+class byte_block {
+public:
+    byte_block() = default;
+    // A block of `size` bytes (their content undefined) and the NUL after them.
+    explicit byte_block(size_t size);
+    ~byte_block();
+    byte_block(byte_block&& other) noexcept { *this = std::move(other); }
+    byte_block& operator=(byte_block&& other) noexcept;
+    byte_block(const byte_block&) = delete;
+    byte_block& operator=(const byte_block&) = delete;
+
+    char* data() const { return data_; }
+    size_t size() const { return size_; }
+    // Gives the block a smaller size (the bytes beyond are dropped from view).
+    void shrink(size_t size) {
+        size_ = size;
+        if (data_) data_[size] = '\0';
+    }
+
+private:
+    void release();
+    char* data_ = nullptr;
+    size_t size_ = 0;
+    size_t mapped_ = 0;   // bytes mapped for a large block; 0 for the heap
+};
+
 class text_input {
 public:
     text_input() = default;
-    explicit text_input(std::string bytes);
+    explicit text_input(const std::string& bytes);
     text_input(text_input&&) noexcept = default;
     text_input& operator=(text_input&&) noexcept = default;
 
-    // Opens the file (its name matched as given) for reading; false when it
-    // cannot be opened or read. A read error later ends the input with a
-    // fault (msg_read_error).
+    // Reads the file (its name matched as given) into the input; false when
+    // it cannot be opened or nothing of it can be read. A read error after
+    // the first bytes ends the input there with a fault (msg_read_error).
     bool open(const std::string& path);
+    // The same, false (with the errno value in `error`) on any read error.
+    bool open_whole(const std::string& path, int& error);
 
     // The next character ('\n' for CR LF and for LF), or end_of_file.
     // Consuming a newline adds 1 to the line count.
     int get() {
-        if (pos_ >= end_ && !refill()) {
+        if (p_ == end_) {
+            at_end();
             last_len_ = 0;
             last_newline_ = false;
             return end_of_file;
         }
-        unsigned char c = static_cast<unsigned char>(buf_[pos_]);
-        if (c == '\r') {
-            // The LF of a CR LF pair may be in the next piece of the file.
-            if (pos_ + 1 >= end_) refill();
-            if (pos_ + 1 < end_ && buf_[pos_ + 1] == '\n') {
-                pos_ += 2;
-                last_len_ = 2;
-                c = '\n';
-            } else {
-                pos_ += 1;
-                last_len_ = 1;
-            }
+        unsigned char c = static_cast<unsigned char>(*p_);
+        if (c == '\r' && p_ + 1 < end_ && p_[1] == '\n') {
+            p_ += 2;
+            last_len_ = 2;
+            c = '\n';
         } else {
-            pos_ += 1;
+            p_ += 1;
             last_len_ = 1;
         }
         last_newline_ = c == '\n';
@@ -66,18 +94,11 @@ public:
     // Puts the character just read back (one level); a newline put back is
     // taken off the line count again. After end_of_file it does nothing.
     void unget() {
-        pos_ -= last_len_;
+        p_ -= last_len_;
         if (last_newline_) --line_;
         last_len_ = 0;
         last_newline_ = false;
     }
-
-    // Consumes everything up to and including the next `stop` byte and
-    // appends what stood before it to `out`, counting the newlines. A line
-    // end is LF with any CRs right before it, and goes to `out` as '\n'.
-    // False, with everything consumed, when the input ends first. Nothing
-    // is put back by a following unget().
-    bool take_through(char stop, std::string& out);
 
     // Everything that is left, byte for byte (no line ends changed, no
     // lines counted), into `out`.
@@ -91,8 +112,6 @@ public:
     // and puts back is counted by the primitive that consumes it later.
     long line() const { return line_; }
     void set_line(long line) { line_ = line; }
-    // Counts `n` newlines consumed outside get() (by the string primitives).
-    void count_lines(long n) { line_ += n; }
 
     // ---- error state ----
     bool failed() const { return failed_; }
@@ -103,27 +122,50 @@ public:
     const std::string& error_message() const { return message_; }
     long error_line() const { return error_line_; }
 
-private:
-    struct file_closer {
-        void operator()(std::FILE* f) const { std::fclose(f); }
-    };
-    // Moves the unread bytes, and the two read before them (for unget), to
-    // the front of the buffer and reads the next piece of the file behind
-    // them; false when no byte was added (end of file, a read error or no
-    // file).
-    bool refill();
-    // Appends buf_[from, to) to `out` with CR LF as '\n', counting newlines.
-    void append_text(size_t from, size_t to, std::string& out);
+    // ---- the cursor, for the primitives ----
+    // The bytes not read yet: [cursor(), limit()). The primitives move the
+    // cursor with advance() and count the newlines they pass with
+    // count_lines(); a string may rewrite the bytes it has passed.
+    char* cursor() const { return p_; }
+    char* limit() const { return end_; }
+    void advance_to(char* at) {
+        p_ = at;
+        last_len_ = 0;
+        last_newline_ = false;
+    }
+    void count_lines(long n) { line_ += n; }
+    // At the end of the input: records the read error that cut the file
+    // short, if one did.
+    void at_end() {
+        if (read_error_) fail(msg_read_error);
+    }
 
-    std::unique_ptr<std::FILE, file_closer> file_;
-    std::string buf_;
-    size_t pos_ = 0;          // next byte to read in buf_
-    size_t end_ = 0;          // bytes of buf_ in use
-    size_t last_len_ = 0;     // bytes the last get() consumed
+    // The bytes not read yet, as they stand.
+    std::string_view remaining() const { return {p_, size_t(end_ - p_)}; }
+
+    // Hands the block over to whoever keeps views into it.
+    byte_block take_bytes() {
+        byte_block out = std::move(bytes_);
+        p_ = end_ = nullptr;
+        return out;
+    }
+
+private:
+    // Reads the file; false with the errno value when it cannot be opened,
+    // or when `strict` and a read fails (else a read error after the first
+    // bytes is kept for at_end).
+    bool read_file(const std::string& path, bool strict, int& error);
+    void start();
+
+    byte_block bytes_;
+    char* p_ = nullptr;         // next byte to read
+    char* end_ = nullptr;       // end of the bytes
+    size_t last_len_ = 0;       // bytes the last get() consumed
     bool last_newline_ = false;
     bool crlf_ = false;
-    long line_ = 1;
+    bool read_error_ = false;   // the file could not be read to its end
     bool failed_ = false;
+    long line_ = 1;
     std::string message_;
     long error_line_ = 0;
 };

@@ -5,27 +5,45 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "format/file_string.h"
 #include "format/input.h"
 
-inline bool is_space_char(int c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-inline bool is_digit_char(int c) { return c >= '0' && c <= '9'; }
+inline bool is_space_char(int c) { return c == ' ' || static_cast<unsigned>(c - '\t') < 5u; }
+inline bool is_digit_char(int c) { return static_cast<unsigned>(c - '0') < 10u; }
 
-// Skips whitespace and yields the next character (end_of_file at the end).
+// Skips whitespace and yields the next character, consumed (end_of_file at
+// the end).
 int read_letter(text_input& in);
-// Skips whitespace and reads up to and including the next '~'; `out` gets
-// the characters before it without trailing whitespace, and `ending` (when
-// given) that trailing whitespace, line ends as '\n'. False on a fault.
+// Skips whitespace and yields the next character without consuming it.
+int peek_letter(text_input& in);
+
+// A string as the reader leaves it in the input's bytes: the text, line
+// ends as '\n', followed by a NUL; the blanks and line ends that stood
+// after it before the '~' (its ending) right after that NUL.
+struct read_text {
+    const char* text = "";
+    size_t size = 0;
+    size_t ending = 0;
+    std::string_view view() const { return {text, size}; }
+};
+
+// Skips whitespace and reads up to and including the next '~'. The text is
+// what stood before it without trailing whitespace; CRs right before an LF
+// belong to the line end and are dropped. The input's bytes are rewritten
+// in place to hold the text and its ending as read_text says. False on a
+// fault.
+bool read_string(text_input& in, read_text& out);
+// The same into a string of its own.
 bool read_string(text_input& in, std::string& out);
-bool read_string(text_input& in, std::string& out, std::string* ending);
 // The same into a record's text field, which keeps the ending for the
-// writer (file_string).
+// writer and stays a view into the input's bytes (whoever keeps the field
+// keeps the bytes).
 bool read_string(text_input& in, file_string& field);
 // Skips whitespace and reads up to the next whitespace (put back). False on
-// a fault.
+// a fault. The view points into the input's bytes.
+bool read_word(text_input& in, std::string_view& out);
 bool read_word(text_input& in, std::string& out);
 // Skips whitespace, reads an optional sign and digits (32-bit, wrapping),
 // and one more character, put back unless it is '|', which adds a further

@@ -22,13 +22,12 @@ const spell_table* spell_cache::get(text_input& in) {
 
 namespace {
 
-// The mobiles of the file by vnum, each vnum's in file order.
+// The mobiles of the file by vnum, each vnum's in file order. Sorts the
+// list it is given (the reading order is not needed after it).
 class mobiles_by_vnum {
 public:
-    explicit mobiles_by_vnum(const std::vector<mob_class*>& read) {
-        entries_.reserve(read.size());
-        for (mob_class* m : read) entries_.push_back({m->vnum, m});
-        auto by_vnum = [](const auto& a, const auto& b) { return a.first < b.first; };
+    explicit mobiles_by_vnum(std::vector<mob_class*>& read) : entries_(read) {
+        auto by_vnum = [](const mob_class* a, const mob_class* b) { return a->vnum < b->vnum; };
         if (!std::is_sorted(entries_.begin(), entries_.end(), by_vnum))
             std::stable_sort(entries_.begin(), entries_.end(), by_vnum);
     }
@@ -36,15 +35,15 @@ public:
     // when the file has none.
     mob_class* nth(int vnum, size_t k) const {
         auto first = std::lower_bound(entries_.begin(), entries_.end(), vnum,
-                                      [](const auto& e, int v) { return e.first < v; });
+                                      [](const mob_class* m, int v) { return m->vnum < v; });
         auto last = std::upper_bound(first, entries_.end(), vnum,
-                                     [](int v, const auto& e) { return v < e.first; });
+                                     [](int v, const mob_class* m) { return v < m->vnum; });
         if (first == last) return nullptr;
-        return (first + std::ptrdiff_t(std::min<size_t>(k, size_t(last - first) - 1)))->second;
+        return *(first + std::ptrdiff_t(std::min<size_t>(k, size_t(last - first) - 1)));
     }
 
 private:
-    std::vector<std::pair<int, mob_class*>> entries_;
+    std::vector<mob_class*>& entries_;
 };
 
 // Gives each line of one kind (shop, special or game) to its mobile: the
@@ -87,7 +86,7 @@ read_outcome read_area_file(text_input& in, area_builder& out, spell_source& spe
     read_context cx(in, out, spells);
     area_header& header = out.header();
     header.line_ends = in.first_line_end_is_crlf() ? line_end_style::crlf : line_end_style::lf;
-    std::string word;
+    std::string_view word;
     bool done = false;
     while (!done && !in.failed()) {
         if (read_letter(in) != '#') {

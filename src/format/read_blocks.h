@@ -27,8 +27,8 @@ private:
 };
 
 struct read_context {
-    read_context(text_input& input, area_builder& builder, spell_source& spells)
-        : in(input), out(builder), spells(spells) {}
+    read_context(text_input& input, area_builder& builder, spell_source& source)
+        : in(input), out(builder), spells(source) {}
     text_input& in;
     area_builder& out;
     spell_cache spells;

@@ -40,13 +40,13 @@ bool read_strings(text_input& in, std::initializer_list<file_string*> fields) {
 
 bool read_mobile(text_input& in, mob_class& m) {
     if (!read_strings(in, {&m.names, &m.short_desc, &m.long_desc, &m.look_desc})) return false;
-    std::string s;
+    std::string_view s;
     m.action_flags = read_flags(in);
     m.affect_flags = read_flags(in);
     m.alignment = read_number(in);
     if (in.failed()) return false;
     if (read_letter(in) != 'S') {
-        in.fail("'S' Expected in Mob");
+        in.fail(msg_mob_s);
         return false;
     }
     m.level = read_number(in);
@@ -63,7 +63,7 @@ bool read_mobile(text_input& in, mob_class& m) {
 
 // The leading decimal integer of a value text: whitespace, one sign, digits
 // (32-bit, wrapping); no digits give 0.
-int leading_number(const std::string& s) {
+int leading_number(std::string_view s) {
     size_t i = 0;
     while (i < s.size() && is_space_char(static_cast<unsigned char>(s[i]))) ++i;
     bool negative = false;
@@ -76,7 +76,7 @@ int leading_number(const std::string& s) {
 // True for a spell slot text that is a whole number of 0 or less, such as
 // the "-1" that earlier saves wrote for "(None)": the game finds no spell
 // for it, as for an empty slot.
-bool names_no_spell(const std::string& s) {
+bool names_no_spell(std::string_view s) {
     size_t i = s[0] == '-' || s[0] == '+' ? 1 : 0;
     if (i == s.size()) return false;
     for (size_t j = i; j < s.size(); ++j)
@@ -86,13 +86,14 @@ bool names_no_spell(const std::string& s) {
 
 bool read_object(text_input& in, obj_class& o, spell_cache& spells, int& unresolved_spells) {
     if (!read_strings(in, {&o.names, &o.short_desc, &o.long_desc, &o.action_desc})) return false;
-    std::string s;
+    read_text value;
     o.item_type = read_number(in);
     o.flags = read_flags(in);
     o.wear_flags = read_flags(in);
     if (in.failed()) return false;
     for (int slot = 0; slot < 4; ++slot) {
-        if (!read_string(in, s)) return false;
+        if (!read_string(in, value)) return false;
+        const std::string_view s = value.view();
         if (!o.is_spell_slot(slot)) {
             o.values[slot] = leading_number(s);
         } else if (s.empty() || names_no_spell(s)) {
@@ -103,7 +104,7 @@ bool read_object(text_input& in, obj_class& o, spell_cache& spells, int& unresol
             o.values[slot] = table->number_of(s);
             if (o.values[slot] == 0) {
                 // Kept so that the writer gives the game the same text back.
-                o.spell_texts[slot] = s;
+                o.spell_texts[slot] = std::string(s);
                 ++unresolved_spells;
             }
         }
@@ -114,6 +115,8 @@ bool read_object(text_input& in, obj_class& o, spell_cache& spells, int& unresol
     if (in.failed()) return false;
 
     for (;;) {
+        // The next record's '#' stays for the block reader.
+        if (peek_letter(in) == '#') return true;
         int letter = read_letter(in);
         if (letter == 'A') {
             apply_rec& a = o.applies.emplace_back();
@@ -123,9 +126,6 @@ bool read_object(text_input& in, obj_class& o, spell_cache& spells, int& unresol
         } else if (letter == 'E') {
             extra_desc_rec& e = o.extra_descs.emplace_back();
             if (!read_strings(in, {&e.keywords, &e.description})) return false;
-        } else if (letter == '#') {
-            in.unget();
-            return true;
         } else {
             in.fail(msg_obj_letter);
             return false;
@@ -189,15 +189,15 @@ bool read_reset(text_input& in, reset_class& r) {
 bool read_helps(read_context& cx) {
     // "#HELPS": level, keywords~, text~; the keywords "$" end it.
     text_input& in = cx.in;
-    std::string keywords, ending;
+    read_text keywords;
     for (;;) {
         int level = read_number(in);
         const int line = int(in.line());
-        if (in.failed() || !read_string(in, keywords, &ending)) return false;
-        if (keywords == "$") return true;
+        if (in.failed() || !read_string(in, keywords)) return false;
+        if (keywords.view() == "$") return true;
         help_class& h = cx.out.add_help(level);
         h.line = line;
-        h.keywords.set_read(keywords, ending);
+        h.keywords.set_read(keywords.text, keywords.size, keywords.ending);
         if (!read_string(in, h.text)) return false;
     }
 }
@@ -237,7 +237,9 @@ bool read_resets(read_context& cx) {
             if (!read_to_eol(in, text)) return false;
             reset_class& c = cx.out.add_reset(comment_letter);
             c.line = line;
-            c.comment = std::make_unique<std::string>(std::move(text));
+            std::vector<std::string>& comments = cx.out.header().comments;
+            c.arg1 = int(comments.size());
+            comments.push_back(std::move(text));
             break;
         }
         case 'D':

@@ -56,7 +56,7 @@ save_outcome failure(bool open_failure, int error) {
 
 // Writes all of `content` at the file's offset; `step` is the seam's name
 // for this write.
-bool write_all(int fd, const std::string& content, save_step step) {
+bool write_all(int fd, std::string_view content, save_step step) {
     const char* p = content.data();
     size_t left = content.size();
     while (left > 0) {
@@ -236,7 +236,7 @@ save_outcome write_in_place(const std::string& target,
 
     off_t size = 0;
     int error = 0;
-    const bool written = produce([&](const std::string& piece) {
+    const bool written = produce([&](std::string_view piece) {
         if (write_all(fd, piece, save_step::write)) {
             size += static_cast<off_t>(piece.size());
             return true;
@@ -296,7 +296,7 @@ public:
     // Writes what `produce` hands on, syncs and closes the file; false, with
     // the error, when one of these failed (the file is then removed).
     bool fill(const text_producer& produce) {
-        const bool written = produce([&](const std::string& piece) {
+        const bool written = produce([&](std::string_view piece) {
             if (write_all(fd, piece, save_step::write)) return true;
             error = errno;
             return false;

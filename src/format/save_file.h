@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 // Steps of a save, for the fault seam below. `copy` is the copy of the old
 // text that a save in place makes first (every place for it fails),
@@ -32,7 +33,7 @@ struct save_outcome {
 };
 
 // Takes a piece of a file's text; false when it could not be written.
-using text_sink = std::function<bool(const std::string& piece)>;
+using text_sink = std::function<bool(std::string_view piece)>;
 // Hands the whole text of a file to the sink it is given, in pieces; false
 // when the sink failed.
 using text_producer = std::function<bool(const text_sink&)>;

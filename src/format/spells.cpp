@@ -5,8 +5,8 @@
 
 namespace {
 
-std::string lower_copy(const std::string& s) {
-    std::string out = s;
+std::string lower_copy(std::string_view s) {
+    std::string out(s);
     for (char& c : out)
         if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
     return out;
@@ -28,7 +28,7 @@ void spell_table::build_index() {
                      [](const auto& a, const auto& b) { return a.first < b.first; });
 }
 
-int spell_table::number_of(const std::string& name) const {
+int spell_table::number_of(std::string_view name) const {
     std::string key = lower_copy(name);
     auto it = std::lower_bound(by_name_.begin(), by_name_.end(), key,
                                [](const auto& e, const std::string& k) { return e.first < k; });

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -23,7 +24,7 @@ struct spell_table {
 
     // Number of the first entry whose name equals `name`, ASCII letters
     // compared without regard to case; 0 when there is none.
-    int number_of(const std::string& name) const;
+    int number_of(std::string_view name) const;
     // Name of the first entry numbered `n`; nullptr when there is none.
     const std::string* name_of(int n) const;
 

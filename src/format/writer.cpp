@@ -1,49 +1,68 @@
 // The record writers: each appends its record in the exact text the readers
 // take back. Items the readers drop are written as constants.
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 
 #include "format/writer.h"
 
-area_writer::area_writer(const area_records& records, const spell_table& spells)
+area_writer::area_writer(const area_records& records, const spell_table& spells, line_end_style style)
     : spells_(spells),
+      crlf_(style == line_end_style::crlf),
       mobs_(records.mobs, [](const mob_class& m) -> const file_string& { return m.short_desc; }),
       objs_(records.objs, [](const obj_class& o) -> const file_string& { return o.short_desc; }),
-      rooms_(records.rooms, [](const room_class& r) -> const file_string& { return r.title; }) {}
+      rooms_(records.rooms, [](const room_class& r) -> const file_string& { return r.title; }) {
+    out_ = end_ = buf_.data();
+}
 
-void area_writer::send_to(sink_type sink, line_end_style style) {
-    sink_ = std::move(sink);
-    style_ = style;
-    text.reserve(piece_size + piece_size / 4);
+void area_writer::grow(size_t n) {
+    const size_t used = size_t(out_ - buf_.data());
+    size_t size = std::max(buf_.size() * 2, piece_size + piece_size / 4);
+    while (size < used + n) size *= 2;
+    buf_.resize(size);
+    out_ = buf_.data() + used;
+    end_ = buf_.data() + buf_.size();
+}
+
+void area_writer::put_crlf(std::string_view s) {
+    // Each line end takes one byte more.
+    room(s.size() * 2);
+    const char* p = s.data();
+    const char* const end = p + s.size();
+    while (p < end) {
+        const char* nl = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+        const char* stop = nl ? nl : end;
+        std::memcpy(out_, p, size_t(stop - p));
+        out_ += stop - p;
+        if (!nl) break;
+        *out_++ = '\r';
+        *out_++ = '\n';
+        p = nl + 1;
+    }
 }
 
 bool area_writer::flush() {
     if (!sink_) return true;
-    if (!sink_failed_ && !text.empty())
-        sink_failed_ = !sink_(style_ == line_end_style::lf ? text : apply_line_ends(text, style_));
-    text.clear();
-    if (!sink_failed_ && !raw_end_.empty()) sink_failed_ = !sink_(raw_end_);
-    raw_end_.clear();
+    const size_t used = size_t(out_ - buf_.data());
+    if (!sink_failed_ && used > 0) sink_failed_ = !(*sink_)(std::string_view(buf_.data(), used));
+    out_ = buf_.data();
     return !sink_failed_;
 }
 
+std::string area_writer::take_text() {
+    buf_.resize(size_t(out_ - buf_.data()));
+    out_ = end_ = nullptr;
+    return std::move(buf_);
+}
+
 void area_writer::num(int v) {
-    char buf[16];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    text.append(buf, r.ptr);
+    room(12);
+    out_ = std::to_chars(out_, end_, v).ptr;
 }
 
 void area_writer::flags(uint32_t v) {
-    char buf[16];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    text.append(buf, r.ptr);
-}
-
-void comment_names::put(std::string& text, int vnum) const {
-    const span* at = table_.find(vnum);
-    if (!at)
-        text += unknown_name;
-    else
-        text.append(pool_, at->offset, at->length);
+    room(12);
+    out_ = std::to_chars(out_, end_, v).ptr;
 }
 
 namespace {
@@ -52,7 +71,7 @@ void mob_name(area_writer& out, int vnum) { out.mob_name(vnum); }
 void obj_name(area_writer& out, int vnum) { out.obj_name(vnum); }
 void room_name(area_writer& out, int vnum) { out.room_name(vnum); }
 
-void write_extra_descs(area_writer& out, const std::vector<extra_desc_rec>& extras) {
+void write_extra_descs(area_writer& out, const extra_desc_list& extras) {
     for (const extra_desc_rec& e : extras) {
         out.put("E\n");
         out.put_string(e.keywords, "");
@@ -109,7 +128,7 @@ void owner_name(area_writer& out, int vnum, const file_string* own) {
         mob_name(out, vnum);
     } else if (*own) {
         const std::string_view text = own->view();
-        out.text.append(text.substr(0, text.find_first_of("\r\n")));
+        out.put(text.substr(0, text.find_first_of("\r\n")));
     }
 }
 
@@ -135,7 +154,7 @@ void shop_line(area_writer& out, int vnum, const shop_rec& s, const file_string*
 }
 
 // "M %i %s  * %s\n"
-void special_line_text(area_writer& out, int vnum, const opt_string& spec_fun, const file_string* own) {
+void special_line_text(area_writer& out, int vnum, std::string_view spec_fun, const file_string* own) {
     out.put("M ");
     out.num(vnum);
     out.put(' ');
@@ -167,7 +186,7 @@ void write_shop(area_writer& out, const mob_class& m) {
 }
 
 void write_special(area_writer& out, const mob_class& m) {
-    if (m.spec_fun) special_line_text(out, m.vnum, m.spec_fun, &m.short_desc);
+    if (m.spec_fun) special_line_text(out, m.vnum, m.spec_fun.view(), &m.short_desc);
 }
 
 void write_game(area_writer& out, const mob_class& m) {
@@ -264,12 +283,12 @@ void write_room(area_writer& out, const room_class& r) {
     out.put("S\n");
 }
 
-void write_reset(area_writer& out, const reset_class& reset) {
+void write_reset(area_writer& out, const reset_class& reset, const std::vector<std::string>& comments) {
     const char letter = reset.letter;
     const int arg1 = reset.arg1, arg2 = reset.arg2, arg3 = reset.arg3;
     if (letter == '*') {
         out.put('*');
-        if (reset.comment) out.put(*reset.comment);
+        if (reset.arg1 >= 0 && size_t(reset.arg1) < comments.size()) out.put(comments[size_t(reset.arg1)]);
         out.put('\n');
         return;
     }
@@ -321,18 +340,16 @@ void write_reset(area_writer& out, const reset_class& reset) {
 // ---- the whole area ----
 
 size_t length(const opt_string& s) { return s ? s->size() : 0; }
-size_t length(const file_string& s) { return s ? s->size() : 0; }
+size_t length(const file_string& s) { return s.size(); }
 
-size_t extras_length(const std::vector<extra_desc_rec>& extras) {
+size_t extras_length(const extra_desc_list& extras) {
     size_t n = 0;
     for (const extra_desc_rec& e : extras) n += 8 + length(e.keywords) + length(e.description);
     return n;
 }
 
-// About the length of the area's text, a little more rather than less, so
-// that the text is built in one allocation: a text of tens of megabytes
-// that doubles as it grows is copied over and over.
-size_t text_size_hint(const area_records& area) {
+// About the length of the area's text, a little more rather than less.
+size_t text_size_hint(const area_header& header, const area_records& area) {
     size_t n = 256;
     for (const help_class* h : area.helps) n += 16 + length(h->keywords) + length(h->text);
     for (const mob_class* m : area.mobs) {
@@ -349,10 +366,12 @@ size_t text_size_hint(const area_records& area) {
     }
     for (const room_class* r : area.rooms) {
         n += 48 + length(r->title) + length(r->description) + extras_length(r->extra_descs);
-        for (const exit_rec& e : r->exits) n += 48 + length(e.description) + length(e.keywords);
+        for (int i = 0; i < r->exits.stored(); ++i)
+            n += 48 + length(r->exits.stored_exit(i).description) + length(r->exits.stored_exit(i).keywords);
     }
     // A reset line with the names of up to two records in its comment.
-    for (const reset_class* r : area.resets) n += r->comment ? 8 + r->comment->size() : 96;
+    n += 96 * area.resets.size();
+    for (const std::string& c : header.comments) n += 8 + c.size();
     return n;
 }
 
@@ -363,7 +382,7 @@ void write_end(const area_header& area, area_writer& out) {
         return;
     }
     out.put("#$");
-    out.end_with_raw(*area.text_after_end);
+    out.put_raw(*area.text_after_end);
 }
 
 // The whole area, block by block, into `out`.
@@ -422,7 +441,7 @@ void write_whole_area(const area_header& area, const area_records& records, area
     out.put("#0\n\n\n#RESETS\n");
     // In the order the game runs them, the builder's comments among them.
     for (const reset_class* r : records.resets) {
-        write_reset(out, *r);
+        write_reset(out, *r, area.comments);
         out.record_done();
     }
 
@@ -436,7 +455,7 @@ void write_whole_area(const area_header& area, const area_records& records, area
         out.record_done();
     }
     out.put("0\n\n\n#SPECIALS\n");
-    for (const special_line& s : area.orphan_specials) special_line_text(out, s.vnum, s.spec_fun, nullptr);
+    for (const special_line& s : area.orphan_specials) special_line_text(out, s.vnum, s.spec_fun ? std::string_view(*s.spec_fun) : std::string_view(), nullptr);
     for (const mob_class* m : records.mobs) {
         write_special(out, *m);
         out.record_done();
@@ -458,34 +477,21 @@ void write_whole_area(const area_header& area, const area_records& records, area
 
 }  // namespace
 
-std::string apply_line_ends(const std::string& text, line_end_style style) {
-    if (style == line_end_style::lf) return text;
-    std::string out;
-    out.reserve(text.size() + text.size() / 16);
-    size_t start = 0;
-    for (size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1) {
-        out.append(text, start, nl - start);
-        out += "\r\n";
-    }
-    out.append(text, start, std::string::npos);
-    return out;
-}
-
 std::string area_text(const area_header& header, const area_records& records, const spell_table& spells) {
-    area_writer out(records, spells);
-    out.text.reserve(text_size_hint(records));
+    area_writer out(records, spells, header.line_ends);
+    // One allocation of about the text's size, a little more rather than
+    // less: a text of tens of megabytes that doubles as it grows is copied
+    // over and over.
+    const size_t hint = text_size_hint(header, records);
+    out.reserve(header.line_ends == line_end_style::crlf ? hint + hint / 16 : hint);
     write_whole_area(header, records, out);
-    if (header.line_ends == line_end_style::lf) {
-        out.text += out.raw_end();
-        return std::move(out.text);   // no copy of the whole text
-    }
-    return apply_line_ends(out.text, header.line_ends) + out.raw_end();
+    return out.take_text();
 }
 
 bool write_area_text(const area_header& header, const area_records& records, const spell_table& spells,
                      const text_sink& sink) {
-    area_writer out(records, spells);
-    out.send_to(sink, header.line_ends);
+    area_writer out(records, spells, header.line_ends);
+    out.send_to(sink);
     write_whole_area(header, records, out);
     return out.flush();
 }

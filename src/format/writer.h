@@ -1,14 +1,19 @@
-// The area file writer: an area's header and records in the canonical
-// file form, exactly the text the reader takes back. Items the reader drops
-// are written as constants.
+// The area file writer: an area's header and records in the canonical file
+// form, exactly the text the reader takes back. Items the reader drops are
+// written as constants.
+//
+// The text goes into one output buffer in the file's line ends as it is
+// written (a "\n" of the text becomes "\r\n" for a CR LF file right there),
+// so no second copy is made: the whole text for area_text, or pieces of
+// about a megabyte handed to a sink (the safe save) as they fill.
 #pragma once
 
 #include <cstdint>
-#include <functional>
+#include <cstring>
+#include <optional>
 #include <span>
 #include <string>
-#include <utility>
-#include <vector>
+#include <string_view>
 
 #include "format/records.h"
 #include "format/save_file.h"
@@ -28,106 +33,115 @@ struct area_records {
 
 // The names that reset, shop, special and game comments give, by vnum, for
 // one list: the first line of each record's name (the first record of a
-// vnum counts, as with find_mob), copied once into one buffer. A comment
-// then costs no visit to a record, which in an area of tens of thousands of
-// records lies anywhere in memory.
+// vnum counts, as with find_mob), a view of the record's own text.
 class comment_names {
 public:
     template <class R, class Name>
     comment_names(std::span<R* const> list, Name name_of) {
-        std::vector<std::pair<int, span>> entries;
+        std::vector<std::pair<int, std::string_view>> entries;
         entries.reserve(list.size());
         for (const R* r : list) {
-            const file_string& name = name_of(*r);
-            span at{pool_.size(), 0};
-            if (name) {
-                // A name of several lines would put its later lines where
-                // the reader expects data.
-                const std::string_view text = name.view();
-                pool_.append(text.substr(0, text.find_first_of("\r\n")));
-                at.length = pool_.size() - at.offset;
-            }
-            entries.push_back({r->vnum, at});
+            // A name of several lines would put its later lines where the
+            // reader expects data.
+            const std::string_view name = name_of(*r).view();
+            entries.push_back({r->vnum, name.substr(0, name.find_first_of("\r\n"))});
         }
-        table_ = vnum_table<span>(std::move(entries));
+        table_ = vnum_table<std::string_view>(std::move(entries));
     }
-    // Appends the name of record `vnum` to `text`: "" for a record without
-    // one, "??????" when there is no such record.
-    void put(std::string& text, int vnum) const;
+    // The name of record `vnum` ("" for a record without one), or null when
+    // no record has the vnum.
+    const std::string_view* find(int vnum) const { return table_.find(vnum); }
 
 private:
-    struct span {
-        size_t offset;
-        size_t length;
-    };
-    std::string pool_;
-    vnum_table<span> table_;
+    vnum_table<std::string_view> table_;
 };
 
-// Where a record writer appends its text. Holds the lookups one save needs,
-// built once: the comment names of each record list (reset comments name up
-// to two records each, over lists of tens of thousands) and the spell list.
 class area_writer {
 public:
-    std::string text;   // "\n" line ends
-
-    // Takes a piece of the file's text, in its line ends; false when it
-    // could not be written.
-    using sink_type = text_sink;
-
-    area_writer(const area_records& records, const spell_table& spells);
+    area_writer(const area_records& records, const spell_table& spells, line_end_style style);
 
     // With a sink, the text goes out in pieces of about a megabyte as it is
-    // built, in the line ends of `style`, instead of growing to the size of
-    // the whole file.
-    void send_to(sink_type sink, line_end_style style);
+    // built instead of growing to the size of the whole file.
+    void send_to(const text_sink& sink) { sink_ = &sink; }
     // After each record: hands the text on once it has grown to a piece.
     void record_done() {
-        if (sink_ && text.size() >= piece_size) flush();
+        if (sink_ && size_t(out_ - buf_.data()) >= piece_size) flush();
     }
     // Hands the rest of the text on; false when the sink failed, now or
     // before (what follows a failure is dropped).
     bool flush();
+    // The whole text (without a sink).
+    std::string take_text();
+    // Makes room for `n` bytes in all.
+    void reserve(size_t n) { room(n); }
 
-    void put(const char* s) { text += s; }
-    void put(const std::string& s) { text += s; }
-    // A string field; an absent one prints as "".
-    void put(const opt_string& s) {
-        if (s) text += *s;
+    // Text in the file's line ends.
+    void put(std::string_view s) {
+        if (!crlf_) {
+            room(s.size());
+            std::memcpy(out_, s.data(), s.size());
+            out_ += s.size();
+        } else {
+            put_crlf(s);
+        }
     }
-    void put(char c) { text += c; }
+    void put(const char* s) { put(std::string_view(s)); }
+    void put(const std::string& s) { put(std::string_view(s)); }
+    // An absent text prints as "".
+    void put(const opt_string& s) {
+        if (s) put(std::string_view(*s));
+    }
+    void put(char c) {
+        room(2);
+        if (c == '\n' && crlf_) *out_++ = '\r';
+        *out_++ = c;
+    }
+    // Bytes as they are, untouched by the line ends (what a file had after
+    // its end block "#$").
+    void put_raw(std::string_view s) {
+        room(s.size());
+        std::memcpy(out_, s.data(), s.size());
+        out_ += s.size();
+    }
     // A record's text field and its '~': the text, then the ending it was
     // read with while the text is unchanged, else the field's usual ending
     // (`usual_ending`, "" or "\n").
-    void put_string(const file_string& s, const char* usual_ending) {
-        if (s) text += *s;
-        if (const std::string* kept = s.kept_ending()) {
-            if (!kept->empty()) text += *kept;
-        } else if (*usual_ending) {
-            text += usual_ending;
-        }
-        text.push_back('~');
+    void put_string(const file_string& s, std::string_view usual_ending) {
+        put(s.view());
+        if (const std::optional<std::string_view> kept = s.kept_ending())
+            put(*kept);
+        else
+            put(usual_ending);
+        put('~');
     }
     void num(int v);
     void flags(uint32_t v);
-    // Bytes that end the file as they are, after the text and untouched by
-    // its line ends (what a loaded file had after "#$").
-    void end_with_raw(std::string bytes) { raw_end_ = std::move(bytes); }
-    const std::string& raw_end() const { return raw_end_; }
 
-    // The comment names of mobile, object and room `vnum`.
-    void mob_name(int vnum) { mobs_.put(text, vnum); }
-    void obj_name(int vnum) { objs_.put(text, vnum); }
-    void room_name(int vnum) { rooms_.put(text, vnum); }
+    // The comment names of mobile, object and room `vnum`: the name's first
+    // line, "??????" when no record has the vnum.
+    void mob_name(int vnum) { put_name(mobs_.find(vnum)); }
+    void obj_name(int vnum) { put_name(objs_.find(vnum)); }
+    void room_name(int vnum) { put_name(rooms_.find(vnum)); }
     const spell_table& spells() const { return spells_; }
 
 private:
     static constexpr size_t piece_size = 1 << 20;
+
+    // Makes room for `n` more bytes.
+    void room(size_t n) {
+        if (size_t(end_ - out_) < n) grow(n);
+    }
+    void grow(size_t n);
+    void put_crlf(std::string_view s);
+    void put_name(const std::string_view* name) { put(name ? *name : std::string_view(unknown_name)); }
+
     const spell_table& spells_;
-    sink_type sink_;
-    line_end_style style_ = line_end_style::lf;
+    const bool crlf_;
+    const text_sink* sink_ = nullptr;
     bool sink_failed_ = false;
-    std::string raw_end_;
+    std::string buf_;         // the output; its size is the room in it
+    char* out_ = nullptr;     // the next byte to write, in buf_
+    char* end_ = nullptr;     // the end of buf_
     comment_names mobs_;
     comment_names objs_;
     comment_names rooms_;
@@ -140,8 +154,3 @@ std::string area_text(const area_header& header, const area_records& records, co
 // sink failed.
 bool write_area_text(const area_header& header, const area_records& records, const spell_table& spells,
                      const text_sink& sink);
-
-
-
-// "\n" -> "\r\n" for CR LF style; the text unchanged for LF.
-std::string apply_line_ends(const std::string& text, line_end_style style);

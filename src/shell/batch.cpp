@@ -43,9 +43,9 @@ void use_lists(const batch_options& options) {
     if (!options.lists_dir.empty()) set_list_directory(options.lists_dir);
 }
 
-// The whole content of an ordinary file; false with the reason when it
-// cannot be read. (A FIFO or a device would block or never end.)
-bool read_whole_file(const std::string& path, std::string& bytes, std::string& why) {
+// Opens an ordinary file for the reader, whole; false with the reason when
+// it cannot be read. (A FIFO or a device would block or never end.)
+bool open_area_file(const std::string& path, text_input& in, std::string& why) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
         why = std::strerror(errno);
@@ -59,37 +59,28 @@ bool read_whole_file(const std::string& path, std::string& bytes, std::string& w
         why = "not an ordinary file";
         return false;
     }
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
-    if (!f) {
-        why = std::strerror(errno);
-        return false;
-    }
-    bytes.clear();
-    bytes.reserve(size_t(st.st_size));
-    char piece[65536];
-    for (;;) {
-        size_t n = std::fread(piece, 1, sizeof piece, f.get());
-        bytes.append(piece, n);
-        if (n < sizeof piece) break;
-    }
-    if (std::ferror(f.get())) {
-        why = std::strerror(errno ? errno : EIO);
+    int error = 0;
+    if (!in.open_whole(path, error)) {
+        why = std::strerror(error ? error : EIO);
         return false;
     }
     return true;
 }
 
-// Reads the file into the model (cleared first) with the editor's reader.
-// Prints the fault and returns false when the file cannot be read or loaded.
-bool load(area_class& area, const std::string& name, std::string& bytes, read_result& result) {
+// Reads the file into the model (cleared first) with the editor's reader;
+// with `original`, keeps a copy of its bytes there (the reader uses the
+// file's one copy for the model). Prints the fault and returns false when
+// the file cannot be read or loaded.
+bool load(area_class& area, const std::string& name, std::string* original, read_result& result) {
     std::string why;
-    if (!read_whole_file(name, bytes, why)) {
+    text_input in;
+    if (!open_area_file(name, in, why)) {
         print_error(name, "cannot read: " + why);
         return false;
     }
+    if (original) original->assign(in.remaining());
     area.clear_area();
     area.file_name = name;
-    text_input in(bytes);
     result = read_area_contents(area, in);
     if (!result.ok) {
         print_line(stdout, name + ":" + std::to_string(result.line) + ": error: " + result.message);
@@ -236,17 +227,20 @@ bool parse_mapping(const std::string& text, renumber_entry& entry) {
 namespace {
 
 // Loads each named file in turn (a file that does not load is reported and
-// counts as a problem) and hands it to `act` with its text as read; `act`
-// returns false for a problem of its own. The exit status of the command.
+// counts as a problem) and hands it to `act` with its text as read when
+// `keep_text` (else ""); `act` returns false for a problem of its own. The
+// exit status of the command.
 template <class Act>
-int each_loaded_file(const std::vector<std::string>& names, const batch_options& options, Act act) {
+int each_loaded_file(const std::vector<std::string>& names, const batch_options& options, bool keep_text,
+                     Act act) {
     use_lists(options);
     area_class area;
     int status = batch_ok;
     for (const std::string& name : names) {
         std::string bytes;
         read_result result;
-        if (!load(area, name, bytes, result) || !act(area, name, bytes, result)) status = batch_problems;
+        if (!load(area, name, keep_text ? &bytes : nullptr, result) || !act(area, name, bytes, result))
+            status = batch_problems;
     }
     return status;
 }
@@ -254,7 +248,7 @@ int each_loaded_file(const std::vector<std::string>& names, const batch_options&
 }  // namespace
 
 int batch_check(const std::vector<std::string>& names, bool refs, const batch_options& options) {
-    return each_loaded_file(names, options,
+    return each_loaded_file(names, options, false,
                             [&](area_class& area, const std::string& name, const std::string&,
                                 const read_result& result) {
                                 warn_report(name, area, result);
@@ -266,7 +260,7 @@ int batch_check(const std::vector<std::string>& names, bool refs, const batch_op
 int batch_format(const std::vector<std::string>& names, bool check_only, const batch_options& options) {
     use_lists(options);
     const spell_table spells = load_spell_table();
-    return each_loaded_file(names, options,
+    return each_loaded_file(names, options, true,
                             [&](area_class& area, const std::string& name, const std::string& bytes,
                                 const read_result&) {
                                 const std::string canonical = area_text(area, spells);
@@ -303,9 +297,8 @@ int batch_renumber(const std::string& name, const std::vector<std::string>& mapp
 
     use_lists(options);
     area_class area;
-    std::string bytes;
     read_result result;
-    if (!load(area, name, bytes, result)) return batch_problems;
+    if (!load(area, name, nullptr, result)) return batch_problems;
 
     // Every block moves onto a number no other block of the file keeps, and
     // no two onto the same one; otherwise two blocks' vnums would mix.

@@ -223,5 +223,5 @@ void walk_session::cmd_poke(room_class* room) {
     print_flag_names(mob->affect_flags, "AFFECTS.LST", 0);
     if (mob->spec_fun)
         transcript_printf("%s says 'I have the special function %s'.\n", speaker.c_str(),
-                   mob->spec_fun->c_str());
+                   mob->spec_fun.c_str());
 }

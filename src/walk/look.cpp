@@ -27,7 +27,7 @@ void print_text_or(const file_string& s, const char* absent) {
 }
 
 // The first extra description whose keywords hold the keyword.
-const extra_desc_rec* find_extra(const std::vector<extra_desc_rec>& extras, const std::string& keyword) {
+const extra_desc_rec* find_extra(const extra_desc_list& extras, const std::string& keyword) {
     for (const extra_desc_rec& e : extras)
         if (names_hold(e.keywords, keyword)) return &e;
     return nullptr;
@@ -83,7 +83,7 @@ void walk_session::show_room(room_class* room) {
     transcript_printf("\n[Exits:");
     bool any = false;
     for (int d = 0; d < 6; ++d) {
-        if (room->exits[d].to_room > 0) {
+        if (room->exits.at(d).to_room > 0) {
             transcript_printf("%s", exit_words[d]);
             any = true;
         }
@@ -215,7 +215,7 @@ void walk_session::cmd_look(room_class* room) {
     if (d >= 0) {
         // An exit read from a file always has a description string; an
         // empty one is no description either.
-        const file_string& text = room->exits[d].description;
+        const file_string& text = room->exits.at(d).description;
         if (text && !text.empty())
             transcript_printf("%s\n", text.c_str());
         else
@@ -226,7 +226,7 @@ void walk_session::cmd_look(room_class* room) {
 }
 
 room_class* walk_session::cmd_move(room_class* room, int d) {
-    const exit_rec& x = room->exits[d];
+    const exit_rec& x = room->exits.at(d);
     if (x.to_room <= 0) {
         transcript_printf("Alas, you cannot go that way.\n");
         return room;

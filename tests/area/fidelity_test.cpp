@@ -80,7 +80,7 @@ TEST_F(fidelity, AnEditedStringTakesTheFieldsUsualEndingAndTheSameTextKeepsItsOw
     m->names = std::string("guard");                 // set to the text it showed
     room_class* r = area.find_room(1200);
     r->title = std::string("The Old Gate");
-    r->exits[0].keywords = opt_string(*r->exits[0].keywords);
+    r->exits[0].keywords = opt_string(r->exits[0].keywords.str());
     const std::string t = saved();
     EXPECT_NE(t.find("#1200\nguard ~\n"), std::string::npos) << t;
     EXPECT_NE(t.find("\nHe looks awake.\n~\n"), std::string::npos) << t;

@@ -281,7 +281,8 @@ TEST_F(model, defaults_of_new_records) {
     EXPECT_EQ(o->weight, 5);
     room_class* r = &area.create_room(0);
     EXPECT_EQ(r->sector, 1);
-    for (const exit_rec& x : r->exits) EXPECT_FALSE(x.present());
+    for (int d = 0; d < exit_count; ++d) EXPECT_FALSE(r->exits.at(d).present());
+    EXPECT_EQ(r->exits.stored(), 0);   // no exit is stored until one is set
     reset_class* z = &area.add_reset('O');
     EXPECT_EQ(z->arg1, 0);
     EXPECT_EQ(z->arg2, 1);

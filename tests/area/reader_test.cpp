@@ -423,7 +423,7 @@ TEST_F(reader, resets_form_groups_in_file_order) {
     EXPECT_EQ(letters, "MEG");
     for (const reset_class* x : area.resets) sequence += x->letter;
     EXPECT_EQ(sequence, "*MOEDGRP");
-    EXPECT_EQ(*area.resets.front()->comment, " a comment line");
+    EXPECT_EQ(area.comments.at(size_t(area.resets.front()->arg1)), " a comment line");
     const std::vector<reset_class*> group = area.reset_group(*area.nth_mob_reset(0));
     ASSERT_EQ(group.size(), 2u);
     const reset_class* g = group[1];
@@ -588,13 +588,13 @@ TEST_F(reader, crlf_and_lf_files_read_alike) {
     ASSERT_TRUE(read(lf).ok);
     EXPECT_EQ(area.line_ends, line_end_style::lf);
     long lf_lines = last.line();
-    std::string lf_look = *area.find_mob(1200)->look_desc;
+    std::string lf_look = area.find_mob(1200)->look_desc.str();
     std::string wand_extra = area.find_obj(2)->extra_descs[0].description.str();
 
     ASSERT_TRUE(read(crlf(lf)).ok);
     EXPECT_EQ(area.line_ends, line_end_style::crlf);
     EXPECT_EQ(last.line(), lf_lines);
-    EXPECT_EQ(*area.find_mob(1200)->look_desc, lf_look);
+    EXPECT_EQ(area.find_mob(1200)->look_desc.str(), lf_look);
     EXPECT_EQ(area.find_obj(2)->extra_descs[0].description.str(), wand_extra);
 
     // A string of several lines holds plain newlines either way.

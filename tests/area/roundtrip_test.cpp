@@ -69,10 +69,10 @@ void field(std::ostream& o, const char* name, const opt_string& s) {
 // A record's text with the ending it keeps for the writer.
 void field(std::ostream& o, const char* name, const file_string& s) {
     field(o, name, s.value());
-    if (const std::string* ending = s.kept_ending()) o << "  ending=\"" << *ending << "\"\n";
+    if (const std::optional<std::string_view> ending = s.kept_ending()) o << "  ending=\"" << *ending << "\"\n";
 }
 
-void extras(std::ostream& o, const std::vector<extra_desc_rec>& list) {
+void extras(std::ostream& o, const extra_desc_list& list) {
     for (const extra_desc_rec& e : list) {
         field(o, " E.keywords", e.keywords);
         field(o, " E.description", e.description);

@@ -362,10 +362,36 @@ TEST_F(writer_test, AnUnnamedSpellNumberIsWrittenAsItsDigitsAndNoSpellAsAnEmptyS
     EXPECT_NE(t.find("#52\n~\n~\n~\n~\n3 0 1\n0~ 0~ 0~ ~\n"), std::string::npos) << t;
 }
 
-TEST(writer_line_ends, ConvertsEveryNewline) {
-    EXPECT_EQ(apply_line_ends("a\nb\n\nc", line_end_style::crlf), "a\r\nb\r\n\r\nc");
-    EXPECT_EQ(apply_line_ends("a\nb\n", line_end_style::lf), "a\nb\n");
-    EXPECT_EQ(apply_line_ends("", line_end_style::crlf), "");
+// A CR LF area gets "\r\n" for every line end while it is written: those
+// of the format and those inside texts and endings alike; what stood after
+// the end block stays byte for byte.
+TEST_F(writer_test, CrLfIsWrittenForEveryNewlineAsTheTextIsBuilt) {
+    area.area_string = "A";
+    auto* m = &area.add_mob(3000);
+    m->long_desc = "Two\nlines.";
+    m->look_desc = "Three\n\nlines.";
+    auto* room = &area.add_room(3001);
+    room->description = "Line\n";
+    room->exits[0].description = "Down\n\n";
+    area.text_after_end = std::string("\nnotes\r\nkept\n");
+    const std::string lf = text();
+    area.line_ends = line_end_style::crlf;
+    const std::string crlf = text();
+    const std::string tail = *area.text_after_end;
+    std::string expected;
+    for (char c : lf.substr(0, lf.size() - tail.size())) {
+        if (c == '\n') expected += '\r';
+        expected += c;
+    }
+    expected += tail;
+    EXPECT_EQ(crlf, expected);
+    // The same pieces handed to a sink, as a save writes them.
+    std::string pieces;
+    EXPECT_TRUE(write_area_text(area, records_of(area), spells, [&](std::string_view piece) {
+        pieces.append(piece);
+        return true;
+    }));
+    EXPECT_EQ(pieces, crlf);
 }
 
 }  // namespace

@@ -71,9 +71,9 @@ area_snapshot read_snapshot(const std::string& dir, const std::string& path) {
     }
     for (room_class* rm : area.rooms) {
         area_snapshot::record rec{rm->vnum, text_of(rm->title), {}};
-        for (const exit_rec& x : rm->exits) {
-            rec.refs.push_back(x.to_room);
-            rec.refs.push_back(x.key);
+        for (int d = 0; d < exit_count; ++d) {
+            rec.refs.push_back(rm->exits.at(d).to_room);
+            rec.refs.push_back(rm->exits.at(d).key);
         }
         snap.rooms.push_back(rec);
     }

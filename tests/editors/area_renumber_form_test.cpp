@@ -192,7 +192,7 @@ std::string str(const opt_string& s) { return s ? "\"" + *s + "\"" : "null"; }
 std::string str(const file_string& s) { return str(s.value()); }
 std::string num(int v) { return std::to_string(v); }
 
-std::string extras(const std::vector<extra_desc_rec>& list) {
+std::string extras(const extra_desc_list& list) {
     std::string s;
     for (const extra_desc_rec& e : list) s += " x(" + str(e.keywords) + "," + str(e.description) + ")";
     return s;
@@ -238,9 +238,11 @@ std::vector<std::string> model_lines(const area_class& area, const std::function
     for (const room_class* r : area.rooms) {
         std::string s = "room " + num(ref(r->vnum)) + " " + str(r->title) + str(r->description) + " " +
                         num(r->flags) + " " + num(r->sector) + extras(r->extra_descs);
-        for (const exit_rec& x : r->exits)
+        for (int d = 0; d < exit_count; ++d) {
+            const exit_rec& x = r->exits.at(d);
             s += " e(" + num(positive(x.to_room)) + "," + num(positive(x.key)) + "," + num(x.door_type) + "," +
                  str(x.keywords) + "," + str(x.description) + ")";
+        }
         recs.emplace_back(2000000 + ref(r->vnum), s);
     }
     std::stable_sort(recs.begin(), recs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

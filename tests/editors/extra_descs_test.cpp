@@ -10,8 +10,8 @@ namespace {
 
 using extra_descs = records_test;
 
-std::vector<extra_desc_rec> make_list(const std::vector<const char*>& keywords) {
-    std::vector<extra_desc_rec> list;
+extra_desc_list make_list(const std::vector<const char*>& keywords) {
+    extra_desc_list list;
     for (const char* k : keywords) {
         extra_desc_rec& e = list.emplace_back();
         if (k) e.keywords = k;
@@ -19,7 +19,7 @@ std::vector<extra_desc_rec> make_list(const std::vector<const char*>& keywords) 
     return list;
 }
 
-std::vector<std::string> keywords_of(const std::vector<extra_desc_rec>& list) {
+std::vector<std::string> keywords_of(const extra_desc_list& list) {
     std::vector<std::string> v;
     for (const extra_desc_rec& e : list) v.push_back(e.keywords.value_or("<null>"));
     return v;
@@ -28,7 +28,7 @@ std::vector<std::string> keywords_of(const std::vector<extra_desc_rec>& list) {
 }  // namespace
 
 TEST_F(extra_descs, ListAndWindowGoldenScreens) {
-    std::vector<extra_desc_rec> list = make_list({"altar stone", "runes"});
+    extra_desc_list list = make_list({"altar stone", "runes"});
     run_keys("Snap Down Enter Snap Esc Esc", [&] { edit_extra_descs(list, 2, 10); });
 
     screen_layout text, attrs;
@@ -71,7 +71,7 @@ TEST_F(extra_descs, LeavingWithoutKeywordsAsksBeforeDeleting) {
         {"star deletes without a question", {"altar", "runes"}, "Enter * Esc", {"runes"}},
     };
     for (const ask_case& c : cases) {
-        std::vector<extra_desc_rec> list = make_list(c.start);
+        extra_desc_list list = make_list(c.start);
         run_keys(c.keys, [&] { edit_extra_descs(list, 8, 15); });
         EXPECT_EQ(keywords_of(list), c.after) << c.what;
     }
@@ -100,7 +100,7 @@ TEST_F(extra_descs, DeletingTheFirstMakesTheSecondTheHead) {
 }
 
 TEST_F(extra_descs, DescriptionIsEditedButNotShown) {
-    std::vector<extra_desc_rec> list = make_list({"altar"});
+    extra_desc_list list = make_list({"altar"});
     run_keys("Enter 2 \"An old altar.\" Esc Snap Esc Esc", [&] { edit_extra_descs(list, 8, 15); });
     EXPECT_EQ(list[0].description, "An old altar.");
     EXPECT_EQ(headless_snapshot(0).find("An old altar."), std::string::npos);

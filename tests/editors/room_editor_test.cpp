@@ -330,9 +330,9 @@ TEST_F(room_form_test, CopyTakesTextsFlagsSectorAndExtrasButNoExits) {
     EXPECT_EQ(copy->extra_descs[1].description, "A heavy desk.");
     copy->extra_descs[0].keywords = "changed";
     EXPECT_EQ(room->extra_descs[0].keywords, "books shelf");
-    for (const exit_rec& x : copy->exits) {
-        EXPECT_EQ(x.to_room, 0);
-        EXPECT_FALSE(x.present());
+    for (int d = 0; d < exit_count; ++d) {
+        EXPECT_EQ(copy->exits.at(d).to_room, 0);
+        EXPECT_FALSE(copy->exits.at(d).present());
     }
     EXPECT_EQ(count_door_resets(area), 1);
 }

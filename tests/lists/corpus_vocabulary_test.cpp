@@ -82,10 +82,10 @@ TEST(corpus_vocabulary, stock_races_and_special_functions_are_listed_as_written)
         ASSERT_TRUE(r.ok) << name;
         for (mob_class* m : area.mobs) {
             if (m->race) {
-                EXPECT_TRUE(races.count(*m->race)) << name << ": race " << *m->race;
+                EXPECT_TRUE(races.count(m->race.str())) << name << ": race " << m->race.str();
             }
             if (m->spec_fun) {
-                EXPECT_TRUE(specials.count(*m->spec_fun)) << name << ": " << *m->spec_fun;
+                EXPECT_TRUE(specials.count(m->spec_fun.str())) << name << ": " << m->spec_fun.str();
             }
         }
         for (obj_class* o : area.objs)

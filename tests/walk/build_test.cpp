@@ -406,8 +406,8 @@ TEST_F(walk_build_test, rcreate_links_the_new_room_and_keeps_the_exits_other_fie
         EXPECT_EQ(made->description, std::string("You see an empty room."));
         EXPECT_EQ(made->sector, 1);
         int leading = 0;
-        for (const exit_rec& x : made->exits)
-            if (x.to_room > 0) ++leading;
+        for (int d = 0; d < exit_count; ++d)
+            if (made->exits.at(d).to_room > 0) ++leading;
         EXPECT_EQ(leading, 1) << made->vnum;
     }
     EXPECT_EQ(first->exits[dir_south].to_room, 3000);
