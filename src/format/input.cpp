@@ -21,7 +21,7 @@ constexpr size_t huge_page = size_t(2) << 20;
 }  // namespace
 
 byte_block::byte_block(size_t size) {
-    const size_t need = size + 1;
+    const size_t need = size + 1 + slack;
     if (need >= map_from) {
         const size_t mapped = (need + huge_page - 1) / huge_page * huge_page;
         void* p = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -112,10 +112,10 @@ bool text_input::read_file(const std::string& path, bool strict, int& error_numb
 }
 
 void text_input::start() {
-    p_ = bytes_.data();
+    p_ = bytes_.data() ? bytes_.data() : nothing();
     end_ = p_ + bytes_.size();
     line_ = 1;
-    const void* lf = p_ ? std::memchr(p_, '\n', bytes_.size()) : nullptr;
+    const void* lf = std::memchr(p_, '\n', bytes_.size());
     crlf_ = lf && lf != p_ && static_cast<const char*>(lf)[-1] == '\r';
 }
 

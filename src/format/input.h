@@ -25,12 +25,15 @@
 
 #include "format/facts.h"
 
-// What get() yields at the end of the input.
+// What read_letter yields at the end of the input.
 constexpr int end_of_file = -1;
 
-// Bytes in one block that never moves, with a NUL after the last one.
+// Bytes in one block that never moves, with a NUL after the last one (the
+// readers' scans stop there) and room after it for the wide loads of a
+// scan (format/primitives.cpp).
 class byte_block {
 public:
+    static constexpr size_t slack = 64;
     byte_block() = default;
     // A block of `size` bytes (their content undefined) and the NUL after them.
     explicit byte_block(size_t size);
@@ -69,37 +72,6 @@ public:
     // The same, false (with the errno value in `error`) on any read error.
     bool open_whole(const std::string& path, int& error);
 
-    // The next character ('\n' for CR LF and for LF), or end_of_file.
-    // Consuming a newline adds 1 to the line count.
-    int get() {
-        if (p_ == end_) {
-            at_end();
-            last_len_ = 0;
-            last_newline_ = false;
-            return end_of_file;
-        }
-        unsigned char c = static_cast<unsigned char>(*p_);
-        if (c == '\r' && p_ + 1 < end_ && p_[1] == '\n') {
-            p_ += 2;
-            last_len_ = 2;
-            c = '\n';
-        } else {
-            p_ += 1;
-            last_len_ = 1;
-        }
-        last_newline_ = c == '\n';
-        if (last_newline_) ++line_;
-        return c;
-    }
-    // Puts the character just read back (one level); a newline put back is
-    // taken off the line count again. After end_of_file it does nothing.
-    void unget() {
-        p_ -= last_len_;
-        if (last_newline_) --line_;
-        last_len_ = 0;
-        last_newline_ = false;
-    }
-
     // Everything that is left, byte for byte (no line ends changed, no
     // lines counted), into `out`.
     void take_rest(std::string& out);
@@ -109,7 +81,7 @@ public:
 
     // The number of the line the input stands on (from 1 unless set). Every
     // primitive counts the newlines it consumes; a newline it only looks at
-    // and puts back is counted by the primitive that consumes it later.
+    // is counted by the primitive that consumes it later.
     long line() const { return line_; }
     void set_line(long line) { line_ = line; }
 
@@ -128,11 +100,7 @@ public:
     // count_lines(); a string may rewrite the bytes it has passed.
     char* cursor() const { return p_; }
     char* limit() const { return end_; }
-    void advance_to(char* at) {
-        p_ = at;
-        last_len_ = 0;
-        last_newline_ = false;
-    }
+    void advance_to(char* at) { p_ = at; }
     void count_lines(long n) { line_ += n; }
     // At the end of the input: records the read error that cut the file
     // short, if one did.
@@ -146,7 +114,7 @@ public:
     // Hands the block over to whoever keeps views into it.
     byte_block take_bytes() {
         byte_block out = std::move(bytes_);
-        p_ = end_ = nullptr;
+        p_ = end_ = nothing();
         return out;
     }
 
@@ -157,11 +125,15 @@ private:
     bool read_file(const std::string& path, bool strict, int& error);
     void start();
 
+    // What an input without bytes reads: the NUL that ends every scan.
+    static char* nothing() {
+        static char none[byte_block::slack + 1] = {};
+        return none;
+    }
+
     byte_block bytes_;
-    char* p_ = nullptr;         // next byte to read
-    char* end_ = nullptr;       // end of the bytes
-    size_t last_len_ = 0;       // bytes the last get() consumed
-    bool last_newline_ = false;
+    char* p_ = nothing();       // next byte to read
+    char* end_ = nothing();     // end of the bytes
     bool crlf_ = false;
     bool read_error_ = false;   // the file could not be read to its end
     bool failed_ = false;

@@ -3,40 +3,88 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
-// Moves the cursor past whitespace, counting the newlines; returns it.
+inline bool blank(unsigned char c) { return c == ' ' || static_cast<unsigned>(c - '\t') < 5u; }
+
+// Moves the cursor past whitespace, counting the newlines; returns it. The
+// NUL after the input's bytes ends the scan.
 inline char* skip_space(text_input& in) {
     char* p = in.cursor();
-    char* const end = in.limit();
     long lines = 0;
-    while (p < end) {
+    for (;; ++p) {
         const unsigned char c = static_cast<unsigned char>(*p);
         if (c == '\n')
             ++lines;
-        else if (c != ' ' && static_cast<unsigned>(c - '\t') >= 5u)
+        else if (!blank(c))
             break;
-        ++p;
     }
-    in.count_lines(lines);
+    if (p > in.limit()) p = in.limit();   // (a NUL is no blank)
+    if (lines) in.count_lines(lines);
     in.advance_to(p);
-    if (p == end) in.at_end();
+    if (p == in.limit()) in.at_end();
     return p;
 }
 
-// Newlines in [p, end), and whether one of them has a CR before it inside
-// the range (the text then needs its line ends cleaned).
-inline long count_newlines(const char* p, const char* end, bool& cr_before) {
-    long n = 0;
-    const char* const start = p;
-    while (p < end) {
-        const char* nl = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
-        if (!nl) break;
-        ++n;
-        if (nl > start && nl[-1] == '\r') cr_before = true;
-        p = nl + 1;
-    }
+// The set bits of a mask with few of them (line ends in 16 bytes), without
+// a library call on a processor without a popcount instruction.
+inline int bits(unsigned m) {
+    int n = 0;
+    for (; m; m &= m - 1) ++n;
     return n;
+}
+
+// The first '~' in [p, end), or null; `newlines` gets the LFs before it (or
+// before the end without one), `cr` whether a CR stands among them (the
+// text may then need its line ends cleaned). Reads in 16-byte pieces, which
+// may run into the slack after the input's bytes.
+inline char* scan_string(char* p, char* end, long& newlines, bool& cr) {
+    long n = 0;
+    bool any_cr = false;
+#if defined(__SSE2__)
+    const __m128i tilde = _mm_set1_epi8('~');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i carriage = _mm_set1_epi8('\r');
+    while (p < end) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        unsigned t = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, tilde)));
+        unsigned l = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
+        unsigned c = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, carriage)));
+        const size_t left = size_t(end - p);
+        if (left < 16) {
+            const unsigned in_range = (1u << left) - 1;
+            t &= in_range;
+            l &= in_range;
+            c &= in_range;
+        }
+        if (t) {
+            const unsigned before = (t & (0u - t)) - 1;   // the bytes before the first '~'
+            newlines = n + bits(l & before);
+            cr = any_cr || (c & before);
+            return p + __builtin_ctz(t);
+        }
+        n += bits(l);
+        any_cr = any_cr || c;
+        p += 16;
+    }
+#else
+    for (; p < end; ++p) {
+        if (*p == '~') {
+            newlines = n;
+            cr = any_cr;
+            return p;
+        }
+        n += *p == '\n';
+        any_cr = any_cr || *p == '\r';
+    }
+#endif
+    newlines = n;
+    cr = any_cr;
+    return nullptr;
 }
 
 // Drops the CRs that stand right before an LF in [p, end), moving the rest
@@ -60,47 +108,66 @@ char* drop_crs_before_lf(char* p, char* end) {
 }
 
 // Digits with an optional sign, joined by '|' into a sum; 32-bit wrapping.
+// The cursor and the line count stay local until the end; the NUL after the
+// input's bytes ends every scan.
 uint32_t read_sum(text_input& in, bool signed_ok, const char* message) {
+    char* p = in.cursor();
+    char* const end = in.limit();
+    long lines = 0;
     uint32_t total = 0;
     for (;;) {
-        char* p = skip_space(in);
-        char* const end = in.limit();
+        for (;; ++p) {
+            const unsigned char c = static_cast<unsigned char>(*p);
+            if (c == '\n')
+                ++lines;
+            else if (!blank(c))
+                break;
+        }
         bool negative = false;
-        if (signed_ok && p < end && (*p == '-' || *p == '+')) {
+        if (signed_ok && (*p == '-' || *p == '+') && p < end) {
             negative = *p == '-';
             ++p;
             // The character after the sign is consumed even when it is no
             // digit: a line end there counts before the fault.
-            if (p < end && *p == '\n') {
-                in.count_lines(1);
-                in.advance_to(p + 1);
-                in.fail(message);
-                return 0;
-            }
-            if (p + 1 < end && p[0] == '\r' && p[1] == '\n') {
-                in.count_lines(1);
-                in.advance_to(p + 2);
+            if (!is_digit_char(static_cast<unsigned char>(*p)) || p >= end) {
+                if (p < end && *p == '\n') {
+                    ++lines;
+                    ++p;
+                } else if (p + 1 < end && p[0] == '\r' && p[1] == '\n') {
+                    ++lines;
+                    p += 2;
+                } else if (p < end) {
+                    ++p;
+                }
+                in.count_lines(lines);
+                in.advance_to(p > end ? end : p);
+                if (p >= end) in.at_end();
                 in.fail(message);
                 return 0;
             }
         }
-        if (p == end || !is_digit_char(static_cast<unsigned char>(*p))) {
+        if (p >= end || !is_digit_char(static_cast<unsigned char>(*p))) {
+            if (p > end) p = end;
+            in.count_lines(lines);
             in.advance_to(p < end ? p + 1 : p);
             if (p == end) in.at_end();
             in.fail(message);
             return 0;
         }
         uint32_t value = 0;
-        while (p < end && is_digit_char(static_cast<unsigned char>(*p))) value = value * 10u + uint32_t(*p++ - '0');
+        for (; is_digit_char(static_cast<unsigned char>(*p)); ++p) value = value * 10u + uint32_t(*p - '0');
         total += negative ? 0u - value : value;
-        if (p < end && *p == '|') {
-            in.advance_to(p + 1);
+        if (*p == '|' && p < end) {
+            ++p;
             continue;
         }
-        in.advance_to(p);
-        if (p == end) in.at_end();
-        return total;
+        break;
     }
+    if (p > end) p = end;
+    if (lines) in.count_lines(lines);
+    in.advance_to(p);
+    if (p == end) in.at_end();
+    return total;
 }
 
 }  // namespace
@@ -129,20 +196,20 @@ bool read_string(text_input& in, read_text& out) {
         in.advance_to(p + 1);
         return true;
     }
-    char* tilde = static_cast<char*>(std::memchr(p, '~', size_t(end - p)));
-    bool cr_before = false;
+    long newlines = 0;
+    bool cr = false;
+    char* tilde = scan_string(p, end, newlines, cr);
+    in.count_lines(newlines);
     if (!tilde) {
-        in.count_lines(count_newlines(p, end, cr_before));
         in.advance_to(end);
         in.at_end();
         in.fail(msg_eof_string);
         return false;
     }
-    in.count_lines(count_newlines(p, tilde, cr_before));
     in.advance_to(tilde + 1);
-    char* text_end = cr_before ? drop_crs_before_lf(p, tilde) : tilde;
+    char* text_end = cr ? drop_crs_before_lf(p, tilde) : tilde;
     char* t = text_end;
-    while (t > p && is_space_char(static_cast<unsigned char>(t[-1]))) --t;
+    while (t > p && blank(static_cast<unsigned char>(t[-1]))) --t;
     if (t - p > max_text_length) {
         in.fail(msg_string_too_long);
         return false;
@@ -150,7 +217,11 @@ bool read_string(text_input& in, read_text& out) {
     // The text, a NUL, then its ending: the ending moves up one byte, into
     // room the '~' (and any CRs dropped) made.
     const size_t ending = size_t(text_end - t);
-    if (ending) std::memmove(t + 1, t, ending);
+    if (ending <= 8) {
+        for (size_t i = ending; i > 0; --i) t[i] = t[i - 1];
+    } else {
+        std::memmove(t + 1, t, ending);
+    }
     *t = '\0';
     out.text = p;
     out.size = size_t(t - p);
@@ -181,7 +252,7 @@ bool read_word(text_input& in, std::string_view& out) {
         return false;
     }
     char* start = p;
-    while (p < end && !is_space_char(static_cast<unsigned char>(*p))) ++p;
+    while (p < end && !blank(static_cast<unsigned char>(*p))) ++p;
     in.advance_to(p);
     if (p == end) in.at_end();
     if (p - start > max_text_length) {
@@ -199,7 +270,7 @@ bool read_word(text_input& in, std::string& out) {
     return ok;
 }
 
-int read_number(text_input& in) { return int(read_sum(in, true, msg_integer_expected)); }
+int read_number_in_full(text_input& in) { return int(read_sum(in, true, msg_integer_expected)); }
 
 uint32_t read_flags(text_input& in) { return read_sum(in, false, msg_flag_expected); }
 

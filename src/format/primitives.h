@@ -48,7 +48,30 @@ bool read_word(text_input& in, std::string& out);
 // Skips whitespace, reads an optional sign and digits (32-bit, wrapping),
 // and one more character, put back unless it is '|', which adds a further
 // number: "1|2|4" is 7. 0 and a fault ("Integer Expected") when no digit.
-int read_number(text_input& in);
+int read_number_in_full(text_input& in);
+// The same, with the common case inline: at most one blank, digits, and no
+// '|' after them. (The NUL after the input's bytes ends the digits.)
+inline int read_number(text_input& in) {
+    char* p = in.cursor();
+    long lines = 0;
+    if (*p == ' ') {
+        ++p;
+    } else if (*p == '\n') {
+        ++p;
+        lines = 1;
+    }
+    unsigned d = static_cast<unsigned char>(*p) - unsigned('0');
+    if (d < 10 && p < in.limit()) {
+        uint32_t value = d;
+        while ((d = static_cast<unsigned char>(*++p) - unsigned('0')) < 10) value = value * 10u + d;
+        if (*p != '|' && p < in.limit()) {
+            in.count_lines(lines);
+            in.advance_to(p);
+            return int(value);
+        }
+    }
+    return read_number_in_full(in);
+}
 // As read_number without a sign, 32-bit unsigned ("Flag Value Expected").
 uint32_t read_flags(text_input& in);
 // Consumes everything up to and including the next newline. False (a

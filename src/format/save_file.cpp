@@ -88,6 +88,17 @@ bool read_all(int fd, std::string& content) {
     }
 }
 
+// Starts writing the piece at `offset` out to the disk while the next one
+// is made, so that the sync at the end has little left to wait for. Only a
+// start: the sync still decides that the file is on the disk.
+void start_writeback(int fd, off_t offset, size_t size) {
+#ifdef SYNC_FILE_RANGE_WRITE
+    ::sync_file_range(fd, offset, off_t(size), SYNC_FILE_RANGE_WRITE);
+#else
+    (void)fd, (void)offset, (void)size;
+#endif
+}
+
 // Makes a directory entry just made or renamed durable.
 void sync_directory(const std::string& dir) {
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -238,6 +249,7 @@ save_outcome write_in_place(const std::string& target,
     int error = 0;
     const bool written = produce([&](std::string_view piece) {
         if (write_all(fd, piece, save_step::write)) {
+            start_writeback(fd, size, piece.size());
             size += static_cast<off_t>(piece.size());
             return true;
         }
@@ -296,8 +308,13 @@ public:
     // Writes what `produce` hands on, syncs and closes the file; false, with
     // the error, when one of these failed (the file is then removed).
     bool fill(const text_producer& produce) {
+        off_t size = 0;
         const bool written = produce([&](std::string_view piece) {
-            if (write_all(fd, piece, save_step::write)) return true;
+            if (write_all(fd, piece, save_step::write)) {
+                start_writeback(fd, size, piece.size());
+                size += static_cast<off_t>(piece.size());
+                return true;
+            }
             error = errno;
             return false;
         });

@@ -57,12 +57,24 @@ std::string area_writer::take_text() {
 
 void area_writer::num(int v) {
     room(12);
-    out_ = std::to_chars(out_, end_, v).ptr;
+    // Most numbers of an area file are a digit or two (counts, flags,
+    // sectors, door states).
+    if (uint32_t(v) < 10) {
+        *out_++ = char('0' + v);
+    } else if (uint32_t(v) < 100) {
+        *out_++ = char('0' + v / 10);
+        *out_++ = char('0' + v % 10);
+    } else {
+        out_ = std::to_chars(out_, end_, v).ptr;
+    }
 }
 
 void area_writer::flags(uint32_t v) {
     room(12);
-    out_ = std::to_chars(out_, end_, v).ptr;
+    if (v < 10)
+        *out_++ = char('0' + v);
+    else
+        out_ = std::to_chars(out_, end_, v).ptr;
 }
 
 namespace {

@@ -44,7 +44,9 @@ public:
             // A name of several lines would put its later lines where the
             // reader expects data.
             const std::string_view name = name_of(*r).view();
-            entries.push_back({r->vnum, name.substr(0, name.find_first_of("\r\n"))});
+            size_t n = 0;
+            while (n < name.size() && name[n] != '\n' && name[n] != '\r') ++n;
+            entries.push_back({r->vnum, name.substr(0, n)});
         }
         table_ = vnum_table<std::string_view>(std::move(entries));
     }
@@ -79,8 +81,7 @@ public:
     void put(std::string_view s) {
         if (!crlf_) {
             room(s.size());
-            std::memcpy(out_, s.data(), s.size());
-            out_ += s.size();
+            copy(s);
         } else {
             put_crlf(s);
         }
@@ -100,18 +101,18 @@ public:
     // its end block "#$").
     void put_raw(std::string_view s) {
         room(s.size());
-        std::memcpy(out_, s.data(), s.size());
-        out_ += s.size();
+        copy(s);
     }
     // A record's text field and its '~': the text, then the ending it was
     // read with while the text is unchanged, else the field's usual ending
     // (`usual_ending`, "" or "\n").
     void put_string(const file_string& s, std::string_view usual_ending) {
-        put(s.view());
-        if (const std::optional<std::string_view> kept = s.kept_ending())
-            put(*kept);
-        else
+        if (!s.empty()) put(s.view());
+        if (const std::optional<std::string_view> kept = s.kept_ending()) {
+            if (!kept->empty()) put(*kept);
+        } else if (!usual_ending.empty()) {
             put(usual_ending);
+        }
         put('~');
     }
     void num(int v);
@@ -127,6 +128,11 @@ public:
 private:
     static constexpr size_t piece_size = 1 << 20;
 
+    // Copies `s` to the output, which has room for it.
+    void copy(std::string_view s) {
+        std::memcpy(out_, s.data(), s.size());
+        out_ += s.size();
+    }
     // Makes room for `n` more bytes.
     void room(size_t n) {
         if (size_t(end_ - out_) < n) grow(n);
