@@ -1,10 +1,13 @@
 // Reading an area file into the model and writing the model out.
 #include "area/area_file.h"
 
-#include "format/reader.h"
-
 #include <algorithm>
+#include <memory>
+#include <utility>
 #include <vector>
+
+#include "format/reader.h"
+#include "format/vnum_table.h"
 
 namespace {
 
@@ -19,14 +22,20 @@ public:
     room_class& add_room(int vnum) override { return area_.load_room(vnum); }
     reset_class& add_reset(char letter) override { return area_.add_reset(letter); }
     mob_class* earlier_mob(int vnum) override {
-        // The mobiles read so far stand after those from before the read.
-        for (size_t i = 0; i < area_.mobs_loaded(); ++i)
-            if (area_.mobs[i]->vnum == vnum) return area_.mobs[i];
-        return nullptr;
+        // The mobiles read so far stand after those from before the read;
+        // the index of those is made the first time a line asks.
+        if (!earlier_) {
+            std::vector<std::pair<int, mob_class*>> entries;
+            for (size_t i = 0; i < area_.mobs_loaded(); ++i) entries.push_back({area_.mobs[i]->vnum, area_.mobs[i]});
+            earlier_ = std::make_unique<vnum_table<mob_class*>>(std::move(entries));
+        }
+        mob_class* const* m = earlier_->find(vnum);
+        return m ? *m : nullptr;
     }
 
 private:
     area_class& area_;
+    std::unique_ptr<vnum_table<mob_class*>> earlier_;
 };
 
 // Duplicate vnums of one kind of record, lowest first; `count` grows by one
