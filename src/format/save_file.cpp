@@ -20,6 +20,8 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <thread>
 #include <vector>
 
 #include "format/save_file.h"
@@ -349,9 +351,53 @@ bool move_without_replacing(const std::string& from, const std::string& to) {
     return true;
 }
 
+// The old file a rename replaces, held open across the rename so that its
+// blocks are not given back inside the rename: the last close frees them,
+// and on a file system that discards freed blocks at once that takes about
+// as long as writing the new file. release() hands the close to a thread
+// of its own, which nothing waits for; the old text has no name by then,
+// and an exit in the meantime frees it just the same.
+class replaced_file {
+public:
+    explicit replaced_file(const std::string& target)
+        : fd_(::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC)) {
+        struct stat st {};
+        if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) close_now();
+    }
+    ~replaced_file() { close_now(); }
+    replaced_file(const replaced_file&) = delete;
+    replaced_file& operator=(const replaced_file&) = delete;
+
+    void release() {
+        if (fd_ < 0) return;
+        // The thread takes no signal: they stay with the thread that has
+        // handlers and a screen for them.
+        sigset_t all, old;
+        sigfillset(&all);
+        const bool masked = ::pthread_sigmask(SIG_SETMASK, &all, &old) == 0;
+        try {
+            std::thread([fd = fd_] { ::close(fd); }).detach();
+            fd_ = -1;
+        } catch (...) {
+            // No thread to be had: the close waits here, as without one.
+        }
+        if (masked) ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+        close_now();
+    }
+
+private:
+    void close_now() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+    int fd_ = -1;
+};
+
 // Gives the synced temporary file its name `target`: over the old file, or
 // (without `replace`) only while nothing has that name.
 save_outcome move_into_place(temp_file& temp, const std::string& target, bool replace) {
+    std::optional<replaced_file> old;
+    if (replace) old.emplace(target);
     const bool moved = !faulted(save_step::rename) &&
                        (replace ? ::rename(temp.path.c_str(), target.c_str()) == 0
                                 : move_without_replacing(temp.path, target));
@@ -363,6 +409,7 @@ save_outcome move_into_place(temp_file& temp, const std::string& target, bool re
     temp.moved();
     // The new name itself is made durable by syncing the directory.
     sync_directory(directory_of(target));
+    if (old) old->release();
     return {};
 }
 
