@@ -19,7 +19,10 @@
 #include <cstdio>
 #include <climits>
 #include <cstdlib>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -100,6 +103,137 @@ void start_writeback(int fd, off_t offset, size_t size) {
     (void)fd, (void)offset, (void)size;
 #endif
 }
+
+// Starts `work` on a thread of its own that takes no signal: they stay with
+// the thread that has handlers and a screen for them. False when no thread
+// is to be had.
+template <class Work>
+bool start_quiet_thread(std::thread& thread, Work work) {
+    sigset_t all, old;
+    sigfillset(&all);
+    const bool masked = ::pthread_sigmask(SIG_SETMASK, &all, &old) == 0;
+    bool started = false;
+    try {
+        thread = std::thread(std::move(work));
+        started = true;
+    } catch (...) {
+    }
+    if (masked) ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    return started;
+}
+
+// Writes all of `piece` at the file's offset and starts its writeback; the
+// seam is asked by the caller. False, errno set, when the write failed.
+bool write_piece(int fd, std::string_view piece, off_t offset) {
+    const char* p = piece.data();
+    size_t left = piece.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    start_writeback(fd, offset, piece.size());
+    return true;
+}
+
+// Writes the pieces of a text into a file in their order: the first at
+// once, the others on a thread of its own while the producer makes the
+// next one, so that copying the text into the file and making it are done
+// side by side. Two pieces at most wait for the thread.
+class piece_writer {
+public:
+    explicit piece_writer(int fd) : fd_(fd) {}
+    ~piece_writer() { finish(); }
+    piece_writer(const piece_writer&) = delete;
+    piece_writer& operator=(const piece_writer&) = delete;
+
+    // Writes `piece` after those before it; false, errno set, once a write
+    // failed.
+    bool put(std::string_view piece) {
+        if (faulted(save_step::write)) return false;
+        if (piece.empty()) return true;
+        if (!started_ && size_ == 0) {
+            // The only piece of most texts: no thread for it.
+            if (!write_piece(fd_, piece, 0)) return false;
+            size_ = static_cast<off_t>(piece.size());
+            return true;
+        }
+        if (!started_ && !(started_ = start_quiet_thread(thread_, [this] { run(); }))) {
+            if (!write_piece(fd_, piece, size_)) return false;
+            size_ += static_cast<off_t>(piece.size());
+            return true;
+        }
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] { return error_ != 0 || waiting_.size() < 2; });
+        if (error_ != 0) {
+            errno = error_;
+            return false;
+        }
+        std::string buffer;
+        if (!spare_.empty()) {
+            buffer = std::move(spare_.back());
+            spare_.pop_back();
+        }
+        lock.unlock();
+        buffer.assign(piece);
+        lock.lock();
+        waiting_.push_back(std::move(buffer));
+        changed_.notify_all();
+        return true;
+    }
+    // Waits for the pieces still to be written; false, errno set, when a
+    // write failed.
+    bool finish() {
+        if (started_) {
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                ended_ = true;
+            }
+            changed_.notify_all();
+            thread_.join();
+            started_ = false;
+        }
+        if (error_ != 0) {
+            errno = error_;
+            return false;
+        }
+        return true;
+    }
+
+private:
+    void run() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [&] { return ended_ || !waiting_.empty(); });
+            if (waiting_.empty()) return;
+            std::string piece = std::move(waiting_.front());
+            waiting_.pop_front();
+            lock.unlock();
+            const bool ok = error_ == 0 && write_piece(fd_, piece, size_);
+            const int error = ok ? 0 : errno;
+            size_ += static_cast<off_t>(piece.size());
+            lock.lock();
+            if (!ok && error_ == 0) error_ = error != 0 ? error : EIO;
+            spare_.push_back(std::move(piece));
+            changed_.notify_all();
+        }
+    }
+
+    const int fd_;
+    off_t size_ = 0;           // written so far; the thread's once it runs
+    bool started_ = false;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::string> waiting_;   // pieces for the thread, in order
+    std::vector<std::string> spare_;    // written pieces' buffers, for reuse
+    bool ended_ = false;
+    int error_ = 0;
+};
 
 // Makes a directory entry just made or renamed durable.
 void sync_directory(const std::string& dir) {
@@ -310,16 +444,16 @@ public:
     // Writes what `produce` hands on, syncs and closes the file; false, with
     // the error, when one of these failed (the file is then removed).
     bool fill(const text_producer& produce) {
-        off_t size = 0;
-        const bool written = produce([&](std::string_view piece) {
-            if (write_all(fd, piece, save_step::write)) {
-                start_writeback(fd, size, piece.size());
-                size += static_cast<off_t>(piece.size());
-                return true;
-            }
+        piece_writer out(fd);
+        bool written = produce([&](std::string_view piece) {
+            if (out.put(piece)) return true;
             error = errno;
             return false;
         });
+        if (!out.finish()) {
+            if (error == 0) error = errno;
+            written = false;
+        }
         if (written && (faulted(save_step::sync) || ::fsync(fd) != 0)) error = errno;
         const bool synced = written && error == 0;
         const int closed = ::close(fd);
@@ -370,18 +504,12 @@ public:
 
     void release() {
         if (fd_ < 0) return;
-        // The thread takes no signal: they stay with the thread that has
-        // handlers and a screen for them.
-        sigset_t all, old;
-        sigfillset(&all);
-        const bool masked = ::pthread_sigmask(SIG_SETMASK, &all, &old) == 0;
-        try {
-            std::thread([fd = fd_] { ::close(fd); }).detach();
+        std::thread closer;
+        if (start_quiet_thread(closer, [fd = fd_] { ::close(fd); })) {
+            closer.detach();
             fd_ = -1;
-        } catch (...) {
-            // No thread to be had: the close waits here, as without one.
         }
-        if (masked) ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+        // No thread to be had: the close waits here, as without one.
         close_now();
     }
 

@@ -670,6 +670,39 @@ TEST_F(load_save_test, AFailedSaveInPlaceLeavesTheOldTextOrItsCopy) {
     }
 }
 
+// A text handed on in many pieces is written whole and in order; a write
+// that fails at a later piece (here past a file-size limit, in the middle
+// of the text) fails the save, and the old file stays with no temporary
+// file beside it.
+TEST_F(load_save_test, ATextInManyPiecesIsWrittenInOrderAndALateFailureKeepsTheOldFile) {
+    const std::string old_text = "#AREA Old~\nthe old file\n#$\n";
+    auto piece = [](int i) { return std::string(150000 + i, char('a' + i % 26)) + "\n"; };
+    auto produce = [&](const text_sink& sink) {
+        for (int i = 0; i < 40; ++i)
+            if (!sink(piece(i))) return false;
+        return true;
+    };
+    std::string expected;
+    for (int i = 0; i < 40; ++i) expected += piece(i);
+    spit("many.are", old_text);
+    ASSERT_TRUE(write_file_safely("many.are", produce).ok);
+    EXPECT_TRUE(slurp("many.are") == expected);
+    EXPECT_EQ(dir_entries(), std::vector<std::string>{"many.are"});
+
+    spit("many.are", old_text);
+    const std::string shown = run_unprivileged(dir, [&] {
+        if (::chdir(dir.c_str()) != 0) std::_Exit(3);
+        ::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit limit = {3u << 20, 3u << 20};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const save_outcome o = write_file_safely("many.are", produce);
+        return o.ok ? std::string("saved") : o.reason;
+    });
+    EXPECT_EQ(shown, std::strerror(EFBIG));
+    EXPECT_EQ(slurp("many.are"), old_text);
+    EXPECT_EQ(dir_entries(), std::vector<std::string>{"many.are"});
+}
+
 // A file the program makes anew (a rescue) takes a name only while nothing
 // has it: in a directory others may write to, a link put there in the
 // meantime must not lead the text over someone's file.
