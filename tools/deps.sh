@@ -16,6 +16,12 @@ qm_need_packages() {
         command -v clang++ >/dev/null 2>&1 || missing+=(clang)
         ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 \
             || missing+=(libclang-rt-dev)
+        # The game server that the oracle tests build and boot is C, built
+        # with gcc against libcrypt; its build script and worlddiff.py are
+        # Python.
+        command -v gcc >/dev/null 2>&1 || missing+=(gcc)
+        [ -e /usr/include/crypt.h ] || missing+=(libcrypt-dev)
+        command -v python3 >/dev/null 2>&1 || missing+=(python3)
     fi
     [ ${#missing[@]} -eq 0 ] && return 0
     if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then
