@@ -187,7 +187,9 @@ TEST_F(model, the_reset_sequence_holds_every_letter_and_comment_in_order) {
         for (const reset_class* r = reset_sequence; r; r = r->seq_next) {
             s += r->letter;
             // Walking back gives the same neighbours.
-            if (r->seq_next) EXPECT_EQ(r->seq_next->seq_prev, r);
+            if (r->seq_next) {
+                EXPECT_EQ(r->seq_next->seq_prev, r);
+            }
         }
         return s;
     };
