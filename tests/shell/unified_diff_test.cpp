@@ -16,40 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "batch_fixture.h"
 #include "shell/unified_diff.h"
 
-namespace fs = std::filesystem;
-
 namespace {
-
-std::string read_file(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-void write_file(const fs::path& p, const std::string& text) {
-    std::ofstream f(p, std::ios::binary);
-    f << text;
-}
-
-class scratch {
-public:
-    scratch() {
-        std::string pattern = (fs::temp_directory_path() / "qm-diff-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~scratch() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    fs::path operator/(const std::string& name) const { return path_ / name; }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 // Runs a shell command in `dir`; its exit status.
 int shell(const std::string& command, const fs::path& dir) {
@@ -170,7 +140,7 @@ TEST(UnifiedDiff, AgreesWithGnuDiff) {
         {"", "new\n"},
         {"x\ny", "x\ny\n"},
     };
-    scratch dir;
+    temp_dir dir;
     for (const auto& c : cases) {
         write_file(dir / "a", c.before);
         write_file(dir / "b", c.after);
@@ -183,7 +153,7 @@ TEST(UnifiedDiff, AgreesWithGnuDiff) {
 TEST(UnifiedDiff, RandomTextsGiveAShortestDiffThatPatchApplies) {
     const bool patch = have("patch");
     std::mt19937 random(20261224);
-    scratch dir;
+    temp_dir dir;
     for (int round = 0; round < 300; ++round) {
         // Short lines from a small alphabet, so that lines repeat and the
         // search has choices to make; sometimes CR LF, sometimes no last
