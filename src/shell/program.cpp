@@ -74,7 +74,7 @@ std::string global_help() {
     }
     s += "\n"
          "Options:\n"
-         "  -h, --help   Print this help and exit\n"
+         "  -h,--help    Print this help and exit\n"
          "  --version    Print the version and exit\n"
          "\n"
          "Examples:\n"

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -223,4 +225,29 @@ TEST(Suggestions, NearestWordWithinAThirdOfItsLetters) {
     EXPECT_EQ(edit_distance("kitten", "sitting"), 3);
     EXPECT_EQ(edit_distance("ab", "ba"), 1);
     EXPECT_EQ(edit_distance("", "abc"), 3);
+}
+
+// The README and the manual page list every id with its meaning.
+TEST(ProblemKinds, TheReadmeAndTheManualListEveryId) {
+    auto text_of = [](const char* name) {
+        std::ifstream f(std::string(QM_SOURCE_DIR) + "/" + name, std::ios::binary);
+        std::stringstream s;
+        s << f.rdbuf();
+        return s.str();
+    };
+    const std::string readme = text_of("README.md"), manual = text_of("doc/quillmark.1");
+    ASSERT_FALSE(readme.empty());
+    ASSERT_FALSE(manual.empty());
+    for (const problem_kind& k : problem_kinds()) {
+        const std::string id = k.id;
+        EXPECT_NE(readme.find("| `" + id + "` | " + (k.level == severity::error ? "error" : "warning") + " | "),
+                  std::string::npos)
+            << id << " is not in the README's tables";
+        // In the manual a '-' the reader types is "\-".
+        std::string roff;
+        for (char c : id) roff += c == '-' ? std::string("\\-") : std::string(1, c);
+        EXPECT_NE(manual.find(".B " + roff + "\n" + (k.level == severity::error ? "error" : "warning")),
+                  std::string::npos)
+            << id << " is not in the manual's list";
+    }
 }
