@@ -625,7 +625,7 @@ TEST_F(load_save_test, AFailedSaveInPlaceLeavesTheOldTextOrItsCopy) {
     for (const auto& c : cases) {
         ::chmod(dir.c_str(), 0755);
         ::chmod("ro", 0755);
-        std::system("rm -rf ro tmp/* file.are link.are");
+        ASSERT_EQ(std::system("rm -rf ro tmp/* file.are link.are"), 0);
         const std::string where = c.read_only_dir ? "ro/file.are" : "file.are";
         ::mkdir("ro", 0755);
         spit(where, old_text);
@@ -633,7 +633,7 @@ TEST_F(load_save_test, AFailedSaveInPlaceLeavesTheOldTextOrItsCopy) {
         // A second name puts the save in place wherever the file is.
         ASSERT_EQ(::link(where.c_str(), "link.are"), 0);
         const std::string shown = run_unprivileged(dir, [&] {
-            ::chdir(dir.c_str());
+            if (::chdir(dir.c_str()) != 0) return std::string("cannot enter ") + dir;
             ::setenv("TMPDIR", (dir + "/tmp").c_str(), 1);
             if (c.read_only_dir) ::chmod("ro", 0555);
             ::signal(SIGXFSZ, SIG_IGN);
