@@ -7,8 +7,10 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -18,23 +20,27 @@
 #include "editors/area_forms.h"
 #include "editors/renumber.h"
 #include "lists/list_lookup.h"
+#include "lists/list_reader.h"
 #include "platform/printable.h"
+#include "shell/area_lines.h"
+#include "shell/unified_diff.h"
 
 namespace {
 
-// One line of the report on `out`. File names and area text (names, spell
-// texts) may hold control bytes, which would act on the terminal that
-// shows the line: they are shown as escapes.
+// One line on `out`. File names and area text (names, spell texts) may
+// hold control bytes, which would act on the terminal that shows the
+// line: they are shown as escapes.
 void print_line(std::FILE* out, const std::string& line) {
     std::fprintf(out, "%s\n", escape_controls(line).c_str());
 }
 
-void print_error(const std::string& name, const std::string& message) {
-    print_line(stdout, name + ": error: " + message);
-}
+void note(const std::string& text) { print_line(stderr, "quillmark: note: " + text); }
 
-void print_warning(const std::string& name, const std::string& message) {
-    print_line(stdout, name + ": warning: " + message);
+// A problem of the kind `id`, with that kind's severity.
+problem issue(const std::string& file, long line, const char* id, std::string message,
+              std::vector<problem_record> records = {}) {
+    const problem_kind* kind = find_problem_kind(id);
+    return problem{file, line, kind ? kind->level : severity::error, id, std::move(message), std::move(records)};
 }
 
 // The list files come from the current directory unless a list directory
@@ -79,73 +85,286 @@ bool read_whole_file(const std::string& path, std::string& bytes, std::string& w
     return true;
 }
 
+bool is_directory(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool has_area_suffix(const std::string& name) {
+    if (name.size() < 5) return false;
+    std::string tail = name.substr(name.size() - 4);
+    for (char& c : tail)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return tail == ".are";
+}
+
+// The files the arguments name: a folder stands for the area files in it
+// (ordinary files whose names end in ".are" in any case), sorted by name; a
+// folder without any gets a note.
+std::vector<std::string> area_files_of(const std::vector<std::string>& arguments, bool notes) {
+    std::vector<std::string> files;
+    for (const std::string& arg : arguments) {
+        if (!is_directory(arg)) {
+            files.push_back(arg);
+            continue;
+        }
+        std::vector<std::string> names;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(arg, ec)) {
+            const std::string name = e.path().filename().string();
+            std::error_code type_ec;
+            if (has_area_suffix(name) && e.is_regular_file(type_ec)) names.push_back(name);
+        }
+        std::sort(names.begin(), names.end());
+        if (names.empty() && notes) note("no area files (*.are) in " + arg);
+        // The current folder's files go by their bare names.
+        const std::string prefix = arg == "." ? "" : arg.back() == '/' ? arg : arg + "/";
+        for (const std::string& n : names) files.push_back(prefix + n);
+    }
+    return files;
+}
+
 // Reads the file into the model (cleared first) with the editor's reader.
-// Prints the fault and returns false when the file cannot be read or loaded.
-bool load(area_class& area, const std::string& name, std::string& bytes, read_result& result) {
+// Reports the fault and returns false when the file cannot be read or
+// loaded.
+bool load(area_class& area, const std::string& name, std::string& bytes, read_result& result,
+          problem_reporter& out) {
     std::string why;
     if (!read_whole_file(name, bytes, why)) {
-        print_error(name, "cannot read: " + why);
+        out.add(issue(name, 0, "file-unreadable", "cannot read: " + why));
         return false;
     }
     area.clear_area();
     area.file_name = name;
     text_input in(bytes);
     result = read_area_contents(area, in);
-    if (!result.ok) {
-        print_line(stdout, name + ":" + std::to_string(result.line) + ": error: " + result.message);
-        return false;
-    }
-    return true;
+    if (result.ok) return true;
+    // The reader reports a faulty spell list with the list's own line; the
+    // area file is not at fault there.
+    if (result.message.find("Spell List") != std::string::npos)
+        out.add(issue(name, 0, "spell-list-needed",
+                      "its objects name spells, and the spell list is faulty (" + result.message + " at its line " +
+                          std::to_string(result.line) + ")"));
+    else
+        out.add(issue(name, result.line, "read-fault", result.message));
+    return false;
 }
 
-std::string plural(int n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
+// ---- the lines of the records ----
+
+template <class R>
+std::vector<int> vnums_of(const R* head) {
+    std::vector<int> v;
+    for (const R* r = head; r; r = r->next) v.push_back(r->vnum);
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+// The scanned start lines of the records of one kind, by vnum in file
+// order; every line is unknown (0) when the scan did not find the very
+// vnums the load has.
+template <class T>
+class vnum_lines {
+public:
+    vnum_lines(const std::vector<T>& scanned, const std::vector<int>& loaded_vnums) {
+        std::vector<int> found;
+        found.reserve(scanned.size());
+        for (const T& e : scanned) found.push_back(e.vnum);
+        std::sort(found.begin(), found.end());
+        if (found != loaded_vnums) return;
+        for (const T& e : scanned) by_vnum_[e.vnum].push_back(&e);
+    }
+    // The `nth` record (from 0) of `vnum`; null when not known.
+    const T* find(int vnum, size_t nth = 0) const {
+        auto it = by_vnum_.find(vnum);
+        return it != by_vnum_.end() && nth < it->second.size() ? it->second[nth] : nullptr;
+    }
+    long line(int vnum, size_t nth = 0) const {
+        const T* e = find(vnum, nth);
+        return e ? e->line : 0;
+    }
+    // Every record of `vnum`, in file order.
+    std::vector<long> lines(int vnum) const {
+        std::vector<long> out;
+        auto it = by_vnum_.find(vnum);
+        if (it != by_vnum_.end())
+            for (const T* e : it->second) out.push_back(e->line);
+        return out;
+    }
+
+private:
+    std::unordered_map<int, std::vector<const T*>> by_vnum_;
+};
+
+// Counts the records of a sorted list that share a vnum with the one
+// before: the `nth` (from 0) of its vnum.
+class nth_of_vnum {
+public:
+    size_t next(int vnum) {
+        nth_ = started_ && vnum == last_ ? nth_ + 1 : 0;
+        started_ = true;
+        last_ = vnum;
+        return nth_;
+    }
+
+private:
+    bool started_ = false;
+    int last_ = 0;
+    size_t nth_ = 0;
+};
+
+// The lines of the resets of one list, by position in it, from the scanned
+// resets of the letters the list holds; empty when the two disagree.
+std::vector<long> reset_lines(const reset_class* head, const std::vector<line_of_reset>& scanned,
+                              const std::string& letters) {
+    std::vector<long> lines;
+    size_t k = 0;
+    auto next_scanned = [&]() -> const line_of_reset* {
+        while (k < scanned.size() && letters.find(scanned[k].letter) == std::string::npos) ++k;
+        return k < scanned.size() ? &scanned[k++] : nullptr;
+    };
+    for (const reset_class* r = head; r; r = r->next) {
+        const line_of_reset* s = next_scanned();
+        if (!s || s->letter != r->letter || s->arg1 != r->arg1) return {};
+        lines.push_back(s->line);
+    }
+    if (next_scanned()) return {};
+    return lines;
+}
+
+struct file_lines {
+    explicit file_lines(const std::string& bytes)
+        : scan(scan_area_lines(bytes)),
+          mobiles(scan.mobiles, vnums_of(mob_list)),
+          objects(scan.objects, vnums_of(obj_list)),
+          rooms(scan.rooms, vnums_of(room_list)) {}
+    area_lines scan;
+    vnum_lines<line_of_vnum> mobiles, objects;
+    vnum_lines<line_of_room> rooms;
+};
+
+std::string lines_list(const std::vector<long>& lines) {
+    std::string s;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i) s += i + 1 == lines.size() ? " and " : ", ";
+        s += std::to_string(lines[i]);
+    }
+    return s;
+}
+
+// "mobile 1200 (a guard)", or "mobile 1299 (which the file lacks)".
+std::string mobile_named(int vnum, const vnum_index<mob_class>& mobiles) {
+    const mob_class* m = mobiles.find(vnum);
+    std::string s = "mobile " + std::to_string(vnum);
+    if (!m) return s + " (which the file lacks)";
+    if (m->short_desc && !m->short_desc->empty()) s += " (" + *m->short_desc + ")";
+    return s;
+}
+
+// The #SHOPS, #SPECIALS and #GAMES lines of a mobile that a later line of
+// the same kind replaces: each at its line, when the scan finds as many as
+// the load counted; otherwise the load's count.
+void warn_repeated_lines(const std::string& name, const file_lines& at, const load_report& report,
+                         problem_reporter& out) {
+    if (report.duplicates_last_wins == 0) return;
+    const vnum_index<mob_class> mobiles(mob_list);
+    std::vector<problem> found;
+    const struct {
+        const std::vector<line_of_vnum>& lines;
+        const char* block;
+        const char* kind;
+    } kinds[] = {{at.scan.shops, "#SHOPS", "shop"},
+                 {at.scan.specials, "#SPECIALS", "special"},
+                 {at.scan.games, "#GAMES", "game"}};
+    for (const auto& k : kinds) {
+        std::unordered_map<int, long> last;
+        for (const line_of_vnum& l : k.lines) last[l.vnum] = l.line;
+        for (const line_of_vnum& l : k.lines)
+            if (last[l.vnum] != l.line)
+                found.push_back(issue(name, l.line, "mobile-line-repeated",
+                                      std::string(k.block) + " line for " + mobile_named(l.vnum, mobiles) +
+                                          ", which line " + std::to_string(last[l.vnum]) +
+                                          " replaces (the last one counts)",
+                                      {problem_record{k.kind, l.vnum, -1, 0}}));
+    }
+    if (at.scan.line_blocks_complete && int(found.size()) == report.duplicates_last_wins) {
+        for (problem& p : found) out.add(std::move(p));
+        return;
+    }
+    out.add(issue(name, 0, "mobile-line-repeated",
+                  count_of(report.duplicates_last_wins, "#SHOPS, #SPECIALS or #GAMES line",
+                           "#SHOPS, #SPECIALS or #GAMES lines") +
+                      " for a mobile that already had one of its kind (the last one counts)"));
 }
 
 // Vnums used by more than one record of a list (sorted by the load).
-template <class R>
-void warn_duplicates(const std::string& name, R* head, const char* kind) {
-    for (R* r = head; r;) {
+template <class R, class T>
+void warn_duplicates(const std::string& name, const R* head, const char* kind, const vnum_lines<T>& at,
+                     problem_reporter& out) {
+    for (const R* r = head; r;) {
         int count = 1;
-        R* next = r->next;
+        const R* next = r->next;
         while (next && next->vnum == r->vnum) {
             ++count;
             next = next->next;
         }
-        if (count > 1)
-            print_warning(name, std::string(kind) + " vnum " + std::to_string(r->vnum) + " is used by " +
-                                    std::to_string(count) + " records");
+        if (count > 1) {
+            const std::vector<long> lines = at.lines(r->vnum);
+            std::string message = std::string(kind) + " vnum " + std::to_string(r->vnum) + " is used by " +
+                                  std::to_string(count) + " records";
+            if (lines.size() > 1) message += " (lines " + lines_list(lines) + ")";
+            out.add(issue(name, lines.size() > 1 ? lines[1] : 0, "duplicate-vnum", message,
+                          {problem_record{kind, r->vnum, -1, 0}}));
+        }
         r = next;
     }
 }
 
 // What the load kept or resolved, as the editor's load report counts it.
-void warn_report(const std::string& name, const area_class& area, const read_result& result) {
+void warn_report(const std::string& name, const area_class& area, const read_result& result,
+                 const file_lines& at, problem_reporter& out) {
     const load_report& report = result.report;
+    // An orphan's kept line is the last one of its vnum.
+    const bool blocks = at.scan.line_blocks_complete;
+    auto last_lines = [&](const std::vector<line_of_vnum>& lines) {
+        std::unordered_map<int, long> last;
+        if (blocks)
+            for (const line_of_vnum& l : lines) last[l.vnum] = l.line;
+        return last;
+    };
+    std::unordered_map<int, long> shops = last_lines(at.scan.shops), specials = last_lines(at.scan.specials),
+                                  games = last_lines(at.scan.games);
     for (const shop_rec& s : area.orphan_shops)
-        print_warning(name, "#SHOPS line for mobile " + std::to_string(s.keeper) +
-                                ", which the file lacks (kept as it is)");
+        out.add(issue(name, shops[s.keeper], "orphan-shop",
+                      "#SHOPS line for mobile " + std::to_string(s.keeper) + ", which the file lacks (kept as it is)",
+                      {problem_record{"shop", s.keeper, -1, 0}}));
     for (const special_line& s : area.orphan_specials)
-        print_warning(name, "#SPECIALS line for mobile " + std::to_string(s.vnum) +
-                                ", which the file lacks (kept as it is)");
+        out.add(issue(name, specials[s.vnum], "orphan-special",
+                      "#SPECIALS line for mobile " + std::to_string(s.vnum) +
+                          ", which the file lacks (kept as it is)",
+                      {problem_record{"special", s.vnum, -1, 0}}));
     for (const game_rec& g : area.orphan_games)
-        print_warning(name, "#GAMES line for mobile " + std::to_string(g.owner) +
-                                ", which the file lacks (kept as it is)");
-    if (report.duplicates_last_wins > 0)
-        print_warning(name, plural(report.duplicates_last_wins, "#SHOPS, #SPECIALS or #GAMES line",
-                                   "#SHOPS, #SPECIALS or #GAMES lines") +
-                                " for a mobile that already had one of its kind (the last one counts)");
-    if (report.unresolved_spells > 0)
-        for (const obj_class* o = obj_list; o; o = o->next)
+        out.add(issue(name, games[g.owner], "orphan-game",
+                      "#GAMES line for mobile " + std::to_string(g.owner) + ", which the file lacks (kept as it is)",
+                      {problem_record{"game", g.owner, -1, 0}}));
+    warn_repeated_lines(name, at, report, out);
+    if (report.unresolved_spells > 0) {
+        nth_of_vnum nth;
+        for (const obj_class* o = obj_list; o; o = o->next) {
+            const long line = at.objects.line(o->vnum, nth.next(o->vnum));
             for (int slot = 0; slot < 4; ++slot)
                 if (o->spell_texts[slot])
-                    print_warning(name, "object " + std::to_string(o->vnum) + " value " + std::to_string(slot) +
-                                            " names spell '" + *o->spell_texts[slot] +
-                                            "', which the spell list lacks (the text is kept)");
+                    out.add(issue(name, line, "unknown-spell",
+                                  "object " + std::to_string(o->vnum) + " value " + std::to_string(slot) +
+                                      " names spell '" + *o->spell_texts[slot] +
+                                      "', which the spell list lacks (the text is kept)",
+                                  {object_record(o->vnum)}));
+        }
+    }
     if (report.duplicate_vnums > 0) {
-        warn_duplicates(name, mob_list, "mobile");
-        warn_duplicates(name, obj_list, "object");
-        warn_duplicates(name, room_list, "room");
+        warn_duplicates(name, mob_list, "mobile", at.mobiles, out);
+        warn_duplicates(name, obj_list, "object", at.objects, out);
+        warn_duplicates(name, room_list, "room", at.rooms, out);
     }
 }
 
@@ -155,7 +374,7 @@ constexpr int container_type = 15;
 // References to records the file lacks: every reset, and the exits, exit
 // keys and container keys that point into a block holding the file's own
 // records (a reference into another block belongs to another area file).
-void warn_references(const std::string& name) {
+void warn_references(const std::string& name, const file_lines& at, problem_reporter& out) {
     std::unordered_set<int> mobs, objs, rooms, own_blocks;
     for (const mob_class* m = mob_list; m; m = m->next) {
         mobs.insert(m->vnum);
@@ -169,54 +388,149 @@ void warn_references(const std::string& name) {
         rooms.insert(r->vnum);
         own_blocks.insert(r->vnum / 100);
     }
-    auto lacks = [&](const reset_class* r, const char* kind, int vnum, const std::unordered_set<int>& set) {
-        if (set.count(vnum)) return;
-        print_warning(name, std::string("reset '") + r->letter + "' names " + kind + " " + std::to_string(vnum) +
-                                ", which the file lacks");
+    struct kind_of_record {
+        const char* word;
+        const char* id;
+        const std::unordered_set<int>& set;
+        problem_record (*record)(int);
     };
-    for (const reset_class* r = mob_resets; r; r = r->next) {
+    const kind_of_record mobile{"mobile", "reset-missing-mob", mobs, mobile_record};
+    const kind_of_record object{"object", "reset-missing-obj", objs, object_record};
+    const kind_of_record room{"room", "reset-missing-room", rooms, room_record};
+    auto lacks = [&](const reset_class* r, long line, const kind_of_record& kind, int vnum) {
+        if (kind.set.count(vnum)) return;
+        out.add(issue(name, line, kind.id,
+                      std::string("reset '") + r->letter + "' names " + kind.word + " " + std::to_string(vnum) +
+                          ", which the file lacks",
+                      {reset_record(r->letter), kind.record(vnum)}));
+    };
+    // Walks a reset list with the line of each reset (0 when not known).
+    auto each = [&](const reset_class* head, const char* letters, auto act) {
+        const std::vector<long> lines = reset_lines(head, at.scan.resets, letters);
+        size_t i = 0;
+        for (const reset_class* r = head; r; r = r->next, ++i) act(r, i < lines.size() ? lines[i] : 0);
+    };
+    each(mob_resets, "MEG", [&](const reset_class* r, long line) {
         if (r->letter == 'M') {
-            lacks(r, "mobile", r->arg1, mobs);
-            lacks(r, "room", r->arg3, rooms);
+            lacks(r, line, mobile, r->arg1);
+            lacks(r, line, room, r->arg3);
         } else {
-            lacks(r, "object", r->arg1, objs);
+            lacks(r, line, object, r->arg1);
         }
-    }
-    for (const reset_class* r = obj_resets; r; r = r->next) {
-        lacks(r, "object", r->arg1, objs);
-        lacks(r, "room", r->arg3, rooms);
-    }
-    for (const reset_class* r = put_resets; r; r = r->next) {
-        lacks(r, "object", r->arg1, objs);
-        lacks(r, "object", r->arg3, objs);
-    }
-    for (const reset_class* head : {door_resets, r_resets})
-        for (const reset_class* r = head; r; r = r->next) lacks(r, "room", r->arg1, rooms);
+    });
+    each(obj_resets, "O", [&](const reset_class* r, long line) {
+        lacks(r, line, object, r->arg1);
+        lacks(r, line, room, r->arg3);
+    });
+    each(put_resets, "P", [&](const reset_class* r, long line) {
+        lacks(r, line, object, r->arg1);
+        lacks(r, line, object, r->arg3);
+    });
+    each(door_resets, "D", [&](const reset_class* r, long line) { lacks(r, line, room, r->arg1); });
+    each(r_resets, "R", [&](const reset_class* r, long line) { lacks(r, line, room, r->arg1); });
 
     auto own = [&](int vnum) { return vnum > 0 && own_blocks.count(vnum / 100); };
-    for (const obj_class* o = obj_list; o; o = o->next)
+    nth_of_vnum nth_object;
+    for (const obj_class* o = obj_list; o; o = o->next) {
+        const long line = at.objects.line(o->vnum, nth_object.next(o->vnum));
         if (o->item_type == container_type && own(o->values[2]) && !objs.count(o->values[2]))
-            print_warning(name, "object " + std::to_string(o->vnum) + " has key " + std::to_string(o->values[2]) +
-                                    ", which the file lacks");
-    for (const room_class* r = room_list; r; r = r->next)
+            out.add(issue(name, line, "container-missing-key",
+                          "object " + std::to_string(o->vnum) + " has key " + std::to_string(o->values[2]) +
+                              ", which the file lacks",
+                          {object_record(o->vnum), object_record(o->values[2])}));
+    }
+    nth_of_vnum nth_room;
+    for (const room_class* r = room_list; r; r = r->next) {
+        const line_of_room* scanned = at.rooms.find(r->vnum, nth_room.next(r->vnum));
         for (int d = 0; d < 6; ++d) {
             const exit_rec& x = r->exits[d];
+            const long line = !scanned ? 0 : scanned->exits[size_t(d)] ? scanned->exits[size_t(d)] : scanned->line;
             const std::string exit = "room " + std::to_string(r->vnum) + " " + direction_names[d] + " exit ";
             if (own(x.to_room) && !rooms.count(x.to_room))
-                print_warning(name, exit + "leads to room " + std::to_string(x.to_room) + ", which the file lacks");
+                out.add(issue(name, line, "exit-missing-room",
+                              exit + "leads to room " + std::to_string(x.to_room) + ", which the file lacks",
+                              {exit_record(r->vnum, d), room_record(x.to_room)}));
             if (own(x.key) && !objs.count(x.key))
-                print_warning(name, exit + "has key " + std::to_string(x.key) + ", which the file lacks");
+                out.add(issue(name, line, "exit-missing-key",
+                              exit + "has key " + std::to_string(x.key) + ", which the file lacks",
+                              {exit_record(r->vnum, d), object_record(x.key)}));
         }
+    }
 }
 
-// Writes `text` to the file as a save does; false, with the reason printed,
-// when it could not.
-bool save(const std::string& name, const std::string& text) {
+// ---- the list files ----
+
+// The list files in the order of the editor's start-up check, with the
+// way that check reads each: 0 values as flags, 1 names only, 2 the spell
+// layout with values as flags.
+struct list_file_check {
+    const char* name;
+    int phase;
+};
+constexpr list_file_check list_files_checked[] = {
+    {"ACTIONS.LST", 0},  {"AFFECTS.LST", 0}, {"APPLIES.LST", 0},  {"DOORS.LST", 0},    {"DAMTYPES.LST", 0},
+    {"ITYPES.LST", 0},   {"LIQTYPES.LST", 0}, {"OBJFLAGS.LST", 0}, {"RFLAGS.LST", 0},   {"SECTORS.LST", 0},
+    {"WEARLOC.LST", 0},  {"WEARFLAG.LST", 0}, {"SPECFUNS.LST", 1}, {"RACES.LST", 1},    {"SPELLS.LST", 2},
+};
+
+std::string list_directory_named() {
+    return list_directory().empty() ? std::string("the current directory") : list_directory();
+}
+
+// Checks the list files as the editor's start-up does; a note names the
+// files that came from the program's data directory.
+void check_list_files(problem_reporter& out, bool notes) {
+    const std::string data = list_data_directory();
+    std::vector<std::string> from_data;
+    for (const list_file_check& f : list_files_checked) {
+        const list_file_location where = locate_list_file(f.name);
+        if (!where.found) {
+            out.add(issue(where.path, 0, "list-missing",
+                          "not found in " + list_directory_named() +
+                              (data.empty() ? std::string(", and the program has no data directory")
+                                            : " nor in the program's data directory " + data)));
+            continue;
+        }
+        if (!data.empty() && where.directory == data && data != list_directory()) from_data.push_back(f.name);
+        text_input in;
+        if (!in.open(where.path)) {
+            out.add(issue(where.path, 0, "file-unreadable", std::string("cannot read: ") + std::strerror(errno)));
+            continue;
+        }
+        reader_line_kept kept;
+        line_number = 1;
+        const list_contents c = f.phase == 1 ? parse_list(in, false, value_read::none, 0)
+                                             : parse_list(in, f.phase == 2, value_read::flags, 0);
+        for (int line : c.swallowed_line_ends)
+            out.add(issue(where.path, line, "list-name-newline", "a name runs over a line end: missing '~'?"));
+        if (c.status == list_status::truncated)
+            out.add(issue(where.path, c.error_line, "list-truncated",
+                          f.phase == 2 ? "the list ends inside a name or before its closing 'X'"
+                                       : "the list ends inside a name or before its END~ entry"));
+        else if (c.status == list_status::bad_value)
+            out.add(issue(where.path, c.error_line, "list-bad-value",
+                          in.error_message() + ": the editor does not start with this list"));
+    }
+    if (!notes || from_data.empty()) return;
+    const size_t all = sizeof list_files_checked / sizeof list_files_checked[0];
+    if (from_data.size() == all) {
+        note("the list files come from " + data + " (" + list_directory_named() + " has none)");
+        return;
+    }
+    std::string names;
+    for (const std::string& n : from_data) names += (names.empty() ? "" : ", ") + n;
+    note(names + (from_data.size() == 1 ? " comes from " : " come from ") + data + " (" + list_directory_named() +
+         " lacks " + (from_data.size() == 1 ? "it)" : "them)"));
+}
+
+// Writes `text` to the file as a save does; false, with the reason
+// reported, when it could not.
+bool save(const std::string& name, const std::string& text, problem_reporter& out) {
     const save_outcome saved = write_file_safely(name, text);
     if (saved.ok) return true;
     std::string message = "not saved: " + saved.reason;
     if (!saved.kept_copy.empty()) message += "; its old text is in " + saved.kept_copy;
-    print_error(name, message);
+    out.add(issue(name, 0, "not-saved", message));
     return false;
 }
 
@@ -233,50 +547,92 @@ bool parse_mapping(const std::string& text, renumber_entry& entry) {
     return number(s, s + eq, entry.old_block) && number(s + eq + 1, s + text.size(), entry.new_block);
 }
 
+// The reporter of fmt and renumber: text, coloured on a terminal.
+report_options plain_text(std::FILE* out) {
+    report_options r;
+    r.colour = colour_wanted(out);
+    return r;
+}
+
+// What a rewrite does to a file's line ends, when the file mixes them: the
+// writer gives every line the line end of the first.
+std::string line_end_change(const std::string& before, const area_class& area) {
+    bool crlf = false, lf = false;
+    for (size_t i = before.find('\n'); i != std::string::npos; i = before.find('\n', i + 1))
+        (i > 0 && before[i - 1] == '\r' ? crlf : lf) = true;
+    if (!crlf || !lf) return "";
+    return area.line_ends == line_end_style::crlf ? " (every line end becomes CR LF)"
+                                                  : " (every line end becomes LF)";
+}
+
 }  // namespace
 
-namespace {
-
-// Loads each named file in turn (a file that does not load is reported and
-// counts as a problem) and hands it to `act` with its text as read; `act`
-// returns false for a problem of its own. The exit status of the command.
-template <class Act>
-int each_loaded_file(const std::vector<std::string>& names, const batch_options& options, Act act) {
+int batch_check(const std::vector<std::string>& arguments, const check_options& options) {
     use_lists(options);
+    const bool notes = !options.report.quiet;
+    problem_reporter out(options.report);
+    check_list_files(out, notes);
+    out.flush();
+    const std::vector<std::string> names = area_files_of(arguments, notes);
     area_class area;
-    int status = batch_ok;
     for (const std::string& name : names) {
         std::string bytes;
         read_result result;
-        if (!load(area, name, bytes, result) || !act(area, name, bytes, result)) status = batch_problems;
+        if (load(area, name, bytes, result, out)) {
+            const file_lines at(bytes);
+            warn_report(name, area, result, at, out);
+            if (options.refs) warn_references(name, at, out);
+        }
+        out.flush();
     }
+    out.finish();
+    if (notes)
+        print_line(stderr, count_of(long(names.size()), "file", "files") + ", " +
+                               count_of(out.errors(), "error", "errors") + ", " +
+                               count_of(out.warnings(), "warning", "warnings"));
+    return out.errors() > 0 ? batch_problems : batch_ok;
+}
+
+int batch_format(const std::vector<std::string>& arguments, const format_options& options) {
+    use_lists(options);
+    // A diff on standard output is left for patch to read: every other line
+    // goes to standard error.
+    const bool diff = options.diff;
+    std::FILE* const messages = diff ? stderr : stdout;
+    problem_reporter out(plain_text(messages), messages);
+    area_class area;
+    int status = batch_ok;
+    for (const std::string& name : area_files_of(arguments, true)) {
+        std::string bytes;
+        read_result result;
+        if (!load(area, name, bytes, result, out)) {
+            status = batch_problems;
+        } else {
+            const std::string canonical = area.area_text();
+            if (canonical != bytes) {
+                const std::string ends = line_end_change(bytes, area);
+                if (diff || options.check_only) {
+                    if (diff) {
+                        diff_options how;
+                        how.escape_controls = true;
+                        const std::string text = unified_diff(bytes, canonical, name, name, how);
+                        std::fwrite(text.data(), 1, text.size(), stdout);
+                        std::fflush(stdout);
+                    }
+                    out.flush();
+                    print_line(messages, name + ": would be reformatted" + ends);
+                    status = batch_problems;
+                } else if (save(name, canonical, out)) {
+                    print_line(messages, name + ": reformatted" + ends);
+                } else {
+                    status = batch_problems;
+                }
+            }
+        }
+        out.flush();
+    }
+    out.finish();
     return status;
-}
-
-}  // namespace
-
-int batch_check(const std::vector<std::string>& names, bool refs, const batch_options& options) {
-    return each_loaded_file(names, options,
-                            [&](area_class& area, const std::string& name, const std::string&,
-                                const read_result& result) {
-                                warn_report(name, area, result);
-                                if (refs) warn_references(name);
-                                return true;
-                            });
-}
-
-int batch_format(const std::vector<std::string>& names, bool check_only, const batch_options& options) {
-    return each_loaded_file(names, options,
-                            [&](area_class& area, const std::string& name, const std::string& bytes,
-                                const read_result&) {
-                                const std::string canonical = area.area_text();
-                                if (canonical == bytes) return true;
-                                if (check_only) {
-                                    print_line(stdout, name + ": would be reformatted");
-                                    return false;
-                                }
-                                return save(name, canonical);
-                            });
 }
 
 int batch_renumber(const std::string& name, const std::vector<std::string>& mappings,
@@ -285,27 +641,31 @@ int batch_renumber(const std::string& name, const std::vector<std::string>& mapp
     for (const std::string& m : mappings) {
         renumber_entry e;
         if (!parse_mapping(m, e)) {
-            print_line(stderr, "quillmark renumber: '" + m + "' is not a block mapping OLD=NEW (for example 12=40)");
+            print_line(stderr, "quillmark: renumber: '" + m + "' is not a block mapping OLD=NEW (for example 12=40)");
             return batch_bad_usage;
         }
         if (e.new_block > area_number_max_create) {
-            std::fprintf(stderr, "quillmark renumber: new block %d is above %d, the highest area number\n",
-                         e.new_block, area_number_max_create);
+            print_line(stderr, "quillmark: renumber: new block " + std::to_string(e.new_block) + " is above " +
+                                   std::to_string(area_number_max_create) + ", the highest area number");
             return batch_bad_usage;
         }
         for (const renumber_entry& other : table)
             if (other.old_block == e.old_block) {
-                std::fprintf(stderr, "quillmark renumber: block %d is given twice\n", e.old_block);
+                print_line(stderr, "quillmark: renumber: block " + std::to_string(e.old_block) + " is given twice");
                 return batch_bad_usage;
             }
         table.push_back(e);
     }
 
     use_lists(options);
+    problem_reporter out(plain_text(stdout));
     area_class area;
     std::string bytes;
     read_result result;
-    if (!load(area, name, bytes, result)) return batch_problems;
+    if (!load(area, name, bytes, result, out)) {
+        out.finish();
+        return batch_problems;
+    }
 
     // Every block moves onto a number no other block of the file keeps, and
     // no two onto the same one; otherwise two blocks' vnums would mix.
@@ -314,34 +674,31 @@ int batch_renumber(const std::string& name, const std::vector<std::string>& mapp
     auto moved = [&](int block) {
         return std::any_of(table.begin(), table.end(), [&](const renumber_entry& e) { return e.old_block == block; });
     };
-    bool refused = false;
+    std::vector<std::string> refusals;
     for (size_t i = 0; i < table.size(); ++i) {
         const renumber_entry& e = table[i];
-        if (!used(e.old_block)) {
-            print_error(name, "block " + std::to_string(e.old_block) + " holds no vnum of the file");
-            refused = true;
-        }
-        if (e.new_block != e.old_block && used(e.new_block) && !moved(e.new_block)) {
-            print_error(name, "block " + std::to_string(e.new_block) + " is already in use");
-            refused = true;
-        }
+        if (!used(e.old_block)) refusals.push_back("block " + std::to_string(e.old_block) + " holds no vnum of the file");
+        if (e.new_block != e.old_block && used(e.new_block) && !moved(e.new_block))
+            refusals.push_back("block " + std::to_string(e.new_block) + " is already in use");
         for (size_t j = 0; j < i; ++j)
-            if (table[j].new_block == e.new_block) {
-                print_error(name, "blocks " + std::to_string(table[j].old_block) + " and " +
-                                        std::to_string(e.old_block) + " would both become block " +
-                                        std::to_string(e.new_block));
-                refused = true;
-            }
+            if (table[j].new_block == e.new_block)
+                refusals.push_back("blocks " + std::to_string(table[j].old_block) + " and " +
+                                   std::to_string(e.old_block) + " would both become block " +
+                                   std::to_string(e.new_block));
     }
-    if (!refused && renumber_makes_vnum_0(area, table)) {
+    if (refusals.empty() && renumber_makes_vnum_0(area, table)) {
         // Only a block holding its x00 vnum, given the number 0, does that.
         for (const renumber_entry& e : table)
             if (e.new_block == 0 && e.old_block != 0)
-                print_error(name, "vnum " + std::to_string(e.old_block * 100) +
-                                        " would become 0, which ends its block in the file");
-        refused = true;
+                refusals.push_back("vnum " + std::to_string(e.old_block * 100) +
+                                   " would become 0, which ends its block in the file");
+        if (refusals.empty()) refusals.push_back("a vnum would become 0, which ends its block in the file");
     }
-    if (refused) return batch_bad_usage;
+    if (!refusals.empty()) {
+        for (std::string& r : refusals) out.add(issue(name, 0, "renumber-refused", std::move(r)));
+        out.finish();
+        return batch_bad_usage;
+    }
 
     apply_renumber(area, table);
     // In the order a load gives, so that the saved file is already in its
@@ -349,5 +706,7 @@ int batch_renumber(const std::string& name, const std::vector<std::string>& mapp
     sort_mobs();
     sort_objs();
     sort_rooms();
-    return save(name, area.area_text()) ? batch_ok : batch_problems;
+    const bool saved = save(name, area.area_text(), out);
+    out.finish();
+    return saved ? batch_ok : batch_problems;
 }

@@ -2,16 +2,17 @@
 // the command line, without the full screen, for scripts and CI.
 //
 // Each file is read with the editor's own reader and written with its own
-// writer. Problems are printed on standard output, one line each:
-//   FILE:LINE: error: MESSAGE     the reader's fault (MESSAGE as it reports it)
-//   FILE: error: MESSAGE          a file that cannot be read or written
-//   FILE: warning: MESSAGE        what the load kept or noticed
+// writer. Problems go through the problem reporter (shell/problems.h), one
+// line each, "FILE:LINE: error|warning: MESSAGE [id]" as text. A folder
+// named instead of a file stands for its area files (*.are, sorted).
 // The commands return the program's exit status: 0 when all is well, 1 when
 // a file has a problem, 2 for a request that cannot be carried out as given.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "shell/problems.h"
 
 // Exit statuses of the batch commands.
 constexpr int batch_ok = 0;
@@ -23,18 +24,33 @@ struct batch_options {
     std::string lists_dir;
 };
 
-// Loads each file and reports its faults and what the load report counts;
-// with `refs`, also resets that name a mobile, object or room the file
-// lacks, and exits and keys into the file's own vnum blocks that lead
-// nowhere. Warnings alone leave the status 0.
-int batch_check(const std::vector<std::string>& files, bool refs, const batch_options& options);
+struct check_options : batch_options {
+    bool refs = false;
+    report_options report;
+};
+
+// Checks the list files as the editor's start-up does (a note on standard
+// error names those that came from the program's data directory), then
+// loads each file and reports its faults and what the load kept or
+// noticed; with `refs`, also resets that name a mobile, object or room the
+// file lacks, and exits and keys into the file's own vnum blocks that lead
+// nowhere. A summary line goes to standard error ("2 files, 0 errors,
+// 1 warning"), unless only errors are wanted. Status 1 when an error was
+// reported.
+int batch_check(const std::vector<std::string>& files, const check_options& options);
+
+struct format_options : batch_options {
+    bool check_only = false;   // write nothing; name the files that would change
+    bool diff = false;         // write nothing; print a unified diff of each change
+};
 
 // Rewrites each file in the writer's canonical form, in place and
-// atomically (a file already in that form is not touched). With
-// `check_only`, writes nothing and names the files that would change
-// ("FILE: would be reformatted"), status 1 when there is one.
-int batch_format(const std::vector<std::string>& files, bool check_only,
-                 const batch_options& options);
+// atomically, naming each file rewritten ("FILE: reformatted"); a file
+// already in that form is not touched. With `check_only`, names the files
+// that would change ("FILE: would be reformatted"), status 1 when there is
+// one. With `diff`, as `check_only`, but standard output gets the diff of
+// each such file and every other line goes to standard error.
+int batch_format(const std::vector<std::string>& files, const format_options& options);
 
 // Moves whole hundred-blocks of vnums, each mapping "OLD=NEW", as the
 // editor's re-numbering does, and saves the file atomically. Refuses with

@@ -1,0 +1,57 @@
+// Where the records of an area file stand: a light scan of the text of a
+// file that the reader has accepted, so that the batch check can give each
+// problem its line. The reader itself keeps no line numbers.
+//
+// The scan goes by lines for the blocks of records with texts ("#MOBILES",
+// "#OBJECTS", "#ROOMS"): a record starts at a line that holds only
+// "#vnum", and in a room an exit at a line that holds only "D0" to "D5".
+// The line blocks ("#RESETS", "#SHOPS", "#SPECIALS", "#GAMES") are read
+// with the reader's own primitives, item by item as the reader takes them.
+// A block starts at a line whose first word is "#" and its name. A file
+// laid out otherwise (several records on a line, a text line that looks
+// like a record's start) can mislead the scan; callers compare what it
+// found with what the reader loaded and use a line only when they agree.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+struct line_of_vnum {
+    int vnum = 0;
+    long line = 0;
+};
+
+struct line_of_room : line_of_vnum {
+    std::array<long, 6> exits{};   // the line of each "D<n>"; 0 for none (the last one counts)
+};
+
+struct line_of_reset {
+    char letter = 0;
+    int arg1 = 0, arg2 = 0, arg3 = 0;
+    long line = 0;
+};
+
+struct area_lines {
+    // In file order.
+    std::vector<line_of_vnum> mobiles, objects;
+    std::vector<line_of_room> rooms;
+    std::vector<line_of_reset> resets;
+    std::vector<line_of_vnum> shops, specials, games;   // by the mobile's vnum
+    bool line_blocks_complete = true;   // every line block ended as the reader ends it
+};
+
+area_lines scan_area_lines(const std::string& bytes);
+
+// Keeps the reader's shared line counter (area/reader.h) as it was, for
+// code that reads with the reader's primitives between loads.
+class reader_line_kept {
+public:
+    reader_line_kept();
+    ~reader_line_kept();
+    reader_line_kept(const reader_line_kept&) = delete;
+    reader_line_kept& operator=(const reader_line_kept&) = delete;
+
+private:
+    long saved_;
+};
