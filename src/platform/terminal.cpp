@@ -37,6 +37,7 @@ struct terminal_state {
     bool utf8 = true;
     bool colors = false;
     bool colors16 = false;
+    bool default_background = false;  // DOS black shows as the terminal's own background
     screen_cell shown[screen_rows][screen_cols];
     bool shown_valid = false;
     bool notice_shown = false;
@@ -164,12 +165,22 @@ void cell_look(unsigned char attr, attr_t& attrs, short& pair)
         short f = curses_color(fg & 7);
         if ((fg & 8) && t.colors16)
             f = static_cast<short>(f + 8);
-        if (init_pair(t.next_pair, f, curses_color(bg)) == OK)
+        const short b = bg == 0 && t.default_background ? short(-1) : curses_color(bg);
+        if (init_pair(t.next_pair, f, b) == OK)
             t.pair_of[key] = t.next_pair++;
     }
     pair = t.pair_of[key];
     if ((fg & 8) && !t.colors16)
         attrs |= A_BOLD;
+}
+
+// A cell written in the colour of its own background (the hidden scroll
+// marks of the lists, black on black) is meant not to be seen. It shows as a
+// blank: a terminal without colours would show the character plainly, and
+// the terminal's own background, which stands for black, need not be black.
+bool invisible(unsigned char attr)
+{
+    return (attr & 0x0f) == ((attr >> 4) & 0x07);
 }
 
 wchar_t glyph_of(unsigned char ch)
@@ -238,7 +249,7 @@ void draw_screen()
         }
         for (int x = first; x <= last; ++x) {
             const screen_cell c = s.cells[y][x];
-            wchar_t text[2] = {glyph_of(c.ch), 0};
+            wchar_t text[2] = {invisible(c.attr) ? L' ' : glyph_of(c.ch), 0};
             attr_t attrs;
             short pair;
             cell_look(c.attr, attrs, pair);
@@ -444,6 +455,10 @@ bool terminal_start()
     if (t.colors) {
         start_color();
         t.colors16 = COLORS >= 16;
+        // Black, the background of nearly every cell, is the terminal's own
+        // background: blank rows and scrolled-in lines then need no colour
+        // of their own, so clearing and scrolling send far fewer bytes.
+        t.default_background = use_default_colors() == OK;
     }
     std::memset(t.pair_of, 0, sizeof t.pair_of);
     t.next_pair = 1;
