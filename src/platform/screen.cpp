@@ -196,6 +196,19 @@ int key_read()
     return -1;
 }
 
+bool key_wait(int ms)
+{
+    switch (the_screen().backend) {
+    case backend_kind::headless:
+        return headless_key_wait();
+    case backend_kind::terminal:
+        return terminal_key_wait(ms);
+    case backend_kind::none:
+        break;
+    }
+    return true;
+}
+
 void con_flush()
 {
     if (the_screen().backend == backend_kind::terminal)

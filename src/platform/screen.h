@@ -65,6 +65,13 @@ bool con_cursor_visible();
 // Backspace 8. Returns -1 when input has ended (the terminal went away).
 // The terminal backend shows the screen's changes before it waits.
 int key_read();
+// Waits at most `ms` milliseconds for keyboard input: true when key_read can
+// answer at once (a key came, or one is already waiting, or input has ended,
+// or a stop is under way), false when the time ran out with no key. For
+// keys that mean something only in quick succession (digits typed as one
+// number). The headless backend never waits: its script's Idle token stands
+// for a pause that long, and key_read passes over it.
+bool key_wait(int ms);
 
 // Shows pending changes now (the terminal backend; a no-op headless).
 void con_flush();
@@ -119,6 +126,7 @@ void terminal_finish_stop();
 //   EOF      key_read returns -1
 //   Snap     no key: when key_read reaches it, the screen is recorded (see
 //            headless_snapshot) and the next key is read
+//   Idle     no key: a pause of the builder's; key_wait answers false on it
 // When the script runs out and a key is read, the test fails: the backend
 // prints the screen and the point where it ran dry, and ends the process.
 void headless_start(const std::string& script = "");

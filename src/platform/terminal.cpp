@@ -11,6 +11,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <clocale>
 #include <csignal>
@@ -328,8 +329,8 @@ void begin_stop(int sig)
 
 // True when a failed read means there will be no more input: the terminal
 // hung up, or standard input is at its end. A wait that merely timed out
-// takes the whole timeout and leaves nothing readable.
-bool input_ended(long waited_ms)
+// takes the whole timeout (wait_ms) and leaves nothing readable.
+bool input_ended(long waited_ms, int wait_ms)
 {
     terminal_state& t = ts();
     struct pollfd p = {STDIN_FILENO, POLLIN, 0};
@@ -338,7 +339,7 @@ bool input_ended(long waited_ms)
         return false;
     if (p.revents & (POLLHUP | POLLERR | POLLNVAL))
         return true;
-    if (rc > 0 && waited_ms < key_poll_ms / 2) {
+    if (rc > 0 && waited_ms < wait_ms / 2 + 1) {
         // Readable yet nothing read, at once: a read at end of file. Twice in
         // a row rules out a key that arrived just after the wait ended.
         return ++t.fast_errors >= 2;
@@ -448,7 +449,6 @@ bool terminal_start()
     numeric_keypad();
     define_common_keys();
     meta(stdscr, TRUE);
-    wtimeout(stdscr, key_poll_ms);
     if (!std::getenv("ESCDELAY"))
         set_escdelay(25);
     t.colors = has_colors();
@@ -544,6 +544,58 @@ void terminal_flush()
         draw_screen();
 }
 
+namespace {
+
+enum class poll_result { queued, timed_out, ended, signalled };
+
+// Waits up to `wait_ms` for one key and queues the bytes it stands for. The
+// screen's changes are shown first; a resize redraws and keeps waiting, and
+// a key that arrives while the window is too small is dropped (it would act
+// blindly).
+poll_result poll_key(int wait_ms)
+{
+    terminal_state& t = ts();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
+    for (;;) {
+        draw_screen();
+        const auto before = std::chrono::steady_clock::now();
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - before);
+        const int wait = static_cast<int>(std::max<long long>(0, left.count()));
+        wtimeout(stdscr, wait);
+        wint_t wch = 0;
+        const int rc = wget_wch(stdscr, &wch);
+        if (pending_signal)
+            return poll_result::signalled;
+        if (rc == ERR) {
+            const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - before);
+            if (input_ended(static_cast<long>(waited.count()), wait))
+                return poll_result::ended;
+            if (std::chrono::steady_clock::now() >= deadline)
+                return poll_result::timed_out;
+            continue;
+        }
+        t.fast_errors = 0;
+        const bool function_key = rc == KEY_CODE_YES;
+        if (function_key && wch == KEY_RESIZE) {
+            clearok(curscr, TRUE);
+            t.shown_valid = false;
+            t.notice_shown = false;
+            continue;
+        }
+        if (t.notice_shown)
+            continue;
+        unsigned char bytes[2];
+        const int n = map_terminal_key(function_key, static_cast<int>(wch), bytes);
+        for (int i = 0; i < n; ++i)
+            t.pending.push_back(bytes[i]);
+        if (n > 0)
+            return poll_result::queued;
+    }
+}
+
+}  // namespace
+
 int terminal_key_read()
 {
     terminal_state& t = ts();
@@ -563,37 +615,30 @@ int terminal_key_read()
             t.pending.pop_front();
             return k;
         }
-        draw_screen();
-        wint_t wch = 0;
-        const auto before = std::chrono::steady_clock::now();
-        const int rc = wget_wch(stdscr, &wch);
-        if (pending_signal)
-            continue;  // the stop begins at the top of the loop
-        if (rc == ERR) {
-            const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
-                std::chrono::steady_clock::now() - before);
-            if (input_ended(static_cast<long>(waited.count()))) {
-                if (stop_hook) {
-                    begin_stop(SIGHUP);
-                    continue;
-                }
-                return -1;
+        if (poll_key(key_poll_ms) == poll_result::ended) {
+            if (stop_hook) {
+                begin_stop(SIGHUP);
+                continue;
             }
-            continue;
+            return -1;
         }
-        t.fast_errors = 0;
-        const bool function_key = rc == KEY_CODE_YES;
-        if (function_key && wch == KEY_RESIZE) {
-            clearok(curscr, TRUE);
-            t.shown_valid = false;
-            t.notice_shown = false;
-            continue;
-        }
-        if (t.notice_shown)
-            continue;  // the screen cannot be seen: keys would act blindly
-        unsigned char bytes[2];
-        const int n = map_terminal_key(function_key, static_cast<int>(wch), bytes);
-        for (int i = 0; i < n; ++i)
-            t.pending.push_back(bytes[i]);
+    }
+}
+
+bool terminal_key_wait(int ms)
+{
+    terminal_state& t = ts();
+    if (!t.running || pending_signal || stopping_signal || !t.pending.empty())
+        return true;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        // In slices, so that a signal is seen as soon as in key_read.
+        if (poll_key(static_cast<int>(std::min<long long>(left.count(), key_poll_ms))) !=
+            poll_result::timed_out)
+            return true;
     }
 }
