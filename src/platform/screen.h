@@ -53,6 +53,20 @@ std::vector<screen_cell> con_save_rect(int left, int top, int right, int bottom)
 void con_put_rect(int left, int top, int right, int bottom, const screen_cell* cells);
 screen_cell con_cell(int x, int y);
 
+// ---- scroll-back: the rows console scrolling moves off the top ----
+
+// Keeps up to `rows` of the rows that console scrolling moves off the top of
+// the screen, dropping the oldest first; 0 stops keeping and forgets them.
+void con_keep_scrolled(int rows);
+// Rows kept so far.
+int con_scrolled_count();
+// Kept row i (0 the oldest): screen_cols cells.
+const screen_cell* con_scrolled_row(int i);
+// While rows are kept: keeps the screen's rows down to the last one that
+// holds anything but blanks, as if they had scrolled off, for a screen that
+// is about to be cleared.
+void con_keep_screen();
+
 // Cursor shape: hidden while menus wait, normal while a field takes input.
 void con_cursor(bool visible);
 bool con_cursor_visible();
