@@ -184,6 +184,12 @@ bool invisible(unsigned char attr)
     return (attr & 0x0f) == ((attr >> 4) & 0x07);
 }
 
+// Shows as nothing but the black background.
+bool blank_on_black(const screen_cell& c)
+{
+    return (c.attr & 0xf0) == 0 && (c.ch == ' ' || c.ch == 0 || invisible(c.attr));
+}
+
 wchar_t glyph_of(unsigned char ch)
 {
     if (ts().utf8)
@@ -248,12 +254,20 @@ void draw_screen()
             while (s.cells[y][last] == t.shown[y][last])
                 --last;
         }
+        int text_end = screen_cols - 1;
+        while (text_end >= 0 && blank_on_black(s.cells[y][text_end]))
+            --text_end;
         for (int x = first; x <= last; ++x) {
             const screen_cell c = s.cells[y][x];
             wchar_t text[2] = {invisible(c.attr) ? L' ' : glyph_of(c.ch), 0};
-            attr_t attrs;
-            short pair;
-            cell_look(c.attr, attrs, pair);
+            attr_t attrs = A_NORMAL;
+            short pair = 0;
+            // The blanks on black that end a row have no colour to show: in
+            // the terminal's own colours curses clears them with one erase
+            // to the end of the line, also where the terminal cannot erase
+            // in a colour (screen, tmux).
+            if (x <= text_end)
+                cell_look(c.attr, attrs, pair);
             setcchar(&line[x - first], text, attrs, pair, nullptr);
             t.shown[y][x] = c;
         }
