@@ -320,4 +320,99 @@ TEST_F(list_keys, a_large_list_answers_every_key_at_once)
     std::printf("[ measured ] 200 End/Home, 200 digits, 10 searches on 30,000 entries: %.3f s\n", seconds);
 }
 
+
+const char* const mobiles =
+    "#3000: the wizard\n#3001: the baker\n#3002: the grocer\n#3003: the weaponsmith\n"
+    "#3004: the armourer\n#3005: the thief\n#3006: the captain\n#3007: the sailor\n"
+    "#3008: the pet shop boy\n#3009: the jeweller\n#3010: the leather worker\n"
+    "#3011: the cityguard\n#3020: the dragon\n#3021: the cityguard\n#3040: the mayor\n";
+
+// A record list as the mobile list shows it: columns 21..59, rows 6..20,
+// the footer panel on rows 21 and 22. `keys` are typed; when they are used
+// up, `check` looks at the screen, and Esc Esc ends the list.
+template <class Check>
+void record_list_after(const std::string& keys, Check check)
+{
+    headless_start(keys);
+    std::string items = mobiles;
+    s_menu m(items.data(), 21, 6, 59, 20, 4, 7, 12, "Press 'C' to Create a Mobile", 5);
+    m.show();
+    bool checked = false;
+    headless_on_dry([&] {
+        check();
+        checked = true;
+        headless_on_dry(nullptr);
+        headless_keys("Esc Esc");
+        return true;
+    });
+    EXPECT_EQ(m.select(0), -1);
+    EXPECT_TRUE(checked);
+}
+
+TEST(list_keys_golden, a_record_list_while_a_vnum_is_typed)
+{
+    record_list_after("End 3 0 1 0", [] {
+        EXPECT_TRUE(screen_text_is(21, 6, 59, 22,
+                                   "╔═════════════════════════════════════╗\n"
+                                   "║↑              *MORE*               ↑║\n"
+                                   "║ #3000: the wizard                   ║\n"
+                                   "║ #3001: the baker                    ║\n"
+                                   "║ #3002: the grocer                   ║\n"
+                                   "║ #3003: the weaponsmith              ║\n"
+                                   "║ #3004: the armourer                 ║\n"
+                                   "║ #3005: the thief                    ║\n"
+                                   "║ #3006: the captain                  ║\n"
+                                   "║ #3007: the sailor                   ║\n"
+                                   "║ #3008: the pet shop boy             ║\n"
+                                   "║ #3009: the jeweller                 ║\n"
+                                   "║ #3010: the leather worker           ║\n"
+                                   "║↓              *MORE*               ↓║\n"
+                                   "╠════ Home End, 0-9 vnum, / find ═════╣\n"
+                                   "║ Vnum: 3010                          ║\n"
+                                   "╚═════════════════════════════════════╝"));
+        // "3" went to #3000 and so to the first page; "3010" puts the bar
+        // on #3010. The number is in the footer's colour; the upper marks
+        // are hidden (black), the divider's hint light grey.
+        EXPECT_TRUE(screen_attrs_are(21, 7, 59, 7, "407777777777777700000077777777777777704"));
+        EXPECT_TRUE(screen_attrs_are(21, 18, 59, 18, "47ffffffffffffffffffffffffffffffffffff4"));
+        EXPECT_TRUE(screen_attrs_are(21, 17, 59, 17, "477777777777777777777777777777777777774"));
+        EXPECT_TRUE(screen_attrs_are(21, 20, 59, 20, "444447777777777777777777777777777444444"));
+        EXPECT_TRUE(screen_attrs_are(21, 21, 59, 21, "47cccccccccc777777777777777777777777774"));
+    });
+}
+
+TEST(list_keys_golden, a_record_list_after_a_search_and_after_end)
+{
+    record_list_after("/ \"CITY\" Enter / Enter", [] {
+        // The first cityguard, #3011, lay off the page: the view moved on
+        // until the last entry stood on the bottom row. "/" Enter then found
+        // the second, #3021, on that page.
+        EXPECT_TRUE(screen_text_is(21, 6, 59, 22,
+                                   "╔═════════════════════════════════════╗\n"
+                                   "║↑              *MORE*               ↑║\n"
+                                   "║ #3004: the armourer                 ║\n"
+                                   "║ #3005: the thief                    ║\n"
+                                   "║ #3006: the captain                  ║\n"
+                                   "║ #3007: the sailor                   ║\n"
+                                   "║ #3008: the pet shop boy             ║\n"
+                                   "║ #3009: the jeweller                 ║\n"
+                                   "║ #3010: the leather worker           ║\n"
+                                   "║ #3011: the cityguard                ║\n"
+                                   "║ #3020: the dragon                   ║\n"
+                                   "║ #3021: the cityguard                ║\n"
+                                   "║ #3040: the mayor                    ║\n"
+                                   "║↓              *MORE*               ↓║\n"
+                                   "╠════ Home End, 0-9 vnum, / find ═════╣\n"
+                                   "║    Press 'C' to Create a Mobile     ║\n"
+                                   "╚═════════════════════════════════════╝"));
+        EXPECT_TRUE(screen_attrs_are(21, 17, 59, 17, "47ffffffffffffffffffffffffffffffffffff4"));
+    });
+    record_list_after("End", [] {
+        EXPECT_TRUE(screen_text_is(21, 7, 59, 8, "║↑              *MORE*               ↑║\n"
+                                                "║ #3004: the armourer                 ║"));
+        EXPECT_TRUE(screen_attrs_are(21, 18, 59, 19, "47ffffffffffffffffffffffffffffffffffff4\n"
+                                                     "407777777777777700000077777777777777704"));
+    });
+}
+
 }  // namespace
