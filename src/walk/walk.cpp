@@ -137,11 +137,12 @@ void area_class::walk_through() {
     con_cursor(true);
     con_clear();
 
+    // Made first: the transcript's scroll-back starts with the mode.
+    command_line_reader reader;
     room_class* current = room_list;
     clear_argument();
     cmd_look(current);
 
-    command_line_reader reader;
     for (;;) {
         transcript_printf("\n<1000hp 1000ma 1000mv > ");
         std::string line;

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "area/area.h"
+#include "platform/screen.h"
+#include "ui/scrollback.h"
 
 // ---- the argument: the rest of the command line, at the start of text_buffer ----
 
@@ -23,19 +25,33 @@ inline bool walk_digit(int c) { return c >= '0' && c <= '9'; }
 // ---- the command line at the prompt ----
 
 // Reads command lines at the console cursor with echo and line editing:
-// printable characters insert, Backspace and Delete remove, Left/Right,
-// Home/End move, Up/Down recall earlier lines of this reader. The line is
-// shown in the cell screen from where the cursor stood, wrapping at column 80
-// and scrolling the screen up when it reaches the bottom row. Enter ends the
-// line (the cursor goes to the start of the next row).
+// printable characters insert, Tab types a blank, Backspace and Delete
+// remove, Ctrl-U clears the line, Left/Right, Home/End move, Up/Down recall
+// earlier lines of this reader. The line is shown in the cell screen from
+// where the cursor stood, wrapping at column 80 and scrolling the screen up
+// when it reaches the bottom row. Enter ends the line (the cursor goes to
+// the start of the next row).
+//
+// While a reader exists, the rows the transcript scrolls off the top are
+// kept (the last walk_scrollback_rows of them), and PgUp and PgDn at the
+// prompt page back through them; any other key first returns to the bottom
+// and then does its work.
 class command_line_reader {
 public:
+    static constexpr int walk_scrollback_rows = 5000;
+
+    command_line_reader() { con_keep_scrolled(walk_scrollback_rows); }
+    ~command_line_reader() { con_keep_scrolled(0); }
+    command_line_reader(const command_line_reader&) = delete;
+    command_line_reader& operator=(const command_line_reader&) = delete;
+
     // false when input ended (the line typed so far is dropped).
     bool read(std::string& line);
     const std::vector<std::string>& history() const { return history_; }
 
 private:
     std::vector<std::string> history_;
+    scrollback_view scrollback_;
 };
 
 // ---- placements ----
