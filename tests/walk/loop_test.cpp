@@ -14,7 +14,7 @@ const std::string hall_from_gate =
 
 const std::string general_help =
     "Help is available for non-obvious commands, the commands are:\n"
-    " down\n east\n goto\n help\n kill\n look\n medit\n mload\n mpurge\n north\n"
+    " down\n east\n goto\n help\n kill\n look\n map\n medit\n mload\n mpurge\n north\n"
     " oedit\n oload\n opurge\n poke\n quit\n rcreate\n redit\n south\n up\n west";
 
 const std::string goto_help =
