@@ -275,7 +275,7 @@ public:
         int count = 1;
     };
 
-    // Index (0..19) of the first command word that `word` abbreviates, or -1;
+    // Index (0..20) of the first command word that `word` abbreviates, or -1;
     // lower-cases `word` in place.
     int match_command(std::string& word);
     // Takes the first word off the argument (the start of text_buffer);

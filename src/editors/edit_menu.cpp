@@ -2,6 +2,7 @@
 #include <string>
 
 #include "area/area.h"
+#include "editors/area_map.h"
 #include "ui/textwin.h"
 
 void area_class::edit_area() {
@@ -14,8 +15,8 @@ void area_class::edit_area() {
         {
             std::string items =
                 "Edit Area Header\nEdit Mobiles\nEdit Objects\nEdit Rooms\nEdit Mob Resets\n"
-                "Edit Object Resets\nEdit Put Resets\nEdit Shops\nOther Options";
-            menu m(items.data(), 29, 7, 50, 19, 5, 7, 15);
+                "Edit Object Resets\nEdit Put Resets\nEdit Shops\nOther Options\nArea Map";
+            menu m(items.data(), 29, 7, 50, 20, 5, 7, 15);
             m.show();
             choice = m.select(choice);
         }   // the menu is gone while the chosen screen runs
@@ -29,6 +30,7 @@ void area_class::edit_area() {
         case 6: edit_put_resets(); break;
         case 7: edit_shops(); break;
         case 8: other_options(); break;
+        case 9: edit_area_map(*this); break;
         default: return;
         }
     }

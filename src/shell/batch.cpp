@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "area/area.h"
+#include "area/map_area.h"
+#include "area/map_svg.h"
 #include "area/reader.h"
 #include "area/writer.h"
 #include "editors/area_forms.h"
@@ -709,4 +711,60 @@ int batch_renumber(const std::string& name, const std::vector<std::string>& mapp
     const bool saved = save(name, area.area_text(), out);
     out.finish();
     return saved ? batch_ok : batch_problems;
+}
+
+int batch_map(const std::string& name, const map_options& options) {
+    // The SVG alone goes to standard output; so does every other line when
+    // it goes to a file instead, as fmt has it.
+    const bool to_stdout = options.output.empty() || options.output == "-";
+    std::FILE* const messages = to_stdout ? stderr : stdout;
+    problem_reporter out(plain_text(messages), messages);
+    if (!to_stdout) {
+        std::error_code ec;
+        if (std::filesystem::equivalent(options.output, name, ec)) {
+            print_line(stderr, "quillmark: map: -o " + options.output +
+                                   " is the area file itself; the atlas goes to a file of its own");
+            return batch_bad_usage;
+        }
+    }
+
+    use_lists(options);
+    area_class area;
+    std::string bytes;
+    read_result result;
+    if (!load(area, name, bytes, result, out)) {
+        out.finish();
+        return batch_problems;
+    }
+    const std::vector<map_room> rooms = area_map_rooms(area);
+    if (options.room_given &&
+        std::none_of(rooms.begin(), rooms.end(), [&](const map_room& r) { return r.vnum == options.room; })) {
+        out.add(issue(name, 0, "map-no-room",
+                      "--room " + std::to_string(options.room) + " is no room of the file" +
+                          (rooms.empty() ? std::string(", which has none") : std::string()),
+                      {problem_record{"room", options.room, -1, 0}}));
+        out.finish();
+        return batch_bad_usage;
+    }
+    if (rooms.empty()) note(name + " has no rooms: the atlas is empty");
+
+    map_svg_options how;
+    how.area_name = area.area_string && !area.area_string->empty() ? *area.area_string : name;
+    how.start = options.room_given ? options.room : 0;
+    const std::string svg = map_svg(rooms, how);
+    if (to_stdout) {
+        std::fwrite(svg.data(), 1, svg.size(), stdout);
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            print_line(stderr, std::string("quillmark: map: cannot write the atlas: ") + std::strerror(errno));
+            return batch_problems;
+        }
+        out.finish();
+        return batch_ok;
+    }
+    const bool saved = save(options.output, svg, out);
+    out.finish();
+    if (!saved) return batch_problems;
+    print_line(messages, options.output + ": the atlas of " + name + ", " +
+                             count_of(long(rooms.size()), "room", "rooms"));
+    return batch_ok;
 }

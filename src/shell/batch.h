@@ -1,5 +1,5 @@
-// The batch commands: checking, formatting and re-numbering area files from
-// the command line, without the full screen, for scripts and CI.
+// The batch commands: checking, formatting, re-numbering and mapping area
+// files from the command line, without the full screen, for scripts and CI.
 //
 // Each file is read with the editor's own reader and written with its own
 // writer. Problems go through the problem reporter (shell/problems.h), one
@@ -58,3 +58,17 @@ int batch_format(const std::vector<std::string>& files, const format_options& op
 // file does not use, or a new block is already in use or taken twice.
 int batch_renumber(const std::string& file, const std::vector<std::string>& mappings,
                    const batch_options& options);
+
+struct map_options : batch_options {
+    std::string output;        // the SVG file; "" or "-": standard output
+    bool room_given = false;   // --room
+    int room = 0;              // the room the layout starts from
+};
+
+// Writes the atlas of the file's rooms as SVG (area/map_svg.h): laid out as
+// the editor's map lays them out, from `room` or the lowest vnum, one panel
+// per level. To standard output, or atomically to `output` as a save writes
+// a file, naming it ("OUT.svg: the atlas of FILE.are, N rooms"). Refuses
+// with status 2, writing nothing, when `room` is no room of the file or
+// `output` is the area file itself.
+int batch_map(const std::string& file, const map_options& options);

@@ -56,9 +56,11 @@ const std::vector<problem_kind>& problem_kinds() {
          "(--refs) a container's key is an object of the file's own vnum blocks that the file lacks"},
         // Writing.
         {"not-saved", severity::error, "fmt",
-         "fmt or renumber could not write the file; it keeps its old text"},
+         "fmt, renumber or map could not write the file; it keeps its old text"},
         {"renumber-refused", severity::error, "renumber",
          "the re-numbering would mix blocks or end a block; nothing is written"},
+        {"map-no-room", severity::error, "map",
+         "map --room names a vnum that is no room of the file; nothing is written"},
     };
     return kinds;
 }

@@ -49,7 +49,7 @@ struct problem {
 struct problem_kind {
     const char* id;
     severity level;
-    const char* command;   // "check", "fmt" or "renumber"; "fmt" also covers renumber's saves
+    const char* command;   // "check", "fmt", "renumber" or "map"; "fmt" also covers the others' saves
     const char* meaning;   // one line, for the help, the README and the manual page
 };
 

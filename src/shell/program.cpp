@@ -37,6 +37,7 @@ constexpr command_info commands[] = {
     {"check", "Load each file as the editor does; report its faults and warnings"},
     {"fmt", "Rewrite each file in canonical form, in place"},
     {"renumber", "Move whole vnum blocks (OLD=NEW, e.g. 12=40) and save"},
+    {"map", "Draw the rooms of an area, laid out by their exits, as an SVG atlas"},
     {"help", "Show the help of a command"},
 };
 
@@ -52,7 +53,7 @@ std::vector<std::string> command_names() {
     return names;
 }
 
-const std::string command_list = "check, fmt, renumber, help";
+const std::string command_list = "check, fmt, renumber, map, help";
 
 void complain(const std::string& message) {
     std::fprintf(stderr, "%s\n", escape_controls("quillmark: " + message).c_str());
@@ -85,6 +86,8 @@ std::string global_help() {
          "  quillmark fmt --check *.are        name the files not in canonical form\n"
          "  quillmark fmt *.are                rewrite them in canonical form\n"
          "  quillmark renumber castle.are 12=40 13=41\n"
+         "  quillmark map castle.are -o castle.svg\n"
+         "                                     the atlas of castle.are, for a browser\n"
          "  quillmark help check               the options and examples of check\n"
          "\n"
          "Exit status: 0 all well, 1 a file has a problem, 2 bad usage (nothing written).\n";
@@ -157,6 +160,22 @@ constexpr const char* renumber_footer =
     "Exit status: 0 saved, 1 the file cannot be read or saved, 2 bad usage or a\n"
     "refused re-numbering (nothing written).\n";
 
+constexpr const char* map_footer =
+    "Examples:\n"
+    "  quillmark map castle.are -o castle.svg\n"
+    "                                     the atlas of castle.are, for a browser\n"
+    "  quillmark map midgaard.are --room 3001 > midgaard.svg\n"
+    "                                     laid out from the temple\n"
+    "\n"
+    "The atlas lays the rooms out as the editor's map does: one panel per level,\n"
+    "each room with its vnum and title, lines for exits, marks for doors (+ open,\n"
+    "# closed, = locked), exits to other areas as stubs labelled (VNUM), and rooms\n"
+    "whose exits disagree (one-way, back elsewhere, misplaced) in red. With -o the\n"
+    "file is written as a save writes it: whole, or not at all.\n"
+    "\n"
+    "Exit status: 0 written, 1 the file cannot be read or the atlas not written,\n"
+    "2 bad usage, or a --room that is no room of the file (nothing written).\n";
+
 constexpr const char* help_footer =
     "Examples:\n"
     "  quillmark help                     the commands\n"
@@ -167,6 +186,7 @@ struct command_request {
     check_options check;
     format_options format;
     batch_options renumber;
+    map_options map;
     std::vector<std::string> files;
     std::string file;
     std::vector<std::string> mappings;
@@ -221,6 +241,16 @@ std::unique_ptr<CLI::App> command_parser(const std::string& name, command_reques
             ->type_name("")
             ->required();
         lists_option(r.renumber.lists_dir);
+    } else if (name == "map") {
+        app->formatter(std::make_shared<command_formatter>("quillmark map [OPTIONS] FILE.are"));
+        app->footer(map_footer);
+        app->add_option("FILE.are", r.file, "Area file")->type_name("")->required();
+        app->add_option("-o,--output", r.map.output,
+                        "Write the SVG to this file (atomically) instead of standard output")
+            ->option_text("OUT.svg");
+        app->add_option("--room", r.map.room, "Lay the atlas out from this room (default: the lowest vnum)")
+            ->option_text("VNUM");
+        lists_option(r.map.lists_dir);
     } else {
         app->formatter(std::make_shared<command_formatter>("quillmark help [COMMAND]"));
         app->footer(help_footer);
@@ -311,6 +341,10 @@ int run_command(const std::string& name, const std::vector<std::string>& args) {
     if (name == "help") return help_command(r.topic);
     if (name == "fmt") return batch_format(r.files, r.format);
     if (name == "renumber") return batch_renumber(r.file, r.mappings, r.renumber);
+    if (name == "map") {
+        r.map.room_given = app->count("--room") > 0;
+        return batch_map(r.file, r.map);
+    }
 
     // check
     report_options& report = r.check.report;

@@ -82,3 +82,11 @@ std::string capitalised(const file_string& s, const char* absent);
 // Exit index of a direction word ("n"/"north" ... "d"/"down", exactly, in
 // lower case), or -1.
 int direction_index(const char* word);
+
+// ---- the map ----
+
+// The "map" command (src/walk/walk_map.cpp): the area map on `room`, full
+// screen; afterwards the room shows again from row 2 of a fresh screen, as
+// after a form. "w" on the map puts the builder in the room chosen there,
+// shown as goto shows it. Returns the room that becomes current.
+room_class* walk_map(area_class& area, room_class* room);

@@ -50,15 +50,15 @@ TEST_F(records_lists, EditMenuWithoutAreaShowsOnlyItsNotice) {
     EXPECT_EQ(headless_screen(), blank_text);   // the notice is gone again
 }
 
-TEST_F(records_lists, EditMenuShowsNineItemsAndComesBackOnTheItemUsed) {
+TEST_F(records_lists, EditMenuShowsTenItemsAndComesBackOnTheItemUsed) {
     // Down to "Edit Mobiles", open the (empty) list, leave it: the menu
     // comes back with its bar on "Edit Mobiles".
     run_keys("Snap Down Enter Esc Snap Esc", [&] { area.edit_area(); });
     std::string first = headless_snapshot(0);
     const char* items[] = {"Edit Area Header", "Edit Mobiles", "Edit Objects", "Edit Rooms",
                            "Edit Mob Resets", "Edit Object Resets", "Edit Put Resets", "Edit Shops",
-                           "Other Options"};
-    for (int i = 0; i < 9; ++i)
+                           "Other Options", "Area Map"};
+    for (int i = 0; i < 10; ++i)
         EXPECT_NE(screen_row(first, 9 + i).find(std::string("║ ") + items[i]), std::string::npos)
             << screen_row(first, 9 + i);
     std::string attrs = headless_snapshot_attrs(1);

@@ -45,14 +45,15 @@ TEST(BatchCommandLine, BadUsageSaysWhatWasMeantAndWritesNothing) {
         {{"tiny.are", "check"}, "quillmark: the command comes first: quillmark check tiny.are\n"},
         {{"tiny.are", "more.are"},
          "quillmark: the editor opens one file; a command comes first: quillmark COMMAND [OPTIONS] FILE... "
-         "(the commands: check, fmt, renumber, help)\n"},
+         "(the commands: check, fmt, renumber, map, help)\n"},
         // A mistyped command.
         {{"chekc", "tiny.are"}, "quillmark: unknown command 'chekc'; did you mean 'check'?\n"},
         {{"frmat"}, "quillmark: unknown command 'frmat'; did you mean 'fmt'?\n"},
         {{"lint", "tiny.are"}, "quillmark: unknown command 'lint'; did you mean 'check'?\n"},
         {{"help", "renumbr"}, "quillmark: unknown command 'renumbr'; did you mean 'renumber'?\n"},
-        {{"help", "zap"}, "quillmark: unknown command 'zap' (the commands: check, fmt, renumber, help)\n"},
-        {{"midgaard"}, "quillmark: 'midgaard' is neither a command nor a file (the commands: check, fmt, renumber, help)\n"},
+        {{"help", "zap"}, "quillmark: unknown command 'zap'; did you mean 'map'?\n"},
+        {{"help", "xyzzy"}, "quillmark: unknown command 'xyzzy' (the commands: check, fmt, renumber, map, help)\n"},
+        {{"midgaard"}, "quillmark: 'midgaard' is neither a command nor a file (the commands: check, fmt, renumber, map, help)\n"},
         // Options.
         {{"--frob"}, "quillmark: unknown option '--frob' (quillmark --help lists the commands and options)\n"},
         {{"--verison"},
@@ -96,7 +97,8 @@ TEST(BatchCommandLine, HelpAndVersion) {
     // The command comes first in the usage line.
     EXPECT_EQ(help.out.rfind("Usage: quillmark COMMAND [OPTIONS] FILE...\n       quillmark [FILE.are]\n", 0), 0u)
         << help.out;
-    for (const char* s : {"check", "fmt", "renumber", "help", "--version", "quillmark renumber castle.are 12=40 13=41"})
+    for (const char* s : {"check", "fmt", "renumber", "map", "help", "--version",
+                          "quillmark renumber castle.are 12=40 13=41", "quillmark map castle.are -o castle.svg"})
         EXPECT_NE(help.out.find(s), std::string::npos) << s << "\n" << help.out;
     for (const std::vector<std::string>& same : {std::vector<std::string>{"help"}, std::vector<std::string>{"-h"}})
         EXPECT_EQ(run(same, dir.path()).out, help.out) << same[0];
@@ -117,6 +119,10 @@ TEST(BatchCommandLine, HelpAndVersion) {
          {"renumber castle.are", "check --refs", "--werror"}},
         {"renumber", {"Usage: quillmark renumber [OPTIONS] FILE.are OLD=NEW...", "12=13 13=12", "--lists DIR"},
          {"fmt --check", "check --refs"}},
+        {"map",
+         {"Usage: quillmark map [OPTIONS] FILE.are", "-o,--output OUT.svg", "--room VNUM", "--lists DIR",
+          "quillmark map castle.are -o castle.svg", "--room 3001 > midgaard.svg"},
+         {"fmt --check", "renumber castle.are", "check --refs"}},
     };
     for (const auto& c : commands) {
         run_result own = run({c.command, "--help"}, dir.path());

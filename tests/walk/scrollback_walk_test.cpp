@@ -33,29 +33,28 @@ protected:
     }
 };
 
-// Two "help"s: the transcript is 52 rows, so 27 have scrolled off.
+// Two "help"s: the transcript is 58 rows, so 33 have scrolled off.
 const std::string two_helps = typed("help") + " Enter " + typed("help") + " Enter ";
 
 // The general help: 22 rows.
 const std::string help_rows =
     "Help is available for non-obvious commands, the commands are:\n"
-    " down\n east\n goto\n help\n kill\n look\n medit\n mload\n mpurge\n north\n oedit\n oload\n"
+    " down\n east\n goto\n help\n kill\n look\n map\n medit\n mload\n mpurge\n north\n oedit\n oload\n"
     " opurge\n poke\n quit\n rcreate\n redit\n south\n up\n west\n";
 
 TEST_F(walk_scrollback, page_up_shows_the_rows_above_with_a_mark_golden) {
     headless_start(two_helps + "Snap PgUp Snap PgUp Snap PgUp Snap EOF");
     area.walk_through();
     // At the bottom: the second help and the prompt.
-    EXPECT_EQ(headless_snapshot(0), "\n" + walk_prompt + "help\n" + help_rows + "\n" + walk_prompt.substr(0, 23));
-    // A page back: the screen's first row (blank) stands on the bottom row,
-    // the mark at its right end, black on light grey.
-    const std::string mark_row = std::string(56, ' ') + " Scrolled back 24 lines";
-    EXPECT_EQ(headless_snapshot(1),
-              "The captain of the guard glares at you.\n\n" + walk_prompt + "help\n" + help_rows + mark_row);
+    EXPECT_EQ(headless_snapshot(0), walk_prompt + "help\n" + help_rows + "\n" + walk_prompt.substr(0, 23));
+    // A page back: the screen's first row (the second "help") stands on the
+    // bottom row, the mark at its right end, black on light grey.
+    const std::string mark_row = walk_prompt + "help" + std::string(28, ' ') + " Scrolled back 24 lines";
+    EXPECT_EQ(headless_snapshot(1), walk_prompt + "help\n" + help_rows + "\n" + mark_row);
     EXPECT_EQ(screen_row(headless_snapshot_attrs(1), 25), std::string(56, '7') + std::string(24, '0'));
     EXPECT_EQ(screen_row(headless_snapshot_attrs(1), 24), std::string(80, '7'));
     // The next page goes back to the oldest row kept, the room shown first
-    // (31 rows have scrolled off); a further PgUp changes nothing.
+    // (33 rows have scrolled off); a further PgUp changes nothing.
     const std::string top =
         " [3000] The Gate [DARK] [INDOORS] <city>\n"
         "[Exits: north east]\n"
@@ -68,9 +67,8 @@ TEST_F(walk_scrollback, page_up_shows_the_rows_above_with_a_mark_golden) {
         "\n" +
         walk_prompt + "help\n"
         "Help is available for non-obvious commands, the commands are:\n"
-        " down\n east\n goto\n help\n kill\n look\n medit\n mload\n mpurge\n north\n oedit\n oload\n"
-        " opurge\n"
-        " poke                                                    Scrolled back 31 lines";
+        " down\n east\n goto\n help\n kill\n look\n map\n medit\n mload\n mpurge\n north\n oedit\n oload\n"
+        " opurge                                                  Scrolled back 33 lines";
     EXPECT_EQ(headless_snapshot(2), top);
     EXPECT_EQ(headless_snapshot(3), top);
 }
