@@ -186,14 +186,18 @@ std::unique_ptr<CLI::App> command_parser(const std::string& name, command_reques
             ->check(CLI::ExistingDirectory);
     };
     if (name == "check") {
-        app->formatter(std::make_shared<command_formatter>("quillmark check [OPTIONS] [FILE.are | DIR]..."));
+        app->formatter(std::make_shared<command_formatter>(
+            "quillmark check [OPTIONS] [FILE.are | DIR]...\n       quillmark check --world [OPTIONS] [DIR | AREA.LST]"));
         app->footer(check_footer());
         app->add_option("FILE.are | DIR", r.files,
                         "Area files, and folders whose area files to check (default: the current folder)")
             ->type_name("");
         app->add_flag("--refs", r.check.refs,
-                      "Also warn about resets naming records the file lacks, and exits and keys into the "
-                      "file's own vnum blocks that lead nowhere");
+                      "Also warn about resets naming records the files lack, and exits and keys into the "
+                      "files' own vnum blocks that lead nowhere");
+        app->add_flag("--world", r.check.world,
+                      "Check the area set of a folder (default: this one) or of its AREA.LST as the game boots it: "
+                      "what stops the boot, what it logs, and the builder's traps");
         app->add_flag("-q,--quiet", r.check.report.quiet, "Print errors only: no warning, note or summary");
         app->add_flag("--werror", r.check.report.warnings_are_errors, "Report every warning as an error");
         app->add_option("--ignore", r.ignored, "Leave out the problems of this id (repeatable, or ID,ID)")
@@ -339,6 +343,17 @@ int run_command(const std::string& name, const std::vector<std::string>& args) {
     }
     report.ignored = r.ignored;
     report.colour = report.format == output_format::text && colour_wanted(stdout);
+    if (r.check.world && r.files.size() > 1) {
+        complain("check: --world takes one folder or AREA.LST, not " + std::to_string(r.files.size()) +
+                 " (the world is what its AREA.LST names)");
+        std::fprintf(stderr, "%s\n", see.c_str());
+        return batch_bad_usage;
+    }
+    if (r.check.world && r.check.refs) {
+        complain("check: --world checks every reference already; --refs is for files checked one by one");
+        std::fprintf(stderr, "%s\n", see.c_str());
+        return batch_bad_usage;
+    }
     if (r.files.empty()) r.files.push_back(".");
     return batch_check(r.files, r.check);
 }
