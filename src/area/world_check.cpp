@@ -335,19 +335,19 @@ private:
 
     // A reference to a record, checked when the game reads it: it must be
     // loaded already. `what` names the referrer ("reset 'M'", "the shop").
-    bool need(world_ref_kind k, int vnum, size_t f, long line, const std::string& what,
-              std::vector<world_ref> records, const char* missing_id, const std::string& role = "") {
+    bool need(world_ref_kind k, int vnum, size_t f, long line, const char* what, const world_ref& referrer,
+              const char* missing_id, const char* role = "") {
         if (loaded(k, vnum)) return true;
         if (unknowable(k, vnum)) return false;
         const std::string word = kind_word(k);
-        records.push_back({k, vnum});
+        std::vector<world_ref> records = {referrer, {k, vnum}};
         const auto it = defined_[kind_index(k)].find(vnum);
         const std::string says = std::string(game_index_name(k)) + ": bad vnum " + num(vnum) + ".";
         world_problem p = problem(it == defined_[kind_index(k)].end() ? missing_id : "ref-defined-later",
                                   world_verdict::stops, file_name(f), line);
         p.game_says = says;
         p.records = std::move(records);
-        const std::string named = what + " names " + word + " " + num(vnum) + role;
+        const std::string named = std::string(what) + " names " + word + " " + num(vnum) + role;
         if (it == defined_[kind_index(k)].end()) {
             p.message = named + ", which no area defines" + stops_with(says);
         } else if (it->second.file == f) {
@@ -479,7 +479,7 @@ private:
             case world_section_kind::shops:
                 take(a.shops, shop, s, sec.kind, [&](const world_shop& sh, size_t) {
                     problems_before(sh.line);
-                    if (need(world_ref_kind::mobile, sh.keeper, f, sh.line, "the shop", {{world_ref_kind::shop, sh.keeper}},
+                    if (need(world_ref_kind::mobile, sh.keeper, f, sh.line, "the shop", {world_ref_kind::shop, sh.keeper},
                              "shop-missing-keeper"))
                         mobs_[sh.keeper].shop = true;
                 });
@@ -616,12 +616,12 @@ private:
     }
 
     void load_reset(const world_reset& r, size_t f, int position) {
-        const std::string what = std::string("reset '") + r.letter + "'";
+        const char what[] = {'r', 'e', 's', 'e', 't', ' ', '\'', r.letter, '\'', 0};
         const world_ref self = reset_ref(r.letter, position);
-        const std::string file = file_name(f);
+        const std::string& file = file_name(f);
         bool ok = true;
-        auto need_here = [&](world_ref_kind k, int vnum, const char* id, const std::string& role = "") {
-            if (!need(k, vnum, f, r.line, what, {self}, id, role)) ok = false;
+        auto need_here = [&](world_ref_kind k, int vnum, const char* id, const char* role = "") {
+            if (!need(k, vnum, f, r.line, what, self, id, role)) ok = false;
         };
         switch (r.letter) {
         case 'M':
@@ -662,7 +662,7 @@ private:
                 ok = false;
                 world_problem p = problem(id, world_verdict::stops, file, r.line);
                 p.game_says = "Load_resets: 'D': exit " + num(r.arg2) + " not door.";
-                p.message = what + " " + why + stops_with(p.game_says);
+                p.message = std::string(what) + " " + why + stops_with(p.game_says);
                 p.records = {self};
                 if (r.arg2 >= 0 && r.arg2 <= 5) p.records.push_back(exit_ref(r.arg1, r.arg2));
                 emit(std::move(p));
@@ -671,7 +671,7 @@ private:
                 ok = false;
                 world_problem p = problem("door-reset-bad-state", world_verdict::stops, file, r.line);
                 p.game_says = "Load_resets: 'D': bad 'locks': " + num(r.arg3) + ".";
-                p.message = what + " sets the door to state " + num(r.arg3) +
+                p.message = std::string(what) + " sets the door to state " + num(r.arg3) +
                             "; the states are 0 open, 1 closed and 2 locked" + stops_with(p.game_says);
                 p.records = {self};
                 emit(std::move(p));
@@ -684,7 +684,7 @@ private:
                 ok = false;
                 world_problem p = problem("rand-reset-bad-count", world_verdict::stops, file, r.line);
                 p.game_says = "Load_resets: 'R': bad exit " + num(r.arg2) + ".";
-                p.message = what + " shuffles the first " + num(r.arg2) + " exits of room " + num(r.arg1) +
+                p.message = std::string(what) + " shuffles the first " + num(r.arg2) + " exits of room " + num(r.arg1) +
                             "; a room has 6 at most" + stops_with(p.game_says);
                 p.records = {self};
                 emit(std::move(p));
@@ -718,7 +718,7 @@ private:
     }
 
     void load_special(const world_special& sp, size_t f) {
-        const std::string file = file_name(f);
+        const std::string& file = file_name(f);
         const world_ref self{world_ref_kind::special, sp.vnum};
         if (sp.letter != 'M') {
             world_problem p = problem("special-bad-letter", world_verdict::stops, file, sp.line);
@@ -729,7 +729,7 @@ private:
             emit(std::move(p));
             return;
         }
-        if (!need(world_ref_kind::mobile, sp.vnum, f, sp.line, "the special", {self}, "special-missing-mob")) return;
+        if (!need(world_ref_kind::mobile, sp.vnum, f, sp.line, "the special", self, "special-missing-mob")) return;
         const std::string_view function = game_word(sp.function);
         if (function.size() >= size_t(max_input_length)) {
             world_problem p = problem("word-too-long", world_verdict::stops, file, sp.line);
@@ -799,6 +799,8 @@ private:
                 if (to == rooms_.end()) continue;
                 const int back = rev_dir[d];
                 const world_exit& rev = to->second.r->exits[size_t(back)];
+                const int back_to = rev.to_room > 0 && rooms_.count(rev.to_room) ? rev.to_room : 0;
+                if (rev.present && back_to == r.vnum) continue;
                 const std::string exit = "room " + num(r.vnum) + " " + direction_names[d] + " exit leads to room " +
                                          num(x.to_room) + ", ";
                 if (!rev.present) {
@@ -808,8 +810,6 @@ private:
                     emit(std::move(p));
                     continue;
                 }
-                const int back_to = rev.to_room > 0 && rooms_.count(rev.to_room) ? rev.to_room : 0;
-                if (back_to == r.vnum) continue;
                 world_problem p = problem(back_to ? "exit-way-back-elsewhere" : "exit-way-back-nowhere",
                                           world_verdict::logged, file_name(e->file), exit_line(r, d));
                 p.game_says = "Fix_exits: " + num(r.vnum) + ":" + num(d) + " -> " + num(x.to_room) + ":" + num(back) +
@@ -901,13 +901,15 @@ private:
                 break;
             }
             case 'O': {
+                const bool elsewhere = last_m && last_m->r->arg3 != r.arg3;
+                if (elsewhere) level_from_other_room(at, *last_m);
                 auto& here = contents_[r.arg3];
                 if (std::find(here.begin(), here.end(), r.arg1) != here.end()) {
                     last = false;
                     break;
                 }
                 const size_t o = create_object(r.arg1, at);
-                objects_[o].level_elsewhere = last_m && last_m->r->arg3 != r.arg3;
+                objects_[o].level_elsewhere = elsewhere;
                 here.push_back(r.arg1);
                 last = true;
                 break;
@@ -973,6 +975,19 @@ private:
         emit(std::move(p));
     }
 
+    // An object whose level the game takes from the mobile of the last 'M',
+    // which stands in another room.
+    void level_from_other_room(const area_run::reset_at& at, const area_run::reset_at& m) {
+        const world_reset& r = *at.r;
+        world_problem p = problem("reset-level-other-room", world_verdict::trap, file_name(at.file), r.line);
+        p.message = "reset 'O' of object " + num(r.arg1) + " in room " + num(r.arg3) + " takes its level from mobile " +
+                    num(m.r->arg1) + " of the 'M' before it" +
+                    (m.file == at.file && m.r->line ? " (line " + num(m.r->line) + ")" : std::string()) +
+                    ", which stands in room " + num(m.r->arg3);
+        p.records = {reset_ref(r.letter, at.position), object_ref(r.arg1), mobile_ref(m.r->arg1)};
+        emit(std::move(p));
+    }
+
     void level_from_elsewhere(const area_run::reset_at& at, const std::string& how) {
         world_problem p = problem("reset-level-other-room", world_verdict::trap, file_name(at.file), at.r->line);
         p.message = "reset 'P' of object " + num(at.r->arg1) + " into object " + num(at.r->arg3) + " takes " + how +
@@ -1033,12 +1048,10 @@ private:
 
     void static_traps() {
         for (const area_run& area : areas_) {
-            const area_run::reset_at* last_m = nullptr;
             for (const area_run::reset_at& at : area.resets) {
                 const world_reset& r = *at.r;
-                if (r.letter == 'M') last_m = &at;
                 if (!at.resolved) continue;
-                const std::string file = file_name(at.file);
+                const std::string& file = file_name(at.file);
                 const world_ref self = reset_ref(r.letter, at.position);
                 if (r.letter == 'E' && r.arg3 != -1) wear_trap(at);
                 if (r.letter == 'P') {
@@ -1051,14 +1064,6 @@ private:
                         p.records = {self, object_ref(r.arg3)};
                         emit(std::move(p));
                     }
-                }
-                if (r.letter == 'O' && last_m && last_m->r->arg3 != r.arg3) {
-                    world_problem p = problem("reset-level-other-room", world_verdict::trap, file, r.line);
-                    p.message = "reset 'O' of object " + num(r.arg1) + " in room " + num(r.arg3) +
-                                " takes its level from mobile " + num(last_m->r->arg1) + " of the 'M' before it (line " +
-                                num(last_m->r->line) + "), which stands in room " + num(last_m->r->arg3);
-                    p.records = {self, object_ref(r.arg1), mobile_ref(last_m->r->arg1)};
-                    emit(std::move(p));
                 }
             }
         }
@@ -1131,12 +1136,12 @@ private:
             for (const world_room& r : a->rooms) count(f, r.vnum);
             for (const auto& [block, n] : blocks_of[f]) per_block[block].push_back({f, n});
         }
-        auto owner = [&](int block) {
-            const auto& v = per_block[block];
-            size_t best = v.front().first;
-            int most = v.front().second;
-            for (const auto& [f, n] : v)
-                if (n > most || (n == most && f < best)) best = f, most = n;
+        // The other file with most records in a block (the first in the
+        // list among equals), and how many; (f, 0) when there is none.
+        auto top_other = [&](int block, size_t f) {
+            std::pair<size_t, int> best{f, 0};
+            for (const auto& [g, n] : per_block[block])
+                if (g != f && (n > best.second || (n == best.second && g < best.first))) best = {g, n};
             return best;
         };
         for (size_t f = 0; f < files_.size(); ++f) {
@@ -1162,7 +1167,8 @@ private:
             std::unordered_map<int, first_record> outside;
             auto note = [&](int vnum, long line, world_ref ref) {
                 const int block = vnum / 100;
-                if (vnum < 0 || ((block >= low && block <= high) && owner(block) == f)) return;
+                if (vnum < 0 || ((block >= low && block <= high) && top_other(block, f).second <= blocks_of[f][block]))
+                    return;
                 first_record& fr = outside[block];
                 if (fr.count++ == 0 || (line > 0 && line < fr.line)) fr.line = line, fr.ref = ref;
             };
@@ -1183,16 +1189,13 @@ private:
                             (fr.count > 1 ? " and " + num(fr.count - 1) + " more of this file's records are"
                                           : " is") +
                             " in vnum block " + num(block);
-                const size_t o = owner(block);
-                int theirs = 0;
-                for (const auto& [g, n] : per_block[block])
-                    if (g == o) theirs = n;
+                const auto [o, theirs] = top_other(block, f);
                 if (block >= low && block <= high)
                     p.message += ", which " + file_name(o) + " uses more (" + num(theirs) + " records against " +
                                  num(blocks_of[f][block]) + ")";
                 else
                     p.message += ", outside the area's own " + own +
-                                 (o != f ? "; " + file_name(o) + " uses that block" : std::string());
+                                 (theirs > 0 ? "; " + file_name(o) + " uses that block" : std::string());
                 p.records = {fr.ref};
                 emit(std::move(p));
             }
