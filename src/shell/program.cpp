@@ -82,6 +82,7 @@ std::string global_help() {
          "  quillmark midgaard.are             open the editor with midgaard.are loaded\n"
          "  quillmark check                    check the area files of this folder\n"
          "  quillmark check --refs *.are       also warn about references the files lack\n"
+         "  quillmark check --world            check this folder's areas as the game boots them\n"
          "  quillmark fmt --check *.are        name the files not in canonical form\n"
          "  quillmark fmt *.are                rewrite them in canonical form\n"
          "  quillmark renumber castle.are 12=40 13=41\n"
@@ -114,6 +115,9 @@ std::string check_footer() {
         "  quillmark check castle.are         the faults and warnings of one file\n"
         "  quillmark check                    every area file of this folder\n"
         "  quillmark check --refs areas/      also references the files lack\n"
+        "  quillmark check --world            the area set of this folder as the game boots it:\n"
+        "                                     the files of its AREA.LST, in its order\n"
+        "  quillmark check --world ../area/AREA.LST\n"
         "  quillmark check --quiet --werror *.are\n"
         "                                     errors only; a warning fails too\n"
         "  quillmark check --format github --ignore unknown-spell .\n"
@@ -121,11 +125,15 @@ std::string check_footer() {
         "  quillmark check --format json . > problems.json\n"
         "\n"
         "Each problem is a line FILE:LINE: error|warning: MESSAGE [ID] (FILE: when the\n"
-        "line is not known). A summary line goes to standard error. The ids:\n";
+        "line is not known). A summary line goes to standard error. With --world, what\n"
+        "stops the game's boot is an error, what it logs and the builder's traps are\n"
+        "warnings, and a note says where the game stops first. The ids:\n";
+    size_t width = 0;
+    for (const problem_kind& k : problem_kinds()) width = std::max(width, std::strlen(k.id) + 1);
     for (const problem_kind& k : problem_kinds()) {
         if (std::strcmp(k.command, "check") != 0) continue;
         std::string id = k.id;
-        id.resize(22, ' ');
+        id.resize(width, ' ');
         s += "  " + id + (k.level == severity::error ? "error    " : "warning  ") + k.meaning + "\n";
     }
     s += "\nExit status: 0 no error (warnings alone included), 1 an error (a warning too\n"
