@@ -5,6 +5,8 @@
 #include "area/world_check.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -19,10 +21,67 @@ world_ref reset_ref(char letter, int position) { return {world_ref_kind::reset, 
 
 namespace {
 
-constexpr uint64_t fnv_offset = 1469598103934665603ull;
-constexpr uint64_t fnv_prime = 1099511628211ull;
+// A hash of a byte string fed in runs, the same however the string is cut:
+// eight bytes at a time where the runs allow.
+class run_hasher {
+public:
+    void put(const char* p, size_t n) {
+        length_ += n;
+        while (fill_ && n) {
+            put_byte(static_cast<unsigned char>(*p++));
+            --n;
+        }
+        for (; n >= 8; p += 8, n -= 8) {
+            uint64_t w;
+            std::memcpy(&w, p, 8);
+            if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+            mix(w);
+        }
+        while (n--) put_byte(static_cast<unsigned char>(*p++));
+    }
+    void put(char c) { put(&c, 1); }
+    uint64_t finish() {
+        if (fill_) mix(word_ ^ (uint64_t(fill_) << 59));
+        return h_ ^ (length_ * 0x9e3779b97f4a7c15ull);
+    }
+    size_t length() const { return length_; }
 
-// Feeds the game's form of `bytes` (CR dropped, LF as LF CR) to `put`.
+private:
+    void put_byte(unsigned char c) {
+        word_ |= uint64_t(c) << (8 * fill_);
+        if (++fill_ == 8) {
+            mix(word_);
+            word_ = 0;
+            fill_ = 0;
+        }
+    }
+    void mix(uint64_t w) {
+        h_ = (h_ ^ w) * 0xff51afd7ed558ccdull;
+        h_ ^= h_ >> 31;
+    }
+    uint64_t h_ = 0xcbf29ce484222325ull;
+    uint64_t word_ = 0;
+    unsigned fill_ = 0;
+    size_t length_ = 0;
+};
+
+// Feeds the game's form of `bytes` (CR dropped, LF as LF CR) to `out`.
+void put_game_form(run_hasher& out, std::string_view bytes) {
+    const bool has_cr = bytes.find('\r') != std::string_view::npos;
+    while (!bytes.empty()) {
+        size_t stop = bytes.find('\n');
+        if (has_cr) stop = std::min(stop, bytes.find('\r'));
+        if (stop == std::string_view::npos) {
+            out.put(bytes.data(), bytes.size());
+            return;
+        }
+        out.put(bytes.data(), stop);
+        if (bytes[stop] == '\n') out.put("\n\r", 2);
+        bytes.remove_prefix(stop + 1);
+    }
+}
+
+// Feeds the game's form of `bytes` to `put`, byte by byte.
 template <class Put>
 void game_bytes(std::string_view bytes, Put put) {
     for (char c : bytes) {
@@ -36,20 +95,16 @@ void game_bytes(std::string_view bytes, Put put) {
 
 world_string game_string(std::string_view text, std::string_view ending) {
     world_string s;
-    uint64_t h = fnv_offset;
-    bool first = true;
-    auto put = [&](char c) {
-        ++s.length;
-        if (first) {
-            s.first = static_cast<unsigned char>(c);
-            first = false;
-            return;
-        }
-        h = (h ^ static_cast<unsigned char>(c)) * fnv_prime;
-    };
-    game_bytes(text, put);
-    if (s.length > 0) game_bytes(ending, put);
-    s.rest_hash = h;
+    // The first byte apart: the game's loaders change it in place.
+    while (!text.empty() && text.front() == '\r') text.remove_prefix(1);
+    if (text.empty()) return s;
+    s.first = static_cast<unsigned char>(text.front());
+    run_hasher rest;
+    if (text.front() == '\n') rest.put('\r');
+    put_game_form(rest, text.substr(1));
+    put_game_form(rest, ending);
+    s.length = uint32_t(1 + rest.length());
+    s.rest_hash = rest.finish();
     return s;
 }
 
@@ -224,27 +279,79 @@ private:
 
 // ---- the boot ----
 
+// The records of one kind in the whole world, the first of each vnum (in
+// boot order), found by vnum in a table of open addressing: one entry per
+// vnum, and no allocation per record.
+template <class E>
+class record_table {
+public:
+    void reserve(size_t n) {
+        entries_.reserve(n);
+        size_t cap = 16;
+        while (cap < 2 * n) cap *= 2;
+        keys_.assign(cap, 0);
+        slots_.assign(cap, 0);
+        mask_ = cap - 1;
+    }
+    // The first definition of a vnum counts; later ones are left out.
+    void define(int vnum, E e) {
+        if (entries_.size() * 2 >= slots_.size()) grow();
+        size_t i = spot(vnum);
+        if (slots_[i]) return;
+        entries_.push_back(std::move(e));
+        keys_[i] = vnum;
+        slots_[i] = uint32_t(entries_.size());
+    }
+    E* find(int vnum) {
+        if (slots_.empty()) return nullptr;
+        const size_t i = spot(vnum);
+        return slots_[i] ? &entries_[slots_[i] - 1] : nullptr;
+    }
+    const E* find(int vnum) const { return const_cast<record_table*>(this)->find(vnum); }
+    std::vector<E>& entries() { return entries_; }
+    const std::vector<E>& entries() const { return entries_; }
+
+private:
+    size_t spot(int vnum) const {
+        size_t i = (uint32_t(vnum) * 0x9e3779b1u) & mask_;
+        while (slots_[i] && keys_[i] != vnum) i = (i + 1) & mask_;
+        return i;
+    }
+    void grow() {
+        std::vector<E> old = std::move(entries_);
+        reserve(std::max<size_t>(16, old.size() * 2));
+        for (E& e : old) define(e.vnum(), std::move(e));
+    }
+    std::vector<E> entries_;
+    std::vector<int> keys_;
+    std::vector<uint32_t> slots_;   // entry + 1; 0 for an empty slot
+    size_t mask_ = 0;
+};
+
 struct mob_entry {
     const world_mobile* m = nullptr;
     size_t file = 0;
+    bool loaded = false;   // the boot has read it
     bool shop = false;
     int count = 0;   // made by the first reset so far
+    int vnum() const { return m->vnum; }
 };
 struct obj_entry {
     const world_object* o = nullptr;
     size_t file = 0;
+    bool loaded = false;
     uint32_t extra_flags = 0;   // as the game keeps them
+    long newest = -1;           // the object of it the first reset made last
+    int vnum() const { return o->vnum; }
 };
 struct room_entry {
     const world_room* r = nullptr;
     size_t file = 0;
-    long seq = 0;   // order of loading
-};
-
-// Where a record is first defined anywhere in the world.
-struct definition {
-    size_t file = 0;
-    long line = 0;
+    bool loaded = false;
+    long seq = 0;                // order of loading
+    std::vector<long> people;    // the mobiles the first reset put here
+    std::vector<int> contents;   // vnums of the objects on its floor
+    int vnum() const { return r->vnum; }
 };
 
 // An area of the game: an #AREA and the resets read while it was the last.
@@ -303,29 +410,66 @@ private:
     // ---- what the whole world defines ----
 
     void note_definitions() {
+        size_t mobiles = 0, objects = 0, rooms = 0;
+        for (const area_facts* a : files_)
+            if (a) mobiles += a->mobiles.size(), objects += a->objects.size(), rooms += a->rooms.size();
+        mobs_.reserve(mobiles);
+        objs_.reserve(objects);
+        rooms_.reserve(rooms);
         for (size_t f = 0; f < files_.size() && f < list_.entries.size(); ++f) {
             const area_facts* a = files_[f];
             if (!a) continue;
-            for (const world_mobile& m : a->mobiles) defined_[0].emplace(m.vnum, definition{f, m.line});
-            for (const world_object& o : a->objects) defined_[1].emplace(o.vnum, definition{f, o.line});
-            for (const world_room& r : a->rooms) defined_[2].emplace(r.vnum, definition{f, r.line});
+            for (const world_mobile& m : a->mobiles) mobs_.define(m.vnum, {&m, f});
+            for (const world_object& o : a->objects) objs_.define(o.vnum, {&o, f});
+            for (const world_room& r : a->rooms) {
+                room_entry e;
+                e.r = &r;
+                e.file = f;
+                rooms_.define(r.vnum, std::move(e));
+            }
             if (a->complete) continue;
             for (const world_mobile& m : a->mobiles) unread_blocks_.insert(m.vnum / 100);
             for (const world_object& o : a->objects) unread_blocks_.insert(o.vnum / 100);
             for (const world_room& r : a->rooms) unread_blocks_.insert(r.vnum / 100);
         }
     }
-    static int kind_index(world_ref_kind k) {
-        return k == world_ref_kind::mobile ? 0 : k == world_ref_kind::object ? 1 : 2;
+    // Where a record of the world is first defined: its file and line;
+    // false when no file defines it.
+    bool defined(world_ref_kind k, int vnum, size_t& file, long& line) const {
+        switch (k) {
+        case world_ref_kind::mobile:
+            if (const mob_entry* e = mobs_.find(vnum)) return file = e->file, line = e->m->line, true;
+            return false;
+        case world_ref_kind::object:
+            if (const obj_entry* e = objs_.find(vnum)) return file = e->file, line = e->o->line, true;
+            return false;
+        default:
+            if (const room_entry* e = rooms_.find(vnum)) return file = e->file, line = e->r->line, true;
+            return false;
+        }
     }
     bool loaded(world_ref_kind k, int vnum) const {
         switch (k) {
-        case world_ref_kind::mobile: return mobs_.count(vnum) > 0;
-        case world_ref_kind::object: return objs_.count(vnum) > 0;
-        default: return rooms_.count(vnum) > 0;
+        case world_ref_kind::mobile: {
+            const mob_entry* e = mobs_.find(vnum);
+            return e && e->loaded;
+        }
+        case world_ref_kind::object: {
+            const obj_entry* e = objs_.find(vnum);
+            return e && e->loaded;
+        }
+        default: return room_loaded(vnum);
         }
     }
-    bool anywhere(world_ref_kind k, int vnum) const { return defined_[kind_index(k)].count(vnum) > 0; }
+    bool room_loaded(int vnum) const {
+        const room_entry* e = rooms_.find(vnum);
+        return e && e->loaded;
+    }
+    bool anywhere(world_ref_kind k, int vnum) const {
+        size_t file;
+        long line;
+        return defined(k, vnum, file, line);
+    }
     // A record no file defines, in a vnum block of a file that could not be
     // read to its end: it may stand in the part not read, and the reader's
     // fault comes first anyway.
@@ -341,20 +485,21 @@ private:
         if (unknowable(k, vnum)) return false;
         const std::string word = kind_word(k);
         std::vector<world_ref> records = {referrer, {k, vnum}};
-        const auto it = defined_[kind_index(k)].find(vnum);
+        size_t def_file = 0;
+        long def_line = 0;
+        const bool somewhere = defined(k, vnum, def_file, def_line);
         const std::string says = std::string(game_index_name(k)) + ": bad vnum " + num(vnum) + ".";
-        world_problem p = problem(it == defined_[kind_index(k)].end() ? missing_id : "ref-defined-later",
-                                  world_verdict::stops, file_name(f), line);
+        world_problem p = problem(somewhere ? "ref-defined-later" : missing_id, world_verdict::stops, file_name(f), line);
         p.game_says = says;
         p.records = std::move(records);
         const std::string named = std::string(what) + " names " + word + " " + num(vnum) + role;
-        if (it == defined_[kind_index(k)].end()) {
+        if (!somewhere) {
             p.message = named + ", which no area defines" + stops_with(says);
-        } else if (it->second.file == f) {
-            p.message = named + ", which this file defines only further on (line " + num(it->second.line) +
+        } else if (def_file == f) {
+            p.message = named + ", which this file defines only further on (line " + num(def_line) +
                         "), and the game reads it before that" + stops_with(says);
         } else {
-            p.message = named + ", which only " + file_name(it->second.file) + " defines, and " + list_.file +
+            p.message = named + ", which only " + file_name(def_file) + " defines, and " + list_.file +
                         " names that file after this one" + stops_with(says);
         }
         emit(std::move(p));
@@ -481,7 +626,7 @@ private:
                     problems_before(sh.line);
                     if (need(world_ref_kind::mobile, sh.keeper, f, sh.line, "the shop", {world_ref_kind::shop, sh.keeper},
                              "shop-missing-keeper"))
-                        mobs_[sh.keeper].shop = true;
+                        mobs_.find(sh.keeper)->shop = true;
                 });
                 break;
             case world_section_kind::specials:
@@ -550,11 +695,7 @@ private:
         const char* loader = k == world_ref_kind::mobile ? "mobiles" : k == world_ref_kind::object ? "objects" : "rooms";
         size_t first_file = 0;
         long first_line = 0;
-        switch (k) {
-        case world_ref_kind::mobile: first_file = mobs_[vnum].file, first_line = mobs_[vnum].m->line; break;
-        case world_ref_kind::object: first_file = objs_[vnum].file, first_line = objs_[vnum].o->line; break;
-        default: first_file = rooms_[vnum].file, first_line = rooms_[vnum].r->line; break;
-        }
+        defined(k, vnum, first_file, first_line);
         world_problem p = problem("vnum-duplicate", world_verdict::stops, file_name(f), line);
         p.game_says = std::string("Load_") + loader + ": vnum " + num(vnum) + " duplicated.";
         std::string first = first_file == f ? "this file" : file_name(first_file);
@@ -580,9 +721,10 @@ private:
             p.records.push_back(mobile_ref(m.vnum));
             emit(std::move(p));
         }
-        mob_entry& e = mobs_[m.vnum];
+        mob_entry& e = *mobs_.find(m.vnum);
         e.m = &m;
         e.file = f;
+        e.loaded = true;
     }
 
     void load_object(const area_facts& a, const world_object& o, size_t f) {
@@ -590,9 +732,10 @@ private:
         // The short description gets a small first letter, the long one a
         // capital.
         read_strings(a, o.strings, f, o.line, object_ref(o.vnum), {{1, fold::lower}, {2, fold::upper}});
-        obj_entry& e = objs_[o.vnum];
+        obj_entry& e = *objs_.find(o.vnum);
         e.o = &o;
         e.file = f;
+        e.loaded = true;
         e.extra_flags = o.extra_flags;
         if (o.item_type == item_light && (o.extra_flags & item_invis)) {
             e.extra_flags &= ~item_invis;
@@ -609,9 +752,10 @@ private:
     void load_room(const area_facts& a, const world_room& r, size_t f) {
         if (duplicated(world_ref_kind::room, r.vnum, f, r.line)) return;
         read_strings(a, r.strings, f, r.line, room_ref(r.vnum));
-        room_entry& e = rooms_[r.vnum];
+        room_entry& e = *rooms_.find(r.vnum);
         e.r = &r;
         e.file = f;
+        e.loaded = true;
         e.seq = room_seq_++;
     }
 
@@ -643,7 +787,7 @@ private:
         case 'D': {
             need_here(world_ref_kind::room, r.arg1, "reset-missing-room");
             if (!ok) break;
-            const world_room& room = *rooms_[r.arg1].r;
+            const world_room& room = *rooms_.find(r.arg1)->r;
             const char* id = nullptr;
             std::string why;
             if (r.arg2 < 0 || r.arg2 > 5) {
@@ -758,14 +902,23 @@ private:
     // The rooms in the order of the game's hash table: by vnum % 1024, and
     // within a slot the room read last first.
     std::vector<const room_entry*> rooms_in_hash_order() const {
+        std::vector<std::pair<uint64_t, const room_entry*>> keyed;
+        keyed.reserve(rooms_.entries().size());
+        for (const room_entry& e : rooms_.entries()) {
+            if (!e.loaded) continue;
+            const int vnum = e.r->vnum;
+            // The game's slot (vnum % 1024, as C takes it of a negative
+            // vnum too, though the game never reads one back); then the
+            // last read first.
+            const int slot = vnum % max_key_hash;
+            const uint64_t newest_first = ((uint64_t(1) << 40) - 1) - uint64_t(e.seq);
+            keyed.push_back({(uint64_t(uint32_t(slot + max_key_hash)) << 40) | newest_first, &e});
+        }
+        std::sort(keyed.begin(), keyed.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
         std::vector<const room_entry*> order;
-        order.reserve(rooms_.size());
-        for (const auto& [vnum, e] : rooms_) order.push_back(&e);
-        std::sort(order.begin(), order.end(), [](const room_entry* a, const room_entry* b) {
-            const int ha = a->r->vnum % max_key_hash, hb = b->r->vnum % max_key_hash;
-            if (ha != hb) return ha < hb;
-            return a->seq > b->seq;
-        });
+        order.reserve(keyed.size());
+        for (const auto& k : keyed) order.push_back(k.second);
         return order;
     }
 
@@ -779,7 +932,7 @@ private:
             const world_room& r = *e->r;
             for (int d = 0; d < 6; ++d) {
                 const world_exit& x = r.exits[size_t(d)];
-                if (!x.present || x.to_room <= 0 || rooms_.count(x.to_room) ||
+                if (!x.present || x.to_room <= 0 || room_loaded(x.to_room) ||
                     unknowable(world_ref_kind::room, x.to_room))
                     continue;
                 world_problem p = problem("exit-missing-room", world_verdict::stops, file_name(e->file), exit_line(r, d));
@@ -795,11 +948,11 @@ private:
             for (int d = 0; d < 6; ++d) {
                 const world_exit& x = r.exits[size_t(d)];
                 if (!x.present || x.to_room <= 0) continue;
-                const auto to = rooms_.find(x.to_room);
-                if (to == rooms_.end()) continue;
+                const room_entry* to = rooms_.find(x.to_room);
+                if (!to || !to->loaded) continue;
                 const int back = rev_dir[d];
-                const world_exit& rev = to->second.r->exits[size_t(back)];
-                const int back_to = rev.to_room > 0 && rooms_.count(rev.to_room) ? rev.to_room : 0;
+                const world_exit& rev = to->r->exits[size_t(back)];
+                const int back_to = rev.to_room > 0 && room_loaded(rev.to_room) ? rev.to_room : 0;
                 if (rev.present && back_to == r.vnum) continue;
                 const std::string exit = "room " + num(r.vnum) + " " + direction_names[d] + " exit leads to room " +
                                          num(x.to_room) + ", ";
@@ -846,7 +999,7 @@ private:
     // Makes an object, as create_object does: logged when the game does
     // not have its item type.
     size_t create_object(int vnum, const area_run::reset_at& at) {
-        const obj_entry& e = objs_.at(vnum);
+        obj_entry& e = *objs_.find(vnum);
         if (std::find(vocabulary_.item_types.begin(), vocabulary_.item_types.end(), e.o->item_type) ==
             vocabulary_.item_types.end()) {
             world_problem p = problem("object-bad-type", world_verdict::logged, file_name(at.file), at.r->line);
@@ -857,7 +1010,7 @@ private:
             emit(std::move(p));
         }
         objects_.push_back({vnum, -1, {}, false});
-        newest_[vnum] = objects_.size() - 1;
+        e.newest = long(objects_.size() - 1);
         return objects_.size() - 1;
     }
 
@@ -879,11 +1032,12 @@ private:
             switch (r.letter) {
             case 'M': {
                 last_m = &at;
-                mob_entry& m = mobs_.at(r.arg1);
+                mob_entry& m = *mobs_.find(r.arg1);
+                room_entry& room = *rooms_.find(r.arg3);
                 // A sentinel counts its own room, any other mobile the world.
                 if ((m.m->act & act_sentinel) && r.arg1 != mob_vnum_midgaard_mayor) {
                     int count = 0;
-                    for (long i : people_[r.arg3])
+                    for (long i : room.people)
                         if (mobiles_[size_t(i)].vnum == r.arg1) ++count;
                     if (count >= r.arg2) {
                         last = false;
@@ -895,7 +1049,7 @@ private:
                 }
                 mobiles_.push_back({r.arg1, r.arg3, {}});
                 mob = long(mobiles_.size() - 1);
-                people_[r.arg3].push_back(mob);
+                room.people.push_back(mob);
                 ++m.count;
                 last = true;
                 break;
@@ -903,7 +1057,7 @@ private:
             case 'O': {
                 const bool elsewhere = last_m && last_m->r->arg3 != r.arg3;
                 if (elsewhere) level_from_other_room(at, *last_m);
-                auto& here = contents_[r.arg3];
+                auto& here = rooms_.find(r.arg3)->contents;
                 if (std::find(here.begin(), here.end(), r.arg1) != here.end()) {
                     last = false;
                     break;
@@ -915,13 +1069,13 @@ private:
                 break;
             }
             case 'P': {
-                const auto to = newest_.find(r.arg3);
-                if (to == newest_.end() || std::count(objects_[to->second].contents.begin(),
-                                                      objects_[to->second].contents.end(), r.arg1) > 0) {
+                const long to = objs_.find(r.arg3)->newest;
+                if (to < 0 || std::count(objects_[size_t(to)].contents.begin(), objects_[size_t(to)].contents.end(),
+                                         r.arg1) > 0) {
                     last = false;
                     break;
                 }
-                const size_t container = to->second;
+                const size_t container = size_t(to);
                 const size_t o = create_object(r.arg1, at);
                 objects_[o].level_elsewhere = objects_[container].level_elsewhere;
                 objects_[container].contents.push_back(r.arg1);
@@ -945,7 +1099,7 @@ private:
                 break;
             }
             case 'D': {
-                const world_room& room = *rooms_.at(r.arg1).r;
+                const world_room& room = *rooms_.find(r.arg1)->r;
                 if (r.arg2 < 0 || r.arg2 > 5 || !room.exits[size_t(r.arg2)].present) break;
                 last = true;
                 break;
@@ -998,7 +1152,7 @@ private:
 
     void equip(mobile_made& carrier, size_t o, const area_run::reset_at& at) {
         const world_reset& r = *at.r;
-        const mob_entry& m = mobs_.at(carrier.vnum);
+        const mob_entry& m = *mobs_.find(carrier.vnum);
         const std::string& name = m.m->keywords;
         for (size_t c : carrier.carrying)
             if (objects_[c].wear_loc == r.arg3) {
@@ -1016,13 +1170,13 @@ private:
                 emit(std::move(p));
                 return;
             }
-        const obj_entry& obj = objs_.at(r.arg1);
+        const obj_entry& obj = *objs_.find(r.arg1);
         const int align = m.m->alignment;
         if (((obj.extra_flags & item_anti_evil) && align <= -350) || ((obj.extra_flags & item_anti_good) && align >= 350) ||
             ((obj.extra_flags & item_anti_neutral) && align > -350 && align < 350)) {
             // Zapped: the object drops to the floor.
             carrier.carrying.erase(std::find(carrier.carrying.begin(), carrier.carrying.end(), o));
-            contents_[carrier.room].push_back(r.arg1);
+            rooms_.find(carrier.room)->contents.push_back(r.arg1);
             return;
         }
         objects_[o].wear_loc = r.arg3;
@@ -1055,7 +1209,7 @@ private:
                 const world_ref self = reset_ref(r.letter, at.position);
                 if (r.letter == 'E' && r.arg3 != -1) wear_trap(at);
                 if (r.letter == 'P') {
-                    const world_object& to = *objs_.at(r.arg3).o;
+                    const world_object& to = *objs_.find(r.arg3)->o;
                     if (to.item_type != item_container && to.item_type != item_corpse_npc &&
                         to.item_type != item_corpse_pc) {
                         world_problem p = problem("put-into-non-container", world_verdict::trap, file, r.line);
@@ -1073,7 +1227,7 @@ private:
 
     void wear_trap(const area_run::reset_at& at) {
         const world_reset& r = *at.r;
-        const world_object& o = *objs_.at(r.arg1).o;
+        const world_object& o = *objs_.find(r.arg1)->o;
         std::string why;
         if (r.arg3 < 0 || r.arg3 >= 19) {
             why = "wear location " + num(r.arg3) + ", which the game does not have";
@@ -1209,11 +1363,10 @@ private:
     string_space strings_;
     bool strings_full_ = false;
 
-    std::unordered_map<int, definition> defined_[3];
     std::unordered_set<int> unread_blocks_;
-    std::unordered_map<int, mob_entry> mobs_;
-    std::unordered_map<int, obj_entry> objs_;
-    std::unordered_map<int, room_entry> rooms_;
+    record_table<mob_entry> mobs_;
+    record_table<obj_entry> objs_;
+    record_table<room_entry> rooms_;
     long room_seq_ = 0;
     bool area_seen_ = false;
     std::vector<area_run> areas_;
@@ -1221,10 +1374,7 @@ private:
 
     // The first reset.
     std::vector<object_made> objects_;
-    std::unordered_map<int, size_t> newest_;              // vnum -> the object of it made last
     std::vector<mobile_made> mobiles_;
-    std::unordered_map<int, std::vector<long>> people_;   // room -> mobiles in it
-    std::unordered_map<int, std::vector<int>> contents_;  // room -> vnums of the objects on its floor
 };
 
 }  // namespace

@@ -148,7 +148,6 @@ struct world_object {
     uint32_t wear_flags = 0;
     std::array<int, 4> values{};
     std::vector<int> apply_locations;   // in file order
-    std::string short_desc;
     world_strings strings;     // keywords, short, long, action, the four values, extra descriptions
 };
 

@@ -120,20 +120,19 @@ std::string upper_ascii(std::string_view s) {
     return out;
 }
 
+// The fault that stopped the reader at `line` (`text` that line, `word`
+// its first word), as the game sees it.
 world_problem fault_kind(const std::string& file, const std::string& bytes, const text_lines& lines,
                          const area_lines& scan, const std::string& message, long line, const std::string& word,
-                         std::string_view text, const std::string& at_mob, const std::string& at_room);
+                         std::string_view text);
 
-// What the game makes of the fault that stopped the reader at `line`.
+// What the game makes of the fault that stopped the reader at `line`, with
+// the record it is about: the one being read, or else its section.
 world_problem fault_problem(const std::string& file, const std::string& bytes, const text_lines& lines,
                             const area_lines& scan, const std::string& message, long line) {
     const std::string_view text = lines.line(line);
     const std::string word(first_word(text));
-    const std::string at_mob = std::to_string(record_at(scan.mobiles, line));
-    const std::string at_room = std::to_string(record_at(scan.rooms, line));
-    auto is = [&](const char* m) { return message == m; };
-    // The record it is about: the one being read, or else its section.
-    world_problem p = fault_kind(file, bytes, lines, scan, message, line, word, text, at_mob, at_room);
+    world_problem p = fault_kind(file, bytes, lines, scan, message, line, word, text);
     if (p.id == "mob-missing-hash" || p.id == "mob-not-s")
         p.records.push_back(mobile_ref(record_at(scan.mobiles, line)));
     else if (p.id == "obj-missing-hash")
@@ -146,13 +145,14 @@ world_problem fault_problem(const std::string& file, const std::string& bytes, c
                                                         [&](const line_of_reset& r) { return r.line < line; }))));
     else
         p.records.push_back({world_ref_kind::section});
-    (void)is;
     return p;
 }
 
 world_problem fault_kind(const std::string& file, const std::string& bytes, const text_lines& lines,
                          const area_lines& scan, const std::string& message, long line, const std::string& word,
-                         std::string_view text, const std::string& at_mob, const std::string& at_room) {
+                         std::string_view text) {
+    const std::string at_mob = std::to_string(record_at(scan.mobiles, line));
+    const std::string at_room = std::to_string(record_at(scan.rooms, line));
     auto is = [&](const char* m) { return message == m; };
     if (is(msg_hash_block)) {
         // At the end of a file that has no "#$": the reader, as the game,
@@ -242,6 +242,11 @@ template <class R, class S>
 std::vector<std::pair<const R*, const S*>> pair_with_scan(const std::vector<const R*>& model,
                                                           const std::vector<S>& scanned, long limit) {
     std::vector<std::pair<const R*, const S*>> out;
+    out.reserve(model.size());
+    if (scanned.empty()) {
+        for (const R* r : model) out.push_back({r, nullptr});
+        return out;
+    }
     std::unordered_map<int, std::vector<const R*>> by_vnum;
     for (const R* r : model) by_vnum[r->vnum].push_back(r);
     std::unordered_map<int, size_t> used;
@@ -343,8 +348,15 @@ void drop_record_at_fault(area_facts& f, long line) {
 
 }  // namespace
 
-area_facts area_facts_of(const std::string& file, const area_class& area, const std::string& bytes,
-                         const area_lines& scan, const read_result& result, bool with_strings) {
+namespace {
+
+// The facts of the model; with the scan of the file it was read from
+// (`bytes`), in the file's order with its lines, else in the order the
+// writer would give the file, without lines.
+area_facts facts_of(const std::string& file, const area_class& area, const std::string& bytes,
+                    const area_lines* scanned, const read_result& result, bool with_strings) {
+    const area_lines none;
+    const area_lines& scan = scanned ? *scanned : none;
     area_facts f;
     f.file = file;
     f.complete = result.ok;
@@ -352,6 +364,23 @@ area_facts area_facts_of(const std::string& file, const area_class& area, const 
     auto before_limit = [&](long line) { return !limit || line < limit; };
     facts_builder b(f, with_strings);
 
+    if (!scanned) {
+        // The sections as the writer writes them.
+        world_section sec;
+        sec.kind = world_section_kind::area;
+        sec.name = "AREA";
+        sec.area_name = text_of(area.area_string);
+        sec.strings = b.begin();
+        b.add(sec.strings, area.area_string);
+        f.sections.push_back(sec);
+        if (area.recall != no_recall && area.recall != -105) {
+            world_section recall;
+            recall.kind = world_section_kind::recall;
+            recall.name = "RECALL";
+            recall.recall = area.recall;
+            f.sections.push_back(recall);
+        }
+    }
     // The sections, and any the scan did not find that the model shows.
     for (const line_of_section& s : scan.sections) {
         if (!before_limit(s.line)) break;
@@ -420,7 +449,6 @@ area_facts area_facts_of(const std::string& file, const area_class& area, const 
         w.wear_flags = o->wear_flags;
         for (int i = 0; i < 4; ++i) w.values[size_t(i)] = o->values[i];
         for (const apply_rec* a = o->applies; a; a = a->next) w.apply_locations.push_back(a->location);
-        w.short_desc = text_of(o->short_desc);
         w.strings = b.begin();
         for (const file_string* s : {&o->names, &o->short_desc, &o->long_desc, &o->action_desc}) b.add(w.strings, *s);
         for (int i = 0; i < 4; ++i) {
@@ -505,7 +533,7 @@ area_facts area_facts_of(const std::string& file, const area_class& area, const 
 
     // Shops and specials: the lines as the file has them; the model's own
     // when the scan could not read them as the reader does.
-    if (scan.line_blocks_complete || !result.ok) {
+    if (scanned && (scan.line_blocks_complete || !result.ok)) {
         for (const line_of_vnum& s : scan.shops)
             if (before_limit(s.line)) f.shops.push_back({s.vnum, s.line, b.section_of(s.line)});
         for (const line_of_special& s : scan.specials)
@@ -520,12 +548,26 @@ area_facts area_facts_of(const std::string& file, const area_class& area, const 
     }
     ensure(world_section_kind::shops, "SHOPS", !f.shops.empty());
     ensure(world_section_kind::specials, "SPECIALS", !f.specials.empty());
+    if (!scanned) {
+        bool games = !area.orphan_games.empty();
+        for (const mob_class* m = mob_list; m && !games; m = m->next) games = m->game != nullptr;
+        if (games) {
+            world_section sec;
+            sec.kind = world_section_kind::unknown;
+            sec.name = "GAMES";
+            f.sections.push_back(sec);
+        }
+        world_section end;
+        end.kind = world_section_kind::end;
+        end.name = "$";
+        f.sections.push_back(end);
+    }
 
     if (!result.ok) {
         const text_lines lines(bytes);
         f.read_problems.push_back(fault_problem(file, bytes, lines, scan, result.message, result.line));
         drop_record_at_fault(f, result.line);
-    } else if (area.text_after_end && area.text_after_end->empty()) {
+    } else if (scanned && area.text_after_end && area.text_after_end->empty()) {
         // "#$" with nothing after it: the game reads on for the end of the
         // word and, at the end of the file, cannot tell the line.
         long line = 0;
@@ -537,6 +579,17 @@ area_facts area_facts_of(const std::string& file, const area_class& area, const 
         f.read_problems.back().records.push_back({world_ref_kind::section});
     }
     return f;
+}
+
+}  // namespace
+
+area_facts area_facts_of(const std::string& file, const area_class& area, const std::string& bytes,
+                         const area_lines& scan, const read_result& result, bool with_strings) {
+    return facts_of(file, area, bytes, &scan, result, with_strings);
+}
+
+area_facts area_facts_of_model(const std::string& file, const area_class& area) {
+    return facts_of(file, area, std::string(), nullptr, read_result(), true);
 }
 
 bool make_readable(std::string& bytes, long line, const std::string& message, const std::string& file,

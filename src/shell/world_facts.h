@@ -25,6 +25,11 @@ struct read_result;
 area_facts area_facts_of(const std::string& file, const area_class& area, const std::string& bytes,
                          const area_lines& scan, const read_result& result, bool with_strings = true);
 
+// The facts of the area in the model as a save would write it (its records
+// in the model's order, its sections in the writer's), without lines: for
+// an area being edited, whose problems name their records.
+area_facts area_facts_of_model(const std::string& file, const area_class& area);
+
 // A file the reader refuses for what the game takes: a room ended by a
 // lowercase 's', a section name not in capitals. `bytes` becomes the text
 // the game reads the same way, with the problem the game (or the editor)
