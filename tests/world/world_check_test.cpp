@@ -333,3 +333,54 @@ TEST(world_check_reading, a_section_name_not_in_capitals_is_read_as_the_game_rea
     EXPECT_TRUE(b.ok) << b.log;
     EXPECT_EQ(b.log, "");
 }
+
+TEST_F(world_check_stock, the_areas_as_the_editor_holds_them_say_the_same) {
+    // The facts of each area taken from the model alone, as a screen of the
+    // editor takes them of the area it edits: no lines, the records in the
+    // model's order, the sections in the writer's.
+    set_list_directory(QM_DATA_DIR);
+    world_files files;
+    std::vector<area_facts> held;
+    {
+        area_class area;
+        std::string why;
+        ASSERT_TRUE(read_world(world.dir().string(), area, files, why,
+                               [&](size_t i, const std::string& name, const area_class& a, const read_result&,
+                                   const std::string&, const area_lines&) {
+                                   held.resize(std::max(held.size(), i + 1));
+                                   held[i] = area_facts_of_model(name, a);
+                               }))
+            << why;
+    }
+    const world_vocabulary vocabulary = vocabulary_of_lists();
+    set_list_directory("");
+    ASSERT_EQ(held.size(), files.facts.size());
+    std::vector<const area_facts*> given;
+    for (const area_facts& f : held) given.push_back(&f);
+    const world_check_result model = check_world(files.list, given, vocabulary);
+    const world_check_result file = check_world(files.list, files.given(), vocabulary);
+    EXPECT_EQ(model.first_stop, world_check_result::npos) << all_problems(model);
+    // The same problems, by id, message and records (the order of the
+    // rooms within a slot of the game's hash table follows the order of
+    // loading, which the model's sorting changes).
+    auto key = [](const world_problem& p) {
+        std::string k = p.id + "|" + p.file + "|" + p.message;
+        for (const world_ref& r : p.records)
+            k += "|" + std::to_string(int(r.kind)) + ":" + std::to_string(r.vnum) + ":" + std::to_string(r.direction);
+        return k;
+    };
+    std::vector<std::string> a, b;
+    for (const world_problem& p : model.problems)
+        if (p.id != "reset-level-other-room" && p.id != "equip-wrong-location") a.push_back(key(p));
+    for (const world_problem& p : file.problems)
+        if (p.id != "reset-level-other-room" && p.id != "equip-wrong-location") b.push_back(key(p));
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    EXPECT_EQ(a, b);
+    // The reset traps name the line of an 'M' in their message: the same
+    // number of them.
+    EXPECT_EQ(model.problems.size(), file.problems.size());
+    // The value texts as the writer gives them back are those of the stock
+    // files, so the string space comes out the same.
+    EXPECT_EQ(model.strings_used, file.strings_used);
+}
