@@ -21,6 +21,7 @@
 #include "editors/renumber.h"
 #include "lists/list_lookup.h"
 #include "lists/list_reader.h"
+#include "platform/files.h"
 #include "platform/printable.h"
 #include "shell/area_lines.h"
 #include "shell/unified_diff.h"
@@ -59,42 +60,6 @@ problem issue(const std::string& file, long line, const char* id, std::string me
 // is given.
 void use_lists(const batch_options& options) {
     if (!options.lists_dir.empty()) set_list_directory(options.lists_dir);
-}
-
-// The whole content of an ordinary file; false with the reason when it
-// cannot be read. (A FIFO or a device would block or never end.)
-bool read_whole_file(const std::string& path, std::string& bytes, std::string& why) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        why = std::strerror(errno);
-        return false;
-    }
-    if (S_ISDIR(st.st_mode)) {
-        why = std::strerror(EISDIR);
-        return false;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        why = "not an ordinary file";
-        return false;
-    }
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
-    if (!f) {
-        why = std::strerror(errno);
-        return false;
-    }
-    bytes.clear();
-    bytes.reserve(size_t(st.st_size));
-    char piece[65536];
-    for (;;) {
-        size_t n = std::fread(piece, 1, sizeof piece, f.get());
-        bytes.append(piece, n);
-        if (n < sizeof piece) break;
-    }
-    if (std::ferror(f.get())) {
-        why = std::strerror(errno ? errno : EIO);
-        return false;
-    }
-    return true;
 }
 
 bool is_directory(const std::string& path) {
@@ -142,7 +107,7 @@ std::vector<std::string> area_files_of(const std::vector<std::string>& arguments
 bool load(area_class& area, const std::string& name, std::string& bytes, read_result& result,
           problem_list& out) {
     std::string why;
-    if (!read_whole_file(name, bytes, why)) {
+    if (!read_ordinary_file(name, bytes, why)) {
         out.add(issue(name, 0, "file-unreadable", "cannot read: " + why));
         return false;
     }

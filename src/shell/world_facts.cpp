@@ -1,13 +1,7 @@
 #include "shell/world_facts.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -17,6 +11,7 @@
 #include "area/reader.h"
 #include "area/writer.h"
 #include "lists/list_files.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -693,33 +688,6 @@ std::vector<const area_facts*> world_files::given() const {
 
 namespace {
 
-// The whole of an ordinary file; false with the system's reason.
-bool whole_file(const std::string& path, std::string& bytes, std::string& why) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        why = std::strerror(errno);
-        return false;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        why = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not an ordinary file";
-        return false;
-    }
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
-    if (!f) {
-        why = std::strerror(errno);
-        return false;
-    }
-    bytes.clear();
-    bytes.reserve(size_t(st.st_size));
-    char piece[65536];
-    for (size_t n; (n = std::fread(piece, 1, sizeof piece, f.get())) > 0;) bytes.append(piece, n);
-    if (std::ferror(f.get())) {
-        why = std::strerror(errno ? errno : EIO);
-        return false;
-    }
-    return true;
-}
-
 bool area_suffix(const std::string& name) {
     return name.size() > 4 && upper_ascii(std::string_view(name).substr(name.size() - 4)) == ".ARE";
 }
@@ -735,7 +703,7 @@ bool read_world(const std::string& target, area_class& area, world_files& out, s
     out.folder = dir.empty() || dir == "." ? std::string() : dir.back() == '/' ? dir : dir + "/";
     const std::string list_path = folder ? out.folder + "AREA.LST" : target;
     std::string text;
-    if (whole_file(list_path, text, why)) {
+    if (read_ordinary_file(list_path, text, why)) {
         out.list = read_area_list(text, list_path);
     } else if (!folder) {
         return false;
@@ -761,7 +729,7 @@ bool read_world(const std::string& target, area_class& area, world_files& out, s
         world_list_entry& entry = out.list.entries[i];
         const std::string name = out.folder + entry.name;
         std::string bytes;
-        if (!whole_file(name, bytes, entry.open_error)) continue;
+        if (!read_ordinary_file(name, bytes, entry.open_error)) continue;
         std::vector<world_problem> noted;
         read_result result;
         // Each pass mends one place the game reads and the editor's reader

@@ -189,7 +189,7 @@ TEST(WorldCheck, FilesCheckedTogetherResolveTheirReferencesAmongThem) {
 
 TEST(WorldList, IsReadAsTheGameReadsIt) {
     const struct {
-        const char* text;
+        std::string text;
         std::vector<std::string> names;
         bool ended;
         long last_line;
@@ -201,7 +201,7 @@ TEST(WorldList, IsReadAsTheGameReadsIt) {
         {"keep.are\n", {"keep.are"}, false, 1},
         {"keep.are", {}, false, 1},
         {"", {}, false, 0},
-        {(std::string(160, 'x') + "\n$\n").c_str(), {}, false, 1},   // a word too long for the game
+        {std::string(160, 'x') + "\n$\n", {}, false, 1},   // a word too long for the game
     };
     for (const auto& c : cases) {
         const world_list l = read_area_list(c.text, "AREA.LST");

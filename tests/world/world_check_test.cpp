@@ -17,6 +17,7 @@
 #include "area/area.h"
 #include "area/world_check.h"
 #include "lists/list_lookup.h"
+#include "case_folder.h"
 #include "shell/world_facts.h"
 #include "support/game_server.h"
 #include "support/tmux_session.h"  // shell_quoted
@@ -25,8 +26,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path cases_dir() { return fs::path(QM_SOURCE_DIR) / "tests" / "world" / "cases"; }
 
 struct checked_world {
     world_files files;
@@ -85,12 +84,6 @@ std::string case_name(const ::testing::TestParamInfo<world_case>& param) {
     return n;
 }
 
-std::string text_of(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 }  // namespace
 
@@ -100,12 +93,7 @@ void PrintTo(const world_case& c, std::ostream* os);
 class world_of_case : public ::testing::TestWithParam<world_case> {
 protected:
     void SetUp() override {
-        const world_case& c = GetParam();
-        dir = cases_dir() / c.name;
-        if (!c.with_stock_areas) return;
-        if (std::string why = no_stock_areas(); !why.empty()) GTEST_SKIP() << why;
-        ASSERT_TRUE(copy_stock_areas(scratch.dir()) && scratch.add_files_of(dir)) << "the stock areas did not copy";
-        dir = scratch.dir();
+        if (std::string why = case_folder(GetParam(), scratch, dir); !why.empty()) GTEST_SKIP() << why;
     }
     scratch_folder scratch;
     fs::path dir;
@@ -206,7 +194,7 @@ TEST_P(world_check_command, reports_the_fault_and_the_bug_lines_at_their_lines) 
                                 " check --world --lists " + shell_quoted(QM_DATA_DIR) + " > " +
                                 shell_quoted(out / "out") + " 2> " + shell_quoted(out / "err");
     const int status = run_shell(command);
-    const std::string text = text_of(out / "out"), err = text_of(out / "err");
+    const std::string text = file_text(out / "out"), err = file_text(out / "err");
     SCOPED_TRACE("standard output:\n" + text + "standard error:\n" + err);
     EXPECT_EQ(status, c.end == game_end::boots ? 0 : 1);
     auto has_line = [&](const std::string& start, const std::string& inside, const std::string& end) {
@@ -305,7 +293,7 @@ TEST_F(world_check_stock, costs_little_more_than_checking_the_files_one_by_one) 
 TEST(world_check_reading, a_section_name_not_in_capitals_is_read_as_the_game_reads_it) {
     scratch_folder world;
     ASSERT_TRUE(world.add_files_of(cases_dir() / "clean"));
-    std::string keep = text_of(world.dir() / "keep.are");
+    std::string keep = file_text(world.dir() / "keep.are");
     const size_t at = keep.find("#ROOMS");
     ASSERT_NE(at, std::string::npos);
     keep.replace(at, 6, "#rooms");
