@@ -700,6 +700,8 @@ private:
         p.game_says = std::string("Load_") + loader + ": vnum " + num(vnum) + " duplicated.";
         std::string first = first_file == f ? "this file" : file_name(first_file);
         if (first_line > 0) first += " line " + num(first_line);
+        if (first_file != f && file_name(first_file) == file_name(f))
+            first += ", as " + list_.file + " names the file more than once";
         p.message = std::string(kind_word(k)) + " " + num(vnum) + " is defined a second time (first in " + first + ")" +
                     stops_with(p.game_says);
         p.records.push_back({k, vnum});

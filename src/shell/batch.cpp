@@ -507,9 +507,12 @@ int check_world_set(const std::string& target, problem_reporter& out, bool notes
     for (const world_problem& w : world.problems)
         if (w.file == list.file) out.add(problem_of(w));
     out.flush();
+    // A file the list names twice is read twice, and its problems are those
+    // of both readings: they are printed once, with its first.
+    std::unordered_set<std::string> printed;
     for (size_t i = 0; i < list.entries.size(); ++i) {
         problems[i].move_to(out);
-        if (given[i])
+        if (given[i] && printed.insert(given[i]->file).second)
             for (const world_problem* w : problems_of(world, given[i]->file)) out.add(problem_of(*w));
         out.flush();
     }

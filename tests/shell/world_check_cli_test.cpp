@@ -143,6 +143,7 @@ TEST(WorldCheck, JsonAndGithub) {
 
 TEST(WorldCheck, AFolderWithoutAreaListBootsItsFilesSortedAndBadUsageIsRefused) {
     faulty_world w;
+    const std::vector<std::string> all = w.problems();
     fs::remove(w.dir / "AREA.LST");
     // Sorted, keep.are is first, as in the list: the same problems.
     const run_result r = run({"check", "--world"}, w.dir.path());
@@ -150,6 +151,23 @@ TEST(WorldCheck, AFolderWithoutAreaListBootsItsFilesSortedAndBadUsageIsRefused) 
     EXPECT_EQ(r.err, "quillmark: note: no AREA.LST in the current directory: the area files boot in the order of their "
                      "names, as the game's boot script lists them\n" +
                          w.stops_note() + "2 files, 1 error, 3 warnings\n");
+    // A file the list names twice: the game reads it twice, and stops at
+    // its first mobile, which it has then read before.
+    write_file(w.dir / "AREA.LST", "keep.are\nwood.are\nkeep.are\n$\n");
+    const run_result twice = run({"check", "--world", "--quiet"}, w.dir.path());
+    const std::vector<std::string> got = output_lines(twice.out);
+    // Each record of keep.are once: two mobiles, four objects, three rooms.
+    EXPECT_EQ(std::count_if(got.begin(), got.end(),
+                            [](const std::string& l) { return l.find("[vnum-duplicate]") != std::string::npos; }),
+              9)
+        << twice.out;
+    EXPECT_EQ(got.front(), at_line("keep.are", line_of(w.keep, "#1000\nguard")) +
+                               "error: mobile 1000 is defined a second time (first in keep.are line " +
+                               std::to_string(line_of(w.keep, "#1000\nguard")) +
+                               ", as AREA.LST names the file more than once): the game stops (Load_mobiles: vnum "
+                               "1000 duplicated.) [vnum-duplicate]");
+    EXPECT_EQ(got.back(), all[3]);
+    fs::remove(w.dir / "AREA.LST");
     // A list file that is not there, named as the world.
     const run_result missing = run({"check", "--world", "NOLIST.LST"}, w.dir.path());
     EXPECT_EQ(missing.status, 1);
