@@ -1081,7 +1081,7 @@ private:
                 const size_t o = create_object(r.arg1, at);
                 objects_[o].level_elsewhere = objects_[container].level_elsewhere;
                 objects_[container].contents.push_back(r.arg1);
-                if (objects_[o].level_elsewhere) level_from_elsewhere(at, "its container's level, which");
+                if (objects_[o].level_elsewhere) container_level_from_other_room(at);
                 last = true;
                 break;
             }
@@ -1144,10 +1144,12 @@ private:
         emit(std::move(p));
     }
 
-    void level_from_elsewhere(const area_run::reset_at& at, const std::string& how) {
+    // A 'P' whose object takes the level of its container, which took it
+    // from the mobile of an 'M' in another room.
+    void container_level_from_other_room(const area_run::reset_at& at) {
         world_problem p = problem("reset-level-other-room", world_verdict::trap, file_name(at.file), at.r->line);
-        p.message = "reset 'P' of object " + num(at.r->arg1) + " into object " + num(at.r->arg3) + " takes " + how +
-                    " came from a mobile in another room";
+        p.message = "reset 'P' of object " + num(at.r->arg1) + " into object " + num(at.r->arg3) +
+                    " takes its container's level, which came from a mobile in another room";
         p.records = {reset_ref(at.r->letter, at.position), object_ref(at.r->arg1)};
         emit(std::move(p));
     }
