@@ -5,6 +5,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -58,4 +62,38 @@ std::string directory_of(const std::string& path) {
 std::string base_of(const std::string& path) {
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool read_ordinary_file(const std::string& path, std::string& bytes, std::string& why) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        why = std::strerror(EISDIR);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        why = "not an ordinary file";
+        return false;
+    }
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (!f) {
+        why = std::strerror(errno);
+        return false;
+    }
+    bytes.clear();
+    bytes.reserve(size_t(st.st_size));
+    char piece[65536];
+    for (;;) {
+        size_t n = std::fread(piece, 1, sizeof piece, f.get());
+        bytes.append(piece, n);
+        if (n < sizeof piece) break;
+    }
+    if (std::ferror(f.get())) {
+        why = std::strerror(errno ? errno : EIO);
+        return false;
+    }
+    return true;
 }

@@ -27,3 +27,8 @@ std::string directory_of(const std::string& path);
 
 // The last part of a path, after its last '/'.
 std::string base_of(const std::string& path);
+
+// The whole content of an ordinary file; false with the system's reason
+// when it cannot be read (a FIFO or a device, which would block or never
+// end, is no ordinary file).
+bool read_ordinary_file(const std::string& path, std::string& bytes, std::string& why);

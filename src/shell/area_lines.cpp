@@ -1,5 +1,6 @@
 #include "shell/area_lines.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "area/reader.h"
@@ -89,7 +90,12 @@ bool scan_line_block(block kind, std::string text, long line, area_lines& out) {
                 const long at = line_number;
                 const int vnum = read_number(in);
                 if (in.failed() || !read_word(in, s)) return false;
-                out.specials.push_back({vnum, at});
+                line_of_special sp;
+                sp.vnum = vnum;
+                sp.line = at;
+                sp.letter = char(letter);
+                sp.function = s;
+                out.specials.push_back(std::move(sp));
             }
             break;
         }
@@ -112,6 +118,65 @@ bool scan_line_block(block kind, std::string text, long line, area_lines& out) {
     }
 }
 
+// The offset of the n-th '~' in [from, to); npos when there are fewer.
+size_t nth_tilde(const std::string& b, size_t from, size_t to, int n) {
+    for (size_t i = b.find('~', from); i < to; i = b.find('~', i + 1))
+        if (--n == 0) return i;
+    return std::string::npos;
+}
+
+long line_ends_in(const std::string& b, size_t from, size_t to) {
+    return long(std::count(b.begin() + long(from), b.begin() + long(to), '\n'));
+}
+
+// The body of a record: from just after its "#vnum" line (line `line`) to
+// the start of what follows it.
+struct record_body {
+    size_t from = 0, to = 0;
+    long line = 0;   // the line of its "#vnum"
+};
+
+// The line of the fifth '~' of a mobile: that of its race.
+void find_race(const std::string& b, const record_body& r, line_of_mobile& m) {
+    const size_t at = nth_tilde(b, r.from, r.to, 5);
+    if (at != std::string::npos) m.race_line = r.line + 1 + line_ends_in(b, r.from, at);
+}
+
+// After the four texts of an object: its item type and two flag words (the
+// game's numbers, "1|2" and all), then its four values.
+void find_type_and_values(const std::string& b, const record_body& r, line_of_object& o) {
+    const size_t fourth = nth_tilde(b, r.from, r.to, 4);
+    if (fourth == std::string::npos) return;
+    size_t c = fourth + 1;
+    auto skip_blanks = [&] {
+        while (c < r.to && blank(b[c])) ++c;
+    };
+    auto digit = [&] { return c < r.to && b[c] >= '0' && b[c] <= '9'; };
+    auto number = [&]() -> bool {
+        for (;;) {
+            skip_blanks();
+            if (c < r.to && (b[c] == '+' || b[c] == '-')) ++c;
+            if (!digit()) return false;
+            while (digit()) ++c;
+            if (c >= r.to || b[c] != '|') return true;
+            ++c;
+        }
+    };
+    skip_blanks();
+    if (c >= r.to) return;
+    o.type_line = r.line + 1 + line_ends_in(b, r.from, c);
+    for (int i = 0; i < 3; ++i)
+        if (!number()) return;
+    for (std::string& v : o.values) {
+        skip_blanks();
+        const size_t tilde = b.find('~', c);
+        if (tilde == std::string::npos || tilde >= r.to) return;
+        v = b.substr(c, tilde - c);
+        c = tilde + 1;
+    }
+    o.values_read = true;
+}
+
 }  // namespace
 
 reader_line_kept::reader_line_kept() : saved_(line_number) {}
@@ -123,6 +188,7 @@ area_lines scan_area_lines(const std::string& bytes) {
     // own text only.
     struct header {
         block kind;
+        std::string_view name;
         size_t after_name;   // offset just after "#NAME"
         size_t line_start;
         long line;
@@ -141,17 +207,42 @@ area_lines scan_area_lines(const std::string& bytes) {
         if (t.size() < 2 || t[0] != '#') continue;
         size_t word_end = 1;
         while (word_end < t.size() && !blank(t[word_end])) ++word_end;
-        const block kind = block_named(t.substr(1, word_end - 1));
+        const std::string_view name = t.substr(1, word_end - 1);
+        const block kind = block_named(name);
         if (kind == block::none) continue;
         const size_t after = size_t(t.data() - bytes.data()) + word_end;
-        headers.push_back({kind, after, lines[i].first, long(i + 1)});
+        headers.push_back({kind, name, after, lines[i].first, long(i + 1)});
+        if (name == "$") break;   // the reader reads nothing after it
     }
+    const size_t scanned_end = headers.empty() || headers.back().name != "$" ? lines.size()
+                                                                              : size_t(headers.back().line);
+    for (const header& h : headers) {
+        line_of_section sec;
+        sec.name = std::string(h.name);
+        sec.line = h.line;
+        if (h.name == "RECALL") {
+            reader_line_kept kept;
+            // The number may stand on a line of its own.
+            text_input in(bytes.substr(h.after_name, 256));
+            sec.recall = read_number(in);
+        }
+        out.sections.push_back(std::move(sec));
+    }
+
+    // The bodies of the mobiles and objects, for what lies inside them.
+    std::vector<record_body> mobile_bodies, object_bodies;
+    std::vector<record_body>* open_bodies = nullptr;   // the last of which is still open
+    auto close_body = [&](size_t at) {
+        if (open_bodies) open_bodies->back().to = at;
+        open_bodies = nullptr;
+    };
 
     block current = block::none;
     size_t next_header = 0;
-    for (size_t i = 0; i < lines.size(); ++i) {
+    for (size_t i = 0; i < scanned_end; ++i) {
         const long number = long(i + 1);
         if (next_header < headers.size() && headers[next_header].line == number) {
+            close_body(lines[i].first);
             const header& h = headers[next_header++];
             current = h.kind;
             if (h.kind == block::resets || h.kind == block::shops || h.kind == block::specials ||
@@ -168,19 +259,35 @@ area_lines scan_area_lines(const std::string& bytes) {
         const std::string_view t =
             trimmed(std::string_view(bytes.data() + lines[i].first, lines[i].second - lines[i].first));
         const long vnum = header_vnum(t);
+        if (vnum >= 0) close_body(lines[i].first);
+        const size_t body = lines[i].second + 1;
         if (vnum == 0) {
             current = block::none;   // "#0" ends the records
         } else if (vnum > 0) {
-            if (current == block::records_mobiles)
-                out.mobiles.push_back({int(vnum), number});
-            else if (current == block::records_objects)
-                out.objects.push_back({int(vnum), number});
-            else
+            if (current == block::records_mobiles) {
+                line_of_mobile m;
+                m.vnum = int(vnum);
+                m.line = number;
+                out.mobiles.push_back(m);
+                mobile_bodies.push_back({body, body, number});
+                open_bodies = &mobile_bodies;
+            } else if (current == block::records_objects) {
+                line_of_object o;
+                o.vnum = int(vnum);
+                o.line = number;
+                out.objects.push_back(std::move(o));
+                object_bodies.push_back({body, body, number});
+                open_bodies = &object_bodies;
+            } else {
                 out.rooms.push_back({{int(vnum), number}, {}});
+            }
         } else if (current == block::records_rooms && !out.rooms.empty()) {
             const int d = exit_direction(t);
             if (d >= 0) out.rooms.back().exits[size_t(d)] = number;
         }
     }
+    close_body(scanned_end < lines.size() ? lines[scanned_end].first : bytes.size());
+    for (size_t k = 0; k < out.mobiles.size(); ++k) find_race(bytes, mobile_bodies[k], out.mobiles[k]);
+    for (size_t k = 0; k < out.objects.size(); ++k) find_type_and_values(bytes, object_bodies[k], out.objects[k]);
     return out;
 }

@@ -11,6 +11,8 @@
 // laid out otherwise (several records on a line, a text line that looks
 // like a record's start) can mislead the scan; callers compare what it
 // found with what the reader loaded and use a line only when they agree.
+// Within a record, the race of a mobile and the item type and values of an
+// object are found by its '~'s, which in a record end its texts only.
 #pragma once
 
 #include <array>
@@ -22,8 +24,33 @@ struct line_of_vnum {
     long line = 0;
 };
 
+struct line_of_mobile : line_of_vnum {
+    long race_line = 0;   // the line of its race (its fifth '~'); 0 when not found
+};
+
+struct line_of_object : line_of_vnum {
+    long type_line = 0;   // the line of its item type, the first number after its four texts
+    // Its four values, the bytes from the first non-blank one to the '~',
+    // as the game reads them (strings); only when `values_read`.
+    std::array<std::string, 4> values;
+    bool values_read = false;
+};
+
 struct line_of_room : line_of_vnum {
     std::array<long, 6> exits{};   // the line of each "D<n>"; 0 for none (the last one counts)
+};
+
+struct line_of_special : line_of_vnum {
+    char letter = 'M';
+    std::string function;
+};
+
+// A block: "#NAME" at the start of a line, with what follows it on that
+// line for "#RECALL" (its number).
+struct line_of_section {
+    std::string name;   // as the file has it: "AREA", "MOBILES", "$", ...
+    long line = 0;
+    int recall = 0;
 };
 
 struct line_of_reset {
@@ -33,11 +60,14 @@ struct line_of_reset {
 };
 
 struct area_lines {
-    // In file order.
-    std::vector<line_of_vnum> mobiles, objects;
+    // In file order, up to "#$".
+    std::vector<line_of_section> sections;
+    std::vector<line_of_mobile> mobiles;
+    std::vector<line_of_object> objects;
     std::vector<line_of_room> rooms;
     std::vector<line_of_reset> resets;
-    std::vector<line_of_vnum> shops, specials, games;   // by the mobile's vnum
+    std::vector<line_of_vnum> shops, games;   // by the mobile's vnum
+    std::vector<line_of_special> specials;
     bool line_blocks_complete = true;   // every line block ended as the reader ends it
 };
 

@@ -23,9 +23,11 @@
 #include "editors/renumber.h"
 #include "lists/list_lookup.h"
 #include "lists/list_reader.h"
+#include "platform/files.h"
 #include "platform/printable.h"
 #include "shell/area_lines.h"
 #include "shell/unified_diff.h"
+#include "shell/world_facts.h"
 
 namespace {
 
@@ -38,6 +40,17 @@ void print_line(std::FILE* out, const std::string& line) {
 
 void note(const std::string& text) { print_line(stderr, "quillmark: note: " + text); }
 
+// Problems held before they go to the reporter, so that what one file
+// reports can depend on the others.
+struct problem_list {
+    std::vector<problem> items;
+    void add(problem p) { items.push_back(std::move(p)); }
+    void move_to(problem_reporter& out) {
+        for (problem& p : items) out.add(std::move(p));
+        items.clear();
+    }
+};
+
 // A problem of the kind `id`, with that kind's severity.
 problem issue(const std::string& file, long line, const char* id, std::string message,
               std::vector<problem_record> records = {}) {
@@ -49,42 +62,6 @@ problem issue(const std::string& file, long line, const char* id, std::string me
 // is given.
 void use_lists(const batch_options& options) {
     if (!options.lists_dir.empty()) set_list_directory(options.lists_dir);
-}
-
-// The whole content of an ordinary file; false with the reason when it
-// cannot be read. (A FIFO or a device would block or never end.)
-bool read_whole_file(const std::string& path, std::string& bytes, std::string& why) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        why = std::strerror(errno);
-        return false;
-    }
-    if (S_ISDIR(st.st_mode)) {
-        why = std::strerror(EISDIR);
-        return false;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        why = "not an ordinary file";
-        return false;
-    }
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
-    if (!f) {
-        why = std::strerror(errno);
-        return false;
-    }
-    bytes.clear();
-    bytes.reserve(size_t(st.st_size));
-    char piece[65536];
-    for (;;) {
-        size_t n = std::fread(piece, 1, sizeof piece, f.get());
-        bytes.append(piece, n);
-        if (n < sizeof piece) break;
-    }
-    if (std::ferror(f.get())) {
-        why = std::strerror(errno ? errno : EIO);
-        return false;
-    }
-    return true;
 }
 
 bool is_directory(const std::string& path) {
@@ -130,9 +107,9 @@ std::vector<std::string> area_files_of(const std::vector<std::string>& arguments
 // Reports the fault and returns false when the file cannot be read or
 // loaded.
 bool load(area_class& area, const std::string& name, std::string& bytes, read_result& result,
-          problem_reporter& out) {
+          problem_list& out) {
     std::string why;
-    if (!read_whole_file(name, bytes, why)) {
+    if (!read_ordinary_file(name, bytes, why)) {
         out.add(issue(name, 0, "file-unreadable", "cannot read: " + why));
         return false;
     }
@@ -215,33 +192,16 @@ private:
     size_t nth_ = 0;
 };
 
-// The lines of the resets of one list, by position in it, from the scanned
-// resets of the letters the list holds; empty when the two disagree.
-std::vector<long> reset_lines(const reset_class* head, const std::vector<line_of_reset>& scanned,
-                              const std::string& letters) {
-    std::vector<long> lines;
-    size_t k = 0;
-    auto next_scanned = [&]() -> const line_of_reset* {
-        while (k < scanned.size() && letters.find(scanned[k].letter) == std::string::npos) ++k;
-        return k < scanned.size() ? &scanned[k++] : nullptr;
-    };
-    for (const reset_class* r = head; r; r = r->next) {
-        const line_of_reset* s = next_scanned();
-        if (!s || s->letter != r->letter || s->arg1 != r->arg1) return {};
-        lines.push_back(s->line);
-    }
-    if (next_scanned()) return {};
-    return lines;
-}
-
 struct file_lines {
-    explicit file_lines(const std::string& bytes)
-        : scan(scan_area_lines(bytes)),
+    explicit file_lines(const std::string& bytes) : file_lines(scan_area_lines(bytes)) {}
+    explicit file_lines(area_lines scanned)
+        : scan(std::move(scanned)),
           mobiles(scan.mobiles, vnums_of(mob_list)),
           objects(scan.objects, vnums_of(obj_list)),
           rooms(scan.rooms, vnums_of(room_list)) {}
     area_lines scan;
-    vnum_lines<line_of_vnum> mobiles, objects;
+    vnum_lines<line_of_mobile> mobiles;
+    vnum_lines<line_of_object> objects;
     vnum_lines<line_of_room> rooms;
 };
 
@@ -267,16 +227,17 @@ std::string mobile_named(int vnum, const vnum_index<mob_class>& mobiles) {
 // the same kind replaces: each at its line, when the scan finds as many as
 // the load counted; otherwise the load's count.
 void warn_repeated_lines(const std::string& name, const file_lines& at, const load_report& report,
-                         problem_reporter& out) {
+                         problem_list& out) {
     if (report.duplicates_last_wins == 0) return;
     const vnum_index<mob_class> mobiles(mob_list);
     std::vector<problem> found;
+    const std::vector<line_of_vnum> specials(at.scan.specials.begin(), at.scan.specials.end());
     const struct {
         const std::vector<line_of_vnum>& lines;
         const char* block;
         const char* kind;
     } kinds[] = {{at.scan.shops, "#SHOPS", "shop"},
-                 {at.scan.specials, "#SPECIALS", "special"},
+                 {specials, "#SPECIALS", "special"},
                  {at.scan.games, "#GAMES", "game"}};
     for (const auto& k : kinds) {
         std::unordered_map<int, long> last;
@@ -302,7 +263,7 @@ void warn_repeated_lines(const std::string& name, const file_lines& at, const lo
 // Vnums used by more than one record of a list (sorted by the load).
 template <class R, class T>
 void warn_duplicates(const std::string& name, const R* head, const char* kind, const vnum_lines<T>& at,
-                     problem_reporter& out) {
+                     problem_list& out) {
     for (const R* r = head; r;) {
         int count = 1;
         const R* next = r->next;
@@ -324,11 +285,11 @@ void warn_duplicates(const std::string& name, const R* head, const char* kind, c
 
 // What the load kept or resolved, as the editor's load report counts it.
 void warn_report(const std::string& name, const area_class& area, const read_result& result,
-                 const file_lines& at, problem_reporter& out) {
+                 const file_lines& at, problem_list& out) {
     const load_report& report = result.report;
     // An orphan's kept line is the last one of its vnum.
     const bool blocks = at.scan.line_blocks_complete;
-    auto last_lines = [&](const std::vector<line_of_vnum>& lines) {
+    auto last_lines = [&](const auto& lines) {
         std::unordered_map<int, long> last;
         if (blocks)
             for (const line_of_vnum& l : lines) last[l.vnum] = l.line;
@@ -367,96 +328,6 @@ void warn_report(const std::string& name, const area_class& area, const read_res
         warn_duplicates(name, mob_list, "mobile", at.mobiles, out);
         warn_duplicates(name, obj_list, "object", at.objects, out);
         warn_duplicates(name, room_list, "room", at.rooms, out);
-    }
-}
-
-const char* const direction_names[6] = {"north", "east", "south", "west", "up", "down"};
-constexpr int container_type = 15;
-
-// References to records the file lacks: every reset, and the exits, exit
-// keys and container keys that point into a block holding the file's own
-// records (a reference into another block belongs to another area file).
-void warn_references(const std::string& name, const file_lines& at, problem_reporter& out) {
-    std::unordered_set<int> mobs, objs, rooms, own_blocks;
-    for (const mob_class* m = mob_list; m; m = m->next) {
-        mobs.insert(m->vnum);
-        own_blocks.insert(m->vnum / 100);
-    }
-    for (const obj_class* o = obj_list; o; o = o->next) {
-        objs.insert(o->vnum);
-        own_blocks.insert(o->vnum / 100);
-    }
-    for (const room_class* r = room_list; r; r = r->next) {
-        rooms.insert(r->vnum);
-        own_blocks.insert(r->vnum / 100);
-    }
-    struct kind_of_record {
-        const char* word;
-        const char* id;
-        const std::unordered_set<int>& set;
-        problem_record (*record)(int);
-    };
-    const kind_of_record mobile{"mobile", "reset-missing-mob", mobs, mobile_record};
-    const kind_of_record object{"object", "reset-missing-obj", objs, object_record};
-    const kind_of_record room{"room", "reset-missing-room", rooms, room_record};
-    auto lacks = [&](const reset_class* r, long line, const kind_of_record& kind, int vnum) {
-        if (kind.set.count(vnum)) return;
-        out.add(issue(name, line, kind.id,
-                      std::string("reset '") + r->letter + "' names " + kind.word + " " + std::to_string(vnum) +
-                          ", which the file lacks",
-                      {reset_record(r->letter), kind.record(vnum)}));
-    };
-    // Walks a reset list with the line of each reset (0 when not known).
-    auto each = [&](const reset_class* head, const char* letters, auto act) {
-        const std::vector<long> lines = reset_lines(head, at.scan.resets, letters);
-        size_t i = 0;
-        for (const reset_class* r = head; r; r = r->next, ++i) act(r, i < lines.size() ? lines[i] : 0);
-    };
-    each(mob_resets, "MEG", [&](const reset_class* r, long line) {
-        if (r->letter == 'M') {
-            lacks(r, line, mobile, r->arg1);
-            lacks(r, line, room, r->arg3);
-        } else {
-            lacks(r, line, object, r->arg1);
-        }
-    });
-    each(obj_resets, "O", [&](const reset_class* r, long line) {
-        lacks(r, line, object, r->arg1);
-        lacks(r, line, room, r->arg3);
-    });
-    each(put_resets, "P", [&](const reset_class* r, long line) {
-        lacks(r, line, object, r->arg1);
-        lacks(r, line, object, r->arg3);
-    });
-    each(door_resets, "D", [&](const reset_class* r, long line) { lacks(r, line, room, r->arg1); });
-    each(r_resets, "R", [&](const reset_class* r, long line) { lacks(r, line, room, r->arg1); });
-
-    auto own = [&](int vnum) { return vnum > 0 && own_blocks.count(vnum / 100); };
-    nth_of_vnum nth_object;
-    for (const obj_class* o = obj_list; o; o = o->next) {
-        const long line = at.objects.line(o->vnum, nth_object.next(o->vnum));
-        if (o->item_type == container_type && own(o->values[2]) && !objs.count(o->values[2]))
-            out.add(issue(name, line, "container-missing-key",
-                          "object " + std::to_string(o->vnum) + " has key " + std::to_string(o->values[2]) +
-                              ", which the file lacks",
-                          {object_record(o->vnum), object_record(o->values[2])}));
-    }
-    nth_of_vnum nth_room;
-    for (const room_class* r = room_list; r; r = r->next) {
-        const line_of_room* scanned = at.rooms.find(r->vnum, nth_room.next(r->vnum));
-        for (int d = 0; d < 6; ++d) {
-            const exit_rec& x = r->exits[d];
-            const long line = !scanned ? 0 : scanned->exits[size_t(d)] ? scanned->exits[size_t(d)] : scanned->line;
-            const std::string exit = "room " + std::to_string(r->vnum) + " " + direction_names[d] + " exit ";
-            if (own(x.to_room) && !rooms.count(x.to_room))
-                out.add(issue(name, line, "exit-missing-room",
-                              exit + "leads to room " + std::to_string(x.to_room) + ", which the file lacks",
-                              {exit_record(r->vnum, d), room_record(x.to_room)}));
-            if (own(x.key) && !objs.count(x.key))
-                out.add(issue(name, line, "exit-missing-key",
-                              exit + "has key " + std::to_string(x.key) + ", which the file lacks",
-                              {exit_record(r->vnum, d), object_record(x.key)}));
-        }
     }
 }
 
@@ -527,7 +398,7 @@ void check_list_files(problem_reporter& out, bool notes) {
 
 // Writes `text` to the file as a save does; false, with the reason
 // reported, when it could not.
-bool save(const std::string& name, const std::string& text, problem_reporter& out) {
+bool save(const std::string& name, const std::string& text, problem_list& out) {
     const save_outcome saved = write_file_safely(name, text);
     if (saved.ok) return true;
     std::string message = "not saved: " + saved.reason;
@@ -567,6 +438,104 @@ std::string line_end_change(const std::string& before, const area_class& area) {
                                                   : " (every line end becomes LF)";
 }
 
+// ---- the world ----
+
+const char* record_kind_name(world_ref_kind k) {
+    switch (k) {
+    case world_ref_kind::mobile: return "mobile";
+    case world_ref_kind::object: return "object";
+    case world_ref_kind::room: return "room";
+    case world_ref_kind::exit: return "exit";
+    case world_ref_kind::reset: return "reset";
+    case world_ref_kind::shop: return "shop";
+    case world_ref_kind::special: return "special";
+    case world_ref_kind::section: return "section";
+    case world_ref_kind::list_entry: return "list-entry";
+    }
+    return "";
+}
+
+// A problem of the world check, for the reporter: what stops the boot is
+// an error, what the game logs and the traps are warnings.
+problem problem_of(const world_problem& w) {
+    problem p;
+    p.file = w.file;
+    p.line = w.line;
+    p.level = stops_boot(w.verdict) ? severity::error : severity::warning;
+    p.id = w.id;
+    p.message = w.message;
+    for (const world_ref& r : w.records)
+        p.records.push_back({record_kind_name(r.kind), r.vnum, r.direction, r.letter, r.position});
+    return p;
+}
+
+// check --world: the files of AREA.LST (or every area file, sorted) in
+// `target`, a folder or the list itself, booted as the game boots them.
+int check_world_set(const std::string& target, problem_reporter& out, bool notes) {
+    world_files files;
+    std::vector<problem_list> problems;
+    area_class area;
+    std::string why;
+    const bool ok = read_world(target, area, files, why,
+                               [&](size_t i, const std::string& name, const area_class& a, const read_result& result,
+                                   const std::string&, const area_lines& scan) {
+                                   if (problems.size() <= i) problems.resize(i + 1);
+                                   warn_report(name, a, result, file_lines(scan), problems[i]);
+                               });
+    if (!ok) {
+        out.add(issue(target, 0, "file-unreadable", "cannot read: " + why));
+        out.finish();
+        if (notes) print_line(stderr, "0 files, 1 error, 0 warnings");
+        return batch_problems;
+    }
+    const world_list& list = files.list;
+    problems.resize(list.entries.size());
+    if (list.made && notes)
+        note("no AREA.LST in " + (files.folder.empty() ? std::string("the current directory") : files.folder) +
+             ": the area files boot in the order of their names, as the game's boot script lists them");
+    for (size_t i = 0; i < list.entries.size(); ++i) {
+        auto& items = problems[i].items;
+        // What the world check reports itself, among all the files.
+        items.erase(std::remove_if(items.begin(), items.end(),
+                                   [](const problem& p) {
+                                       return p.id == "orphan-shop" || p.id == "orphan-special" ||
+                                              p.id == "orphan-game" || p.id == "duplicate-vnum";
+                                   }),
+                    items.end());
+    }
+    const std::vector<const area_facts*> given = files.given();
+    const world_check_result world = ::check_world(list, given, vocabulary_of_lists());
+    // The list first, then each file with what its load noticed.
+    for (const world_problem& w : world.problems)
+        if (w.file == list.file) out.add(problem_of(w));
+    out.flush();
+    // A file the list names twice is read twice, and its problems are those
+    // of both readings: they are printed once, with its first.
+    std::unordered_set<std::string> printed;
+    for (size_t i = 0; i < list.entries.size(); ++i) {
+        problems[i].move_to(out);
+        if (given[i] && printed.insert(given[i]->file).second)
+            for (const world_problem* w : problems_of(world, given[i]->file)) out.add(problem_of(*w));
+        out.flush();
+    }
+    out.finish();
+    if (notes) {
+        if (world.first_stop == world_check_result::npos) {
+            note("the game boots this world");
+        } else {
+            const world_problem& first = world.problems[world.first_stop];
+            note(std::string("the game ") +
+                 (first.verdict == world_verdict::crashes ? "crashes" : first.verdict == world_verdict::hangs ? "hangs" : "stops") +
+                 " first at " + first.file + (first.line > 0 ? ":" + std::to_string(first.line) : std::string()) +
+                 " [" + first.id + "]");
+        }
+        print_line(stderr, count_of(long(list.entries.size()), "file", "files") + ", " +
+                               count_of(out.errors(), "error", "errors") + ", " +
+                               count_of(out.warnings(), "warning", "warnings"));
+    }
+    return out.errors() > 0 ? batch_problems : batch_ok;
+}
+
 }  // namespace
 
 int batch_check(const std::vector<std::string>& arguments, const check_options& options) {
@@ -575,16 +544,57 @@ int batch_check(const std::vector<std::string>& arguments, const check_options& 
     problem_reporter out(options.report);
     check_list_files(out, notes);
     out.flush();
+    if (options.world) return check_world_set(arguments.empty() ? std::string(".") : arguments.front(), out, notes);
+
     const std::vector<std::string> names = area_files_of(arguments, notes);
+    // With more than one file, or references to check, each file's facts
+    // are kept until all are read: a reference that another file on the
+    // command line defines is no warning.
+    const bool across = options.refs || names.size() > 1;
+    std::vector<problem_list> problems(names.size());
+    std::vector<area_facts> facts;
+    facts.reserve(names.size());
     area_class area;
-    for (const std::string& name : names) {
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string& name = names[i];
         std::string bytes;
         read_result result;
-        if (load(area, name, bytes, result, out)) {
-            const file_lines at(bytes);
-            warn_report(name, area, result, at, out);
-            if (options.refs) warn_references(name, at, out);
+        if (!load(area, name, bytes, result, problems[i])) continue;
+        const file_lines at(bytes);
+        warn_report(name, area, result, at, problems[i]);
+        if (across) facts.push_back(area_facts_of(name, area, bytes, at.scan, result, false));
+    }
+    if (across) {
+        std::unordered_map<int, std::vector<const std::string*>> mobile_files;
+        for (const area_facts& f : facts)
+            for (const world_mobile& m : f.mobiles) mobile_files[m.vnum].push_back(&f.file);
+        auto defined_elsewhere = [&](const problem& p) {
+            if (p.records.empty()) return false;
+            const auto it = mobile_files.find(p.records.front().vnum);
+            return it != mobile_files.end() &&
+                   std::any_of(it->second.begin(), it->second.end(), [&](const std::string* f) { return *f != p.file; });
+        };
+        for (problem_list& l : problems)
+            l.items.erase(std::remove_if(l.items.begin(), l.items.end(),
+                                         [&](const problem& p) {
+                                             return (p.id == "orphan-shop" || p.id == "orphan-special" ||
+                                                     p.id == "orphan-game") &&
+                                                    defined_elsewhere(p);
+                                         }),
+                          l.items.end());
+        if (options.refs) {
+            std::vector<const area_facts*> given;
+            for (const area_facts& f : facts) given.push_back(&f);
+            for (const world_problem& w : check_references(given))
+                for (size_t i = 0; i < names.size(); ++i)
+                    if (names[i] == w.file) {
+                        problems[i].add(problem_of(w));
+                        break;
+                    }
         }
+    }
+    for (problem_list& l : problems) {
+        l.move_to(out);
         out.flush();
     }
     out.finish();
@@ -602,12 +612,13 @@ int batch_format(const std::vector<std::string>& arguments, const format_options
     const bool diff = options.diff;
     std::FILE* const messages = diff ? stderr : stdout;
     problem_reporter out(plain_text(messages), messages);
+    problem_list held;
     area_class area;
     int status = batch_ok;
     for (const std::string& name : area_files_of(arguments, true)) {
         std::string bytes;
         read_result result;
-        if (!load(area, name, bytes, result, out)) {
+        if (!load(area, name, bytes, result, held)) {
             status = batch_problems;
         } else {
             const std::string canonical = area.area_text();
@@ -624,13 +635,14 @@ int batch_format(const std::vector<std::string>& arguments, const format_options
                     out.flush();
                     print_line(messages, name + ": would be reformatted" + ends);
                     status = batch_problems;
-                } else if (save(name, canonical, out)) {
+                } else if (save(name, canonical, held)) {
                     print_line(messages, name + ": reformatted" + ends);
                 } else {
                     status = batch_problems;
                 }
             }
         }
+        held.move_to(out);
         out.flush();
     }
     out.finish();
@@ -661,10 +673,12 @@ int batch_renumber(const std::string& name, const std::vector<std::string>& mapp
 
     use_lists(options);
     problem_reporter out(plain_text(stdout));
+    problem_list held;
     area_class area;
     std::string bytes;
     read_result result;
-    if (!load(area, name, bytes, result, out)) {
+    if (!load(area, name, bytes, result, held)) {
+        held.move_to(out);
         out.finish();
         return batch_problems;
     }
@@ -708,7 +722,8 @@ int batch_renumber(const std::string& name, const std::vector<std::string>& mapp
     sort_mobs();
     sort_objs();
     sort_rooms();
-    const bool saved = save(name, area.area_text(), out);
+    const bool saved = save(name, area.area_text(), held);
+    held.move_to(out);
     out.finish();
     return saved ? batch_ok : batch_problems;
 }

@@ -26,6 +26,7 @@ struct batch_options {
 
 struct check_options : batch_options {
     bool refs = false;
+    bool world = false;   // the one argument (default ".") is a folder or its AREA.LST
     report_options report;
 };
 
@@ -34,9 +35,17 @@ struct check_options : batch_options {
 // loads each file and reports its faults and what the load kept or
 // noticed; with `refs`, also resets that name a mobile, object or room the
 // file lacks, and exits and keys into the file's own vnum blocks that lead
-// nowhere. A summary line goes to standard error ("2 files, 0 errors,
-// 1 warning"), unless only errors are wanted. Status 1 when an error was
-// reported.
+// nowhere. With more than one file, a reference that another of the files
+// defines is no warning. A summary line goes to standard error ("2 files,
+// 0 errors, 1 warning"), unless only errors are wanted. Status 1 when an
+// error was reported.
+//
+// With `world`, the one argument (the current folder when none) is a folder
+// of area files or its AREA.LST: the files the list names, or every area
+// file of the folder sorted when it has none, are checked as the game boots
+// them (area/world_check.h): what stops the boot is an error, what the game
+// logs and the builder's traps are warnings, and a note says where the game
+// would stop first.
 int batch_check(const std::vector<std::string>& files, const check_options& options);
 
 struct format_options : batch_options {

@@ -12,7 +12,7 @@ problem_record mobile_record(int vnum) { return {"mobile", vnum, -1, 0}; }
 problem_record object_record(int vnum) { return {"object", vnum, -1, 0}; }
 problem_record room_record(int vnum) { return {"room", vnum, -1, 0}; }
 problem_record exit_record(int room, int direction) { return {"exit", room, direction, 0}; }
-problem_record reset_record(char letter) { return {"reset", 0, -1, letter}; }
+problem_record reset_record(char letter, int position) { return {"reset", 0, -1, letter, position}; }
 
 const std::vector<problem_kind>& problem_kinds() {
     static const std::vector<problem_kind> kinds = {
@@ -44,16 +44,116 @@ const std::vector<problem_kind>& problem_kinds() {
         {"unknown-spell", severity::warning, "check",
          "an object value names a spell the spell list lacks (the text is kept)"},
         {"duplicate-vnum", severity::warning, "check", "two or more records of one kind have the same vnum"},
-        // With --refs.
-        {"reset-missing-mob", severity::warning, "check", "(--refs) a reset names a mobile the file lacks"},
-        {"reset-missing-obj", severity::warning, "check", "(--refs) a reset names an object the file lacks"},
-        {"reset-missing-room", severity::warning, "check", "(--refs) a reset names a room the file lacks"},
-        {"exit-missing-room", severity::warning, "check",
-         "(--refs) an exit leads to a room of the file's own vnum blocks that the file lacks"},
+        // With --refs, and with --world.
+        {"reset-missing-mob", severity::error, "check",
+         "a reset names a mobile no area defines: the game stops (with --refs: a warning, for a mobile none of "
+         "the files checked has)", true},
+        {"reset-missing-obj", severity::error, "check",
+         "a reset names an object (or a container) no area defines: the game stops (--refs: a warning, as above)",
+         true},
+        {"reset-missing-room", severity::error, "check",
+         "a reset names a room no area defines: the game stops (--refs: a warning, as above)", true},
+        {"exit-missing-room", severity::error, "check",
+         "an exit leads to a room no area defines: the game stops (--refs: a warning, for an exit into the "
+         "vnum blocks of the files checked)", true},
         {"exit-missing-key", severity::warning, "check",
-         "(--refs) an exit's key is an object of the file's own vnum blocks that the file lacks"},
+         "an exit's key is an object no area defines (--refs: none of the files checked, in their vnum blocks)",
+         true},
         {"container-missing-key", severity::warning, "check",
-         "(--refs) a container's key is an object of the file's own vnum blocks that the file lacks"},
+         "a container's key is an object no area defines (--refs: as above)", true},
+        // With --world: what stops the game's boot.
+        {"list-missing-file", severity::error, "check", "(--world) AREA.LST names a file that cannot be opened",
+         true},
+        {"list-missing-end", severity::error, "check",
+         "(--world) AREA.LST ends without its '$' line, or without a line end after the '$'", true},
+        {"section-missing-hash", severity::error, "check",
+         "(--world) something other than a '#' section name where the next section belongs", true},
+        {"file-missing-end", severity::error, "check",
+         "(--world) the file ends without '#$' (and the game hangs when it has no final line end)", true},
+        {"file-end-no-newline", severity::error, "check",
+         "(--world) the file ends right after '#$' without a line end: the game hangs", true},
+        {"section-unknown", severity::error, "check",
+         "(--world) a section this game does not know, such as #GAMES (which the editor keeps)", true},
+        {"area-header-missing", severity::error, "check",
+         "(--world) #ROOMS or #RESETS before any #AREA in the world (a later file without #AREA adds to the area "
+         "before it)",
+         true},
+        {"recall-before-area", severity::error, "check", "(--world) #RECALL before any #AREA in the world: the game "
+                                                         "crashes",
+         true},
+        {"mob-missing-hash", severity::error, "check", "(--world) something other than '#vnum' after a mobile", true},
+        {"obj-missing-hash", severity::error, "check",
+         "(--world) something other than 'A', 'E' or '#vnum' after an object", true},
+        {"room-missing-hash", severity::error, "check", "(--world) something other than '#vnum' after a room's 'S'",
+         true},
+        {"vnum-duplicate", severity::error, "check",
+         "(--world) a mobile, object or room vnum defined twice, in one file or in two", true},
+        {"mob-not-s", severity::error, "check", "(--world) a mobile without the 'S' after its alignment", true},
+        {"room-bad-door-number", severity::error, "check", "(--world) an exit 'D' with a direction outside 0 to 5",
+         true},
+        {"room-bad-letter", severity::error, "check", "(--world) a letter other than 'D', 'E' or 'S' in a room", true},
+        {"number-bad-format", severity::error, "check", "(--world) a number expected and something else found", true},
+        {"string-missing-tilde", severity::error, "check",
+         "(--world) a text without its closing '~' runs to the end of the file", true},
+        {"word-too-long", severity::error, "check",
+         "(--world) a section or special function name of 160 characters or more", true},
+        {"string-space-exceeded", severity::error, "check",
+         "(--world) the texts of the world do not fit the game's string space (1600000 bytes)", true},
+        {"reset-bad-command", severity::error, "check", "(--world) a reset letter other than M, O, P, G, E, D, R",
+         true},
+        {"ref-defined-later", severity::error, "check",
+         "(--world) a reset, shop or special names a record that only a later file of AREA.LST, or a later "
+         "section of its own file, defines",
+         true},
+        {"door-reset-no-door", severity::error, "check", "(--world) a 'D' reset on an exit that has no door", true},
+        {"door-reset-no-exit", severity::error, "check",
+         "(--world) a 'D' reset on a direction where the room has no exit", true},
+        {"door-reset-bad-direction", severity::error, "check",
+         "(--world) a 'D' reset with a direction outside 0 to 5", true},
+        {"door-reset-bad-state", severity::error, "check",
+         "(--world) a 'D' reset with a door state other than 0, 1, 2", true},
+        {"rand-reset-bad-count", severity::error, "check",
+         "(--world) an 'R' reset with an exit count outside 0 to 6", true},
+        {"shop-missing-keeper", severity::error, "check", "(--world) a shop whose keeper no area defines", true},
+        {"special-missing-mob", severity::error, "check", "(--world) a special for a mobile no area defines", true},
+        {"special-unknown-function", severity::error, "check",
+         "(--world) a special function the game does not have", true},
+        {"special-bad-letter", severity::error, "check",
+         "(--world) a #SPECIALS line that starts with a letter other than M, * or S", true},
+        // With --world: what the game logs and boots anyway.
+        {"mob-bad-race", severity::warning, "check",
+         "(--world) a race that starts no race name of the game; it becomes the first race", true},
+        {"obj-light-invisible", severity::warning, "check",
+         "(--world) an invisible light; the game takes the flag off", true},
+        {"room-lowercase-s", severity::warning, "check",
+         "(--world) a room ended by 's'; the game takes it, the editor opens the file once it is 'S'", true},
+        {"recall-invalid", severity::warning, "check", "(--world) #RECALL below 1; the game recalls to the temple",
+         true},
+        {"exit-way-back-elsewhere", severity::warning, "check",
+         "(--world) the exit back from where an exit leads goes to another room", true},
+        {"exit-way-back-nowhere", severity::warning, "check",
+         "(--world) the exit back from where an exit leads goes nowhere", true},
+        {"reset-give-without-mob", severity::warning, "check",
+         "(--world) a 'G' or 'E' while its area has made no mobile: given to no one", true},
+        {"equip-slot-taken", severity::warning, "check",
+         "(--world) an 'E' reset for a wear location its mobile already fills", true},
+        {"equip-no-location", severity::warning, "check", "(--world) an 'E' reset with wear location -1", true},
+        {"object-bad-type", severity::warning, "check",
+         "(--world) a reset makes an object of an item type the game does not have", true},
+        {"affect-bad-location", severity::warning, "check",
+         "(--world) an 'E' reset equips an object with an apply location the game does not have", true},
+        // With --world: the builder's traps, about which the game says nothing.
+        {"section-lowercase", severity::warning, "check",
+         "(--world) a section name not in capitals; the game takes it, the editor opens the file once it is", true},
+        {"exit-one-way", severity::warning, "check", "(--world) an exit whose room has no exit back", true},
+        {"equip-wrong-location", severity::warning, "check",
+         "(--world) an 'E' reset on a wear location the object cannot be worn on", true},
+        {"put-into-non-container", severity::warning, "check",
+         "(--world) a 'P' reset into an object that is not a container", true},
+        {"reset-level-other-room", severity::warning, "check",
+         "(--world) an 'O' or 'P' whose object level comes from the mobile of an 'M' in another room", true},
+        {"vnum-outside-area", severity::warning, "check",
+         "(--world) records in a vnum block outside their area's own blocks (or in another area's)", true},
         // Writing.
         {"not-saved", severity::error, "fmt",
          "fmt, renumber or map could not write the file; it keeps its old text"},
@@ -177,9 +277,10 @@ std::string json_record(const problem_record& r) {
     std::string out = "{\"kind\":" + json_string(r.kind);
     if (r.kind == "reset") {
         out += ",\"letter\":" + json_string(std::string(1, r.letter));
-    } else {
+    } else if (r.kind != "section" && r.kind != "list-entry") {
         out += ",\"vnum\":" + std::to_string(r.vnum);
     }
+    if (r.position >= 0) out += ",\"position\":" + std::to_string(r.position);
     if (r.direction >= 0 && r.direction < 6) out += ",\"direction\":" + json_string(direction_names[r.direction]);
     return out + "}";
 }

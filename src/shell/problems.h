@@ -20,20 +20,24 @@
 enum class severity { error, warning };
 
 // A record a problem is about: a mobile, object or room by vnum, an exit
-// (its room's vnum and the direction), a reset (its letter; the problem's
-// line is the reset's), or a mobile's shop, special or game line.
+// (its room's vnum and the direction), a reset (its letter and its place
+// among the file's resets; the problem's line is the reset's), a mobile's
+// shop, special or game line, a section of the file, or a name of the list
+// of areas (its place in it).
 struct problem_record {
-    std::string kind;        // "mobile", "object", "room", "exit", "reset", "shop", "special", "game"
-    int vnum = 0;            // not used by a reset
+    std::string kind;        // "mobile", "object", "room", "exit", "reset", "shop", "special", "game",
+                             // "section", "list-entry"
+    int vnum = 0;            // not used by a reset, a section or a list entry
     int direction = -1;      // exit: 0 north ... 5 down
     char letter = 0;         // reset: its letter
+    int position = -1;       // reset: from 0, comments not counted; list entry: from 0; -1 when not known
 };
 
 problem_record mobile_record(int vnum);
 problem_record object_record(int vnum);
 problem_record room_record(int vnum);
 problem_record exit_record(int room, int direction);
-problem_record reset_record(char letter);
+problem_record reset_record(char letter, int position = -1);
 
 struct problem {
     std::string file;
@@ -51,6 +55,7 @@ struct problem_kind {
     severity level;
     const char* command;   // "check", "fmt", "renumber" or "map"; "fmt" also covers the others' saves
     const char* meaning;   // one line, for the help, the README and the manual page
+    bool world = false;    // reported by check --world (some by both)
 };
 
 // Every id, in the order the documentation lists them.

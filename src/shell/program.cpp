@@ -83,6 +83,7 @@ std::string global_help() {
          "  quillmark midgaard.are             open the editor with midgaard.are loaded\n"
          "  quillmark check                    check the area files of this folder\n"
          "  quillmark check --refs *.are       also warn about references the files lack\n"
+         "  quillmark check --world            check this folder's areas as the game boots them\n"
          "  quillmark fmt --check *.are        name the files not in canonical form\n"
          "  quillmark fmt *.are                rewrite them in canonical form\n"
          "  quillmark renumber castle.are 12=40 13=41\n"
@@ -117,6 +118,9 @@ std::string check_footer() {
         "  quillmark check castle.are         the faults and warnings of one file\n"
         "  quillmark check                    every area file of this folder\n"
         "  quillmark check --refs areas/      also references the files lack\n"
+        "  quillmark check --world            the area set of this folder as the game boots it:\n"
+        "                                     the files of its AREA.LST, in its order\n"
+        "  quillmark check --world ../area/AREA.LST\n"
         "  quillmark check --quiet --werror *.are\n"
         "                                     errors only; a warning fails too\n"
         "  quillmark check --format github --ignore unknown-spell .\n"
@@ -124,11 +128,15 @@ std::string check_footer() {
         "  quillmark check --format json . > problems.json\n"
         "\n"
         "Each problem is a line FILE:LINE: error|warning: MESSAGE [ID] (FILE: when the\n"
-        "line is not known). A summary line goes to standard error. The ids:\n";
+        "line is not known). A summary line goes to standard error. With --world, what\n"
+        "stops the game's boot is an error, what it logs and the builder's traps are\n"
+        "warnings, and a note says where the game stops first. The ids:\n";
+    size_t width = 0;
+    for (const problem_kind& k : problem_kinds()) width = std::max(width, std::strlen(k.id) + 1);
     for (const problem_kind& k : problem_kinds()) {
         if (std::strcmp(k.command, "check") != 0) continue;
         std::string id = k.id;
-        id.resize(22, ' ');
+        id.resize(width, ' ');
         s += "  " + id + (k.level == severity::error ? "error    " : "warning  ") + k.meaning + "\n";
     }
     s += "\nExit status: 0 no error (warnings alone included), 1 an error (a warning too\n"
@@ -206,14 +214,18 @@ std::unique_ptr<CLI::App> command_parser(const std::string& name, command_reques
             ->check(CLI::ExistingDirectory);
     };
     if (name == "check") {
-        app->formatter(std::make_shared<command_formatter>("quillmark check [OPTIONS] [FILE.are | DIR]..."));
+        app->formatter(std::make_shared<command_formatter>(
+            "quillmark check [OPTIONS] [FILE.are | DIR]...\n       quillmark check --world [OPTIONS] [DIR | AREA.LST]"));
         app->footer(check_footer());
         app->add_option("FILE.are | DIR", r.files,
                         "Area files, and folders whose area files to check (default: the current folder)")
             ->type_name("");
         app->add_flag("--refs", r.check.refs,
-                      "Also warn about resets naming records the file lacks, and exits and keys into the "
-                      "file's own vnum blocks that lead nowhere");
+                      "Also warn about resets naming records the files lack, and exits and keys into the "
+                      "files' own vnum blocks that lead nowhere");
+        app->add_flag("--world", r.check.world,
+                      "Check the area set of a folder (default: this one) or of its AREA.LST as the game boots it: "
+                      "what stops the boot, what it logs, and the builder's traps");
         app->add_flag("-q,--quiet", r.check.report.quiet, "Print errors only: no warning, note or summary");
         app->add_flag("--werror", r.check.report.warnings_are_errors, "Report every warning as an error");
         app->add_option("--ignore", r.ignored, "Leave out the problems of this id (repeatable, or ID,ID)")
@@ -373,6 +385,17 @@ int run_command(const std::string& name, const std::vector<std::string>& args) {
     }
     report.ignored = r.ignored;
     report.colour = report.format == output_format::text && colour_wanted(stdout);
+    if (r.check.world && r.files.size() > 1) {
+        complain("check: --world takes one folder or AREA.LST, not " + std::to_string(r.files.size()) +
+                 " (the world is what its AREA.LST names)");
+        std::fprintf(stderr, "%s\n", see.c_str());
+        return batch_bad_usage;
+    }
+    if (r.check.world && r.check.refs) {
+        complain("check: --world checks every reference already; --refs is for files checked one by one");
+        std::fprintf(stderr, "%s\n", see.c_str());
+        return batch_bad_usage;
+    }
     if (r.files.empty()) r.files.push_back(".");
     return batch_check(r.files, r.check);
 }

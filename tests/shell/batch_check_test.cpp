@@ -254,6 +254,7 @@ TEST(BatchCheck, JsonHasOneObjectPerProblemWithItsRecords) {
     // control byte, Latin-1 and UTF-8.
     const std::string odd_name = "caf\xe9 \"\x1b\".are";
     write_file(dir / odd_name, replaced(tiny_area, "8~ cure light~ ~ ~", "8~ na\xefve \xc3\xa9t\xc3\xa9\\~ ~ ~"));
+    // With two files read, a reference is checked against both.
     run_result r = run({"check", "--refs", "--format", "json", "refs.are", odd_name, "missing.are"}, dir.path());
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "3 files, 1 error, 9 warnings\n");
@@ -263,15 +264,16 @@ TEST(BatchCheck, JsonHasOneObjectPerProblemWithItsRecords) {
     EXPECT_EQ(got.back(), "]");
     EXPECT_EQ(got[1], "{\"file\":\"refs.are\",\"line\":" + std::to_string(line_of(text, "#1201\nchest")) +
                           ",\"severity\":\"warning\",\"id\":\"container-missing-key\",\"message\":\"object 1201 has "
-                          "key 1211, which the file lacks\",\"records\":[{\"kind\":\"object\",\"vnum\":1201},"
+                          "key 1211, which no file checked has\",\"records\":[{\"kind\":\"object\",\"vnum\":1201},"
                           "{\"kind\":\"object\",\"vnum\":1211}]},");
     EXPECT_EQ(got[2], "{\"file\":\"refs.are\",\"line\":" + std::to_string(line_of(text, "D0\n")) +
                           ",\"severity\":\"warning\",\"id\":\"exit-missing-room\",\"message\":\"room 1200 north exit "
-                          "leads to room 1205, which the file lacks\",\"records\":[{\"kind\":\"exit\",\"vnum\":1200,"
+                          "leads to room 1205, which no file checked has\",\"records\":[{\"kind\":\"exit\",\"vnum\":1200,"
                           "\"direction\":\"north\"},{\"kind\":\"room\",\"vnum\":1205}]},");
     EXPECT_EQ(got[5], "{\"file\":\"refs.are\",\"line\":" + std::to_string(line_of(text, "M 0 1250")) +
                           ",\"severity\":\"warning\",\"id\":\"reset-missing-mob\",\"message\":\"reset 'M' names mobile "
-                          "1250, which the file lacks\",\"records\":[{\"kind\":\"reset\",\"letter\":\"M\"},"
+                          "1250, which no file checked has\",\"records\":[{\"kind\":\"reset\",\"letter\":\"M\","
+                          "\"position\":3},"
                           "{\"kind\":\"mobile\",\"vnum\":1250}]},");
     EXPECT_EQ(got[9], "{\"file\":\"caf\\u00e9 \\\"\\u001b\\\".are\",\"line\":" +
                           std::to_string(line_of(tiny_area, "#1202\n")) +

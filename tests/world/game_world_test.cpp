@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "area/reader.h"
+#include "case_folder.h"
 #include "support/game_server.h"
 #include "support/list_dir_fixture.h"
 #include "support/tmux_session.h"  // shell_quoted
@@ -21,8 +22,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path cases_dir() { return fs::path(QM_SOURCE_DIR) / "tests" / "world" / "cases"; }
 
 const world_fault* fault_named(const std::string& id) {
     for (const world_fault& f : world_faults())
@@ -192,12 +191,7 @@ protected:
     void SetUp() override {
         game_server_test::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        const world_case& c = GetParam();
-        dir = cases_dir() / c.name;
-        if (!c.with_stock_areas) return;
-        if (std::string why = no_stock_areas(); !why.empty()) GTEST_SKIP() << why;
-        ASSERT_TRUE(copy_stock_areas(scratch.dir()) && scratch.add_files_of(dir)) << "the stock areas did not copy";
-        dir = scratch.dir();
+        if (std::string why = case_folder(GetParam(), scratch, dir); !why.empty()) GTEST_SKIP() << why;
     }
     scratch_folder scratch;
     fs::path dir;
