@@ -747,7 +747,10 @@ int batch_map(const std::string& name, const map_options& options) {
     area_class area;
     std::string bytes;
     read_result result;
-    if (!load(area, name, bytes, result, out)) {
+    problem_list held;
+    const bool read_ok = load(area, name, bytes, result, held);
+    held.move_to(out);
+    if (!read_ok) {
         out.finish();
         return batch_problems;
     }
@@ -776,7 +779,8 @@ int batch_map(const std::string& name, const map_options& options) {
         out.finish();
         return batch_ok;
     }
-    const bool saved = save(options.output, svg, out);
+    const bool saved = save(options.output, svg, held);
+    held.move_to(out);
     out.finish();
     if (!saved) return batch_problems;
     print_line(messages, options.output + ": the atlas of " + name + ", " +
