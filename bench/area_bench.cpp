@@ -30,6 +30,15 @@
 //     (perf_event_open) where the machine offers it, else from callgrind
 //     running this program as a driver (--leave-form), else they cannot be
 //     measured and the target says so.
+// Then the world check's two targets:
+//   - `quillmark check --world` on the 65 stock areas and their AREA.LST
+//     (from ../shared beside the source tree) within 2x the time of
+//     `quillmark check` on the same files, which checks them one by one,
+//     each the median of N runs of the program;
+//   - the problems of the large area within its world, as a screen of the
+//     editor asks for them: the facts of the area in the model, the world
+//     booted with the facts of the stock areas read before, the area's
+//     problems picked out; under 100 ms.
 // Every measured step starts with the file in the page cache and the CPU
 // caches holding none of it, so that no step gains from the one before it
 // having read the same bytes. Exits 1 when a measurement that this machine
@@ -65,11 +74,14 @@
 #define QM_HAVE_CALLGRIND 0
 #endif
 
+#include "area/world_check.h"
 #include "editors/area_files.h"
 #include "editors/load_save.h"
 #include "editors/record_lists.h"
 #include "lists/list_files.h"
+#include "lists/list_lookup.h"
 #include "platform/screen.h"
+#include "shell/world_facts.h"
 
 namespace {
 
@@ -681,6 +693,69 @@ std::string printed(const char* fmt, double a, double b = 0) {
     return buf;
 }
 
+// ---- the world check ----
+
+// The median wall time of a shell command over `runs` runs, in seconds;
+// negative when it did not run.
+double command_seconds(const std::string& command, int runs) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = clock_type::now();
+        const int status = std::system(command.c_str());
+        if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) > 1) return -1;
+        times.push_back(seconds_since(start));
+    }
+    return median(times);
+}
+
+struct world_cost {
+    bool stock = false;            // the stock world was there
+    double world = -1, files = -1;   // check --world, check of the files one by one (s)
+    double screen = -1;            // the problems of the large area in its world (s)
+    size_t areas = 0;
+    size_t problems = 0;
+};
+
+world_cost measure_world(area_class& area, int runs) {
+    world_cost c;
+    std::error_code ec;
+    namespace fs = std::filesystem;
+    c.stock = fs::is_directory(QM_STOCK_AREAS, ec) && fs::is_regular_file(QM_STOCK_LIST, ec);
+    world_files stock;
+    if (c.stock) {
+        fs::create_directory("world", ec);
+        for (const auto& e : fs::directory_iterator(QM_STOCK_AREAS, ec))
+            if (e.path().extension() == ".are")
+                fs::copy_file(e.path(), fs::path("world") / e.path().filename(), fs::copy_options::overwrite_existing, ec);
+        fs::copy_file(QM_STOCK_LIST, "world/AREA.LST", fs::copy_options::overwrite_existing, ec);
+        const std::string program = std::string("cd world && '") + QM_BINARY + "' check -q --lists .. ";
+        c.world = command_seconds(program + "--world > /dev/null", runs);
+        c.files = command_seconds(program + "*.are > /dev/null", runs);
+        std::string why;
+        if (!read_world("world", area, stock, why)) fail("cannot read the stock world: " + why);
+    }
+    // The large area as the editor holds it, in a world of the stock areas
+    // (read before, as a screen would keep them).
+    load(area, "large.are");
+    const world_vocabulary vocabulary = vocabulary_of_lists();
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = clock_type::now();
+        const area_facts mine = area_facts_of_model("large.are", area);
+        world_list list = stock.list;
+        std::vector<const area_facts*> files = stock.given();
+        list.entries.push_back({"large.are", 0, ""});
+        files.push_back(&mine);
+        const world_check_result result = check_world(list, files, vocabulary);
+        c.problems = problems_of(result, "large.are").size();
+        times.push_back(seconds_since(start));
+        c.areas = files.size();
+    }
+    c.screen = median(times);
+    area.clear_area();
+    return c;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -745,6 +820,7 @@ int main(int argc, char** argv) {
     instruction_counter counter;
     const form_cost form_large = leave_form_cost(area, "large.are", counter);
     const form_cost form_hundred = leave_form_cost(area, "hundred.are", counter);
+    const world_cost world = measure_world(area, runs);
 
     std::printf("directory: %s%s; median of %d runs%s\n", dir.c_str(),
                 own_dir ? " (removed at the end unless a measurement failed)" : "",
@@ -795,9 +871,23 @@ int main(int argc, char** argv) {
     else
         std::printf("    (%s)\n", form_large.how.c_str());
 
+    std::printf("\ntargets of the world check:\n");
+    const bool world_known = world.stock && world.world > 0 && world.files > 0;
+    print_target("check --world, stock areas",
+                 world_known ? printed("%.1f ms = %.2fx checking the files", world.world * 1e3, world.world / world.files)
+                             : std::string(world.stock ? "a check failed" : "no stock areas in ../shared"),
+                 world_known ? world.world / world.files : 0, 2.0, "x", world_known);
+    print_target("problems of the large area",
+                 printed("%.1f ms in a world of %.0f areas", world.screen * 1e3, double(world.areas)),
+                 world.screen * 1e3, 100, " ms");
+    if (world_known)
+        std::printf("    (check --world %.1f ms, check of the 65 files %.1f ms; the large area has %zu problems)\n",
+                    world.world * 1e3, world.files * 1e3, world.problems);
+
     // A measurement that could be made and failed is an error; one this
     // machine cannot make is not.
-    const bool failed = check_kib <= 0 || form_large.failed || form_hundred.failed;
+    const bool failed = check_kib <= 0 || form_large.failed || form_hundred.failed ||
+                        (world.stock && (world.world <= 0 || world.files <= 0));
     if (own_dir && !failed) {
         [[maybe_unused]] int r = ::chdir("/");
         std::filesystem::remove_all(dir, ec);

@@ -13,13 +13,14 @@ qm_need_packages() {
         [ -e /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
         [ -d /usr/src/googletest ] || missing+=(googletest)
         command -v tmux >/dev/null 2>&1 || missing+=(tmux)
-        # The game server the oracle and world tests build and boot (C,
-        # linked with libcrypt), and its build and compare scripts.
-        command -v gcc >/dev/null 2>&1 || missing+=(gcc)
-        [ -e /usr/include/crypt.h ] || missing+=(libcrypt-dev)
         command -v clang++ >/dev/null 2>&1 || missing+=(clang)
         ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 \
             || missing+=(libclang-rt-dev)
+        # The game server that the oracle, world and builder-run tests build
+        # and boot is C, built with gcc against libcrypt; its build script
+        # and worlddiff.py are Python.
+        command -v gcc >/dev/null 2>&1 || missing+=(gcc)
+        [ -e /usr/include/crypt.h ] || missing+=(libcrypt-dev)
         command -v python3 >/dev/null 2>&1 || missing+=(python3)
         # The install tests check the Debian package with lintian.
         command -v lintian >/dev/null 2>&1 || missing+=(lintian)

@@ -3,6 +3,7 @@
 
 #include "area/area.h"
 #include "editors/area_forms.h"
+#include "editors/area_map.h"
 #include "editors/forms.h"
 #include "editors/record_lists.h"
 #include "ui/textwin.h"
@@ -17,8 +18,8 @@ void edit_area(area_class& area) {
         {
             std::string items =
                 "Edit Area Header\nEdit Mobiles\nEdit Objects\nEdit Rooms\nEdit Mob Resets\n"
-                "Edit Object Resets\nEdit Put Resets\nEdit Shops\nOther Options";
-            menu m(items.data(), 29, 7, 50, 19, 5, 7, 15);
+                "Edit Object Resets\nEdit Put Resets\nEdit Shops\nOther Options\nArea Map";
+            menu m(items.data(), 29, 7, 50, 20, 5, 7, 15);
             m.show();
             choice = m.select(choice);
         }   // the menu is gone while the chosen screen runs
@@ -32,6 +33,7 @@ void edit_area(area_class& area) {
         case 6: edit_put_resets(area); break;
         case 7: edit_shops(area); break;
         case 8: other_options(area); break;
+        case 9: edit_area_map(area); break;
         default: return;
         }
     }

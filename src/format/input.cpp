@@ -60,7 +60,7 @@ void byte_block::release() {
     size_ = mapped_ = 0;
 }
 
-text_input::text_input(const std::string& bytes) : bytes_(bytes.size()) {
+text_input::text_input(std::string_view bytes) : bytes_(bytes.size()) {
     if (!bytes.empty()) std::memcpy(bytes_.data(), bytes.data(), bytes.size());
     start();
 }

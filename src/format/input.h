@@ -61,7 +61,7 @@ private:
 class text_input {
 public:
     text_input() = default;
-    explicit text_input(const std::string& bytes);
+    explicit text_input(std::string_view bytes);
     text_input(text_input&&) noexcept = default;
     text_input& operator=(text_input&&) noexcept = default;
 

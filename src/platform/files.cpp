@@ -5,6 +5,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -47,4 +51,38 @@ std::vector<std::string> list_files_with_suffix(const std::string& suffix) {
             ::strcasecmp(n.c_str() + n.size() - suffix.size(), suffix.c_str()) == 0)
             out.push_back(std::move(n));
     return out;
+}
+
+bool read_ordinary_file(const std::string& path, std::string& bytes, std::string& why) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        why = std::strerror(EISDIR);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        why = "not an ordinary file";
+        return false;
+    }
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (!f) {
+        why = std::strerror(errno);
+        return false;
+    }
+    bytes.clear();
+    bytes.reserve(size_t(st.st_size));
+    char piece[65536];
+    for (;;) {
+        size_t n = std::fread(piece, 1, sizeof piece, f.get());
+        bytes.append(piece, n);
+        if (n < sizeof piece) break;
+    }
+    if (std::ferror(f.get())) {
+        why = std::strerror(errno ? errno : EIO);
+        return false;
+    }
+    return true;
 }

@@ -20,3 +20,8 @@ bool file_exists_nocase(const std::string& name);
 // The ordinary files of the current directory whose names end in `suffix`
 // (compared without regard to case), sorted by name.
 std::vector<std::string> list_files_with_suffix(const std::string& suffix);
+
+// The whole content of an ordinary file; false with the system's reason
+// when it cannot be read (a FIFO or a device, which would block or never
+// end, is no ordinary file).
+bool read_ordinary_file(const std::string& path, std::string& bytes, std::string& why);

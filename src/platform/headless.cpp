@@ -105,36 +105,85 @@ long headless_keys_read() { return hs().keys_read; }
 
 void headless_on_dry(std::function<bool()> refill) { hs().on_dry = std::move(refill); }
 
+namespace {
+
+// Refills an empty queue from the hook, or reports that the script ran dry.
+void need_keys()
+{
+    headless_state& h = hs();
+    if (!h.queue.empty())
+        return;
+    // Copied: the hook may replace itself while it runs.
+    std::function<bool()> refill = h.on_dry;
+    if (!refill || !refill() || h.queue.empty())
+        ran_dry();
+}
+
+// Takes the front entry of the queue, noting its token for the report.
+script_key take_front()
+{
+    headless_state& h = hs();
+    script_key k = std::move(h.queue.front());
+    h.queue.pop_front();
+    if (!k.token.empty()) {
+        h.recent.push_back(k.token);
+        if (h.recent.size() > recent_kept)
+            h.recent.pop_front();
+    }
+    return k;
+}
+
+void record_snapshot()
+{
+    headless_state& h = hs();
+    h.snap_text.push_back(headless_screen());
+    std::string attrs;
+    for (int y = 1; y <= screen_rows; ++y) {
+        if (y > 1)
+            attrs += '\n';
+        attrs += headless_attr_row(y);
+    }
+    h.snap_attrs.push_back(std::move(attrs));
+}
+
+}  // namespace
+
 int headless_key_read()
 {
     headless_state& h = hs();
     for (;;) {
-        if (h.queue.empty()) {
-            // Copied: the hook may replace itself while it runs.
-            std::function<bool()> refill = h.on_dry;
-            if (!refill || !refill() || h.queue.empty())
-                ran_dry();
-        }
-        script_key k = std::move(h.queue.front());
-        h.queue.pop_front();
-        if (!k.token.empty()) {
-            h.recent.push_back(std::move(k.token));
-            if (h.recent.size() > recent_kept)
-                h.recent.pop_front();
-        }
+        need_keys();
+        const script_key k = take_front();
         if (k.key == key_snap) {
-            h.snap_text.push_back(headless_screen());
-            std::string attrs;
-            for (int y = 1; y <= screen_rows; ++y) {
-                if (y > 1)
-                    attrs += '\n';
-                attrs += headless_attr_row(y);
-            }
-            h.snap_attrs.push_back(std::move(attrs));
+            record_snapshot();
             continue;
         }
+        if (k.key == key_idle)
+            continue;  // a pause nothing waited on
         ++h.keys_read;
         return k.key;
+    }
+}
+
+bool headless_key_wait()
+{
+    headless_state& h = hs();
+    for (;;) {
+        // With nothing queued a key would have to come: key_read reports
+        // the script running dry (or the hook refills it).
+        if (h.queue.empty())
+            return true;
+        const int front = h.queue.front().key;
+        if (front == key_snap) {
+            take_front();
+            record_snapshot();
+            continue;
+        }
+        if (front == key_idle) {
+            take_front();
+            return false;
+        }
+        return true;
     }
 }
 

@@ -19,7 +19,7 @@ constexpr named_key named_keys[] = {
     {"F3", 0, 61},    {"F4", 0, 62},    {"F5", 0, 63},   {"F6", 0, 64},
     {"F7", 0, 65},    {"F8", 0, 66},    {"F9", 0, 67},   {"F10", 0, 68},
     {"Enter", 13, -1}, {"Esc", 27, -1}, {"Bksp", 8, -1}, {"Tab", 9, -1},
-    {"Space", 32, -1}, {"EOF", -1, -1}, {"Snap", key_snap, -1},
+    {"Space", 32, -1}, {"EOF", -1, -1}, {"Snap", key_snap, -1}, {"Idle", key_idle, -1},
 };
 
 int hex_value(char c)

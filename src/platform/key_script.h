@@ -8,9 +8,11 @@
 
 // The Snap token: no key, a record of the screen.
 constexpr int key_snap = -2;
+// The Idle token: no key, a pause that key_wait sees.
+constexpr int key_idle = -3;
 
 struct script_key {
-    int key = 0;        // a byte 0..255, -1 for end of input, or key_snap
+    int key = 0;        // a byte 0..255, -1 for end of input, key_snap or key_idle
     std::string token;  // the token it came from, on the first byte of each token
 };
 

@@ -1,11 +1,13 @@
 #include "platform/printable.h"
 
-namespace {
-
-// The length of the UTF-8 character at `s[at]`, 0 when none starts there.
-size_t utf8_length(std::string_view s, size_t at, unsigned& code) {
+size_t utf8_char_length(std::string_view s, size_t at, unsigned& code) {
     const auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+    if (at >= s.size()) return 0;
     const unsigned char lead = byte(at);
+    if (lead < 0x80) {
+        code = lead;
+        return 1;
+    }
     // Lead byte ranges of 2, 3 and 4 byte characters, the lowest code each
     // may give (anything lower is an over-long form).
     size_t n = 0;
@@ -34,6 +36,8 @@ size_t utf8_length(std::string_view s, size_t at, unsigned& code) {
     return n;
 }
 
+namespace {
+
 void put_escape(std::string& out, unsigned char c) {
     static const char digits[] = "0123456789abcdef";
     out += "\\x";
@@ -57,7 +61,7 @@ std::string escape_controls(std::string_view text) {
             continue;
         }
         unsigned code = 0;
-        const size_t n = utf8_length(text, i, code);
+        const size_t n = utf8_char_length(text, i, code);
         if (n == 0) {
             // A byte of some other 8-bit text: only the C1 range acts.
             if (c <= 0x9f)

@@ -12,3 +12,9 @@
 // title, ...). Everything else, UTF-8 and other 8-bit text included, is
 // kept as it is.
 std::string escape_controls(std::string_view text);
+
+// The length of the UTF-8 character that starts at `text[at]`: 1 for an
+// ASCII byte, 2 to 4 for a well-formed multi-byte character (no over-long
+// form, no surrogate, nothing above U+10FFFF), 0 for a byte that starts
+// none. `code` gets the character's code point when one starts there.
+size_t utf8_char_length(std::string_view text, size_t at, unsigned& code);

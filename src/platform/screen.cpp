@@ -2,10 +2,13 @@
 // dispatched to the active backend.
 #include "platform/screen.h"
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <thread>
 
 #include "platform/screen_state.h"
@@ -26,9 +29,35 @@ void screen_reset()
     s.cursor_y = 1;
     s.color = 7;
     s.cursor_visible = true;
+    con_keep_scrolled(0);
 }
 
 namespace {
+
+using screen_row = std::array<screen_cell, screen_cols>;
+
+// The rows console scrolling moved off the top, while they are kept.
+struct scrolled_rows {
+    std::deque<screen_row> rows;
+    std::size_t limit = 0;
+
+    void keep(const screen_cell* row)
+    {
+        if (limit == 0)
+            return;
+        if (rows.size() == limit)
+            rows.pop_front();
+        screen_row r;
+        std::copy(row, row + screen_cols, r.begin());
+        rows.push_back(r);
+    }
+};
+
+scrolled_rows& scrolled()
+{
+    static scrolled_rows kept;
+    return kept;
+}
 
 unsigned char console_attr()
 {
@@ -39,6 +68,7 @@ unsigned char console_attr()
 void scroll_up()
 {
     screen_state& s = the_screen();
+    scrolled().keep(s.cells[0]);
     std::memmove(&s.cells[0][0], &s.cells[1][0], sizeof(s.cells[0]) * (screen_rows - 1));
     for (auto& cell : s.cells[screen_rows - 1])
         cell = screen_cell{' ', console_attr()};
@@ -180,6 +210,38 @@ screen_cell con_cell(int x, int y)
     return the_screen().cells[y - 1][x - 1];
 }
 
+void con_keep_scrolled(int rows)
+{
+    scrolled_rows& kept = scrolled();
+    kept.limit = rows > 0 ? static_cast<std::size_t>(rows) : 0;
+    if (kept.limit == 0)
+        kept.rows = {};  // the memory goes too
+    while (kept.rows.size() > kept.limit)
+        kept.rows.pop_front();
+}
+
+int con_scrolled_count() { return static_cast<int>(scrolled().rows.size()); }
+
+const screen_cell* con_scrolled_row(int i)
+{
+    const scrolled_rows& kept = scrolled();
+    if (i < 0 || static_cast<std::size_t>(i) >= kept.rows.size())
+        return nullptr;
+    return kept.rows[static_cast<std::size_t>(i)].data();
+}
+
+void con_keep_screen()
+{
+    const screen_state& s = the_screen();
+    int last = 0;
+    for (int y = 1; y <= screen_rows; ++y)
+        for (const screen_cell& c : s.cells[y - 1])
+            if (c.ch != ' ' && c.ch != 0)
+                last = y;
+    for (int y = 1; y <= last; ++y)
+        scrolled().keep(s.cells[y - 1]);
+}
+
 void con_cursor(bool visible) { the_screen().cursor_visible = visible; }
 bool con_cursor_visible() { return the_screen().cursor_visible; }
 
@@ -194,6 +256,19 @@ int key_read()
         break;
     }
     return -1;
+}
+
+bool key_wait(int ms)
+{
+    switch (the_screen().backend) {
+    case backend_kind::headless:
+        return headless_key_wait();
+    case backend_kind::terminal:
+        return terminal_key_wait(ms);
+    case backend_kind::none:
+        break;
+    }
+    return true;
 }
 
 void con_flush()

@@ -55,6 +55,20 @@ std::vector<screen_cell> con_save_rect(int left, int top, int right, int bottom)
 void con_put_rect(int left, int top, int right, int bottom, const screen_cell* cells);
 screen_cell con_cell(int x, int y);
 
+// ---- scroll-back: the rows console scrolling moves off the top ----
+
+// Keeps up to `rows` of the rows that console scrolling moves off the top of
+// the screen, dropping the oldest first; 0 stops keeping and forgets them.
+void con_keep_scrolled(int rows);
+// Rows kept so far.
+int con_scrolled_count();
+// Kept row i (0 the oldest): screen_cols cells.
+const screen_cell* con_scrolled_row(int i);
+// While rows are kept: keeps the screen's rows down to the last one that
+// holds anything but blanks, as if they had scrolled off, for a screen that
+// is about to be cleared.
+void con_keep_screen();
+
 // Cursor shape: hidden while menus wait, normal while a field takes input.
 void con_cursor(bool visible);
 bool con_cursor_visible();
@@ -67,6 +81,13 @@ bool con_cursor_visible();
 // Backspace 8. Returns -1 when input has ended (the terminal went away).
 // The terminal backend shows the screen's changes before it waits.
 int key_read();
+// Waits at most `ms` milliseconds for keyboard input: true when key_read can
+// answer at once (a key came, or one is already waiting, or input has ended,
+// or a stop is under way), false when the time ran out with no key. For
+// keys that mean something only in quick succession (digits typed as one
+// number). The headless backend never waits: its script's Idle token stands
+// for a pause that long, and key_read passes over it.
+bool key_wait(int ms);
 
 // Shows pending changes now (the terminal backend; a no-op headless).
 void con_flush();
@@ -121,6 +142,7 @@ void terminal_finish_stop();
 //   EOF      key_read returns -1
 //   Snap     no key: when key_read reaches it, the screen is recorded (see
 //            headless_snapshot) and the next key is read
+//   Idle     no key: a pause of the builder's; key_wait answers false on it
 // When the script runs out and a key is read, the test fails: the backend
 // prints the screen and the point where it ran dry, and ends the process.
 void headless_start(const std::string& script = "");

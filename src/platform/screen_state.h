@@ -25,11 +25,13 @@ void screen_reset();
 
 // ---- headless backend (headless.cpp) ----
 int headless_key_read();
+bool headless_key_wait();
 void headless_append_output(const std::string& s);
 void headless_add_pause(int seconds);
 
 // ---- terminal backend (terminal.cpp) ----
 int terminal_key_read();
+bool terminal_key_wait(int ms);
 void terminal_flush();
 // True when the terminal description that TERM names can be had
 // (terminal_type.cpp).

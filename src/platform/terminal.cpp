@@ -11,6 +11,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <clocale>
 #include <csignal>
@@ -37,6 +38,7 @@ struct terminal_state {
     bool utf8 = true;
     bool colors = false;
     bool colors16 = false;
+    bool default_background = false;  // DOS black shows as the terminal's own background
     screen_cell shown[screen_rows][screen_cols];
     bool shown_valid = false;
     bool notice_shown = false;
@@ -164,12 +166,28 @@ void cell_look(unsigned char attr, attr_t& attrs, short& pair)
         short f = curses_color(fg & 7);
         if ((fg & 8) && t.colors16)
             f = static_cast<short>(f + 8);
-        if (init_pair(t.next_pair, f, curses_color(bg)) == OK)
+        const short b = bg == 0 && t.default_background ? short(-1) : curses_color(bg);
+        if (init_pair(t.next_pair, f, b) == OK)
             t.pair_of[key] = t.next_pair++;
     }
     pair = t.pair_of[key];
     if ((fg & 8) && !t.colors16)
         attrs |= A_BOLD;
+}
+
+// A cell written in the colour of its own background (the hidden scroll
+// marks of the lists, black on black) is meant not to be seen. It shows as a
+// blank: a terminal without colours would show the character plainly, and
+// the terminal's own background, which stands for black, need not be black.
+bool invisible(unsigned char attr)
+{
+    return (attr & 0x0f) == ((attr >> 4) & 0x07);
+}
+
+// Shows as nothing but the black background.
+bool blank_on_black(const screen_cell& c)
+{
+    return (c.attr & 0xf0) == 0 && (c.ch == ' ' || c.ch == 0 || invisible(c.attr));
 }
 
 wchar_t glyph_of(unsigned char ch)
@@ -236,12 +254,20 @@ void draw_screen()
             while (s.cells[y][last] == t.shown[y][last])
                 --last;
         }
+        int text_end = screen_cols - 1;
+        while (text_end >= 0 && blank_on_black(s.cells[y][text_end]))
+            --text_end;
         for (int x = first; x <= last; ++x) {
             const screen_cell c = s.cells[y][x];
-            wchar_t text[2] = {glyph_of(c.ch), 0};
-            attr_t attrs;
-            short pair;
-            cell_look(c.attr, attrs, pair);
+            wchar_t text[2] = {invisible(c.attr) ? L' ' : glyph_of(c.ch), 0};
+            attr_t attrs = A_NORMAL;
+            short pair = 0;
+            // The blanks on black that end a row have no colour to show: in
+            // the terminal's own colours curses clears them with one erase
+            // to the end of the line, also where the terminal cannot erase
+            // in a colour (screen, tmux).
+            if (x <= text_end)
+                cell_look(c.attr, attrs, pair);
             setcchar(&line[x - first], text, attrs, pair, nullptr);
             t.shown[y][x] = c;
         }
@@ -317,8 +343,8 @@ void begin_stop(int sig)
 
 // True when a failed read means there will be no more input: the terminal
 // hung up, or standard input is at its end. A wait that merely timed out
-// takes the whole timeout and leaves nothing readable.
-bool input_ended(long waited_ms)
+// takes the whole timeout (wait_ms) and leaves nothing readable.
+bool input_ended(long waited_ms, int wait_ms)
 {
     terminal_state& t = ts();
     struct pollfd p = {STDIN_FILENO, POLLIN, 0};
@@ -327,7 +353,7 @@ bool input_ended(long waited_ms)
         return false;
     if (p.revents & (POLLHUP | POLLERR | POLLNVAL))
         return true;
-    if (rc > 0 && waited_ms < key_poll_ms / 2) {
+    if (rc > 0 && waited_ms < wait_ms / 2 + 1) {
         // Readable yet nothing read, at once: a read at end of file. Twice in
         // a row rules out a key that arrived just after the wait ended.
         return ++t.fast_errors >= 2;
@@ -437,13 +463,16 @@ bool terminal_start()
     numeric_keypad();
     define_common_keys();
     meta(stdscr, TRUE);
-    wtimeout(stdscr, key_poll_ms);
     if (!std::getenv("ESCDELAY"))
         set_escdelay(25);
     t.colors = has_colors();
     if (t.colors) {
         start_color();
         t.colors16 = COLORS >= 16;
+        // Black, the background of nearly every cell, is the terminal's own
+        // background: blank rows and scrolled-in lines then need no colour
+        // of their own, so clearing and scrolling send far fewer bytes.
+        t.default_background = use_default_colors() == OK;
     }
     std::memset(t.pair_of, 0, sizeof t.pair_of);
     t.next_pair = 1;
@@ -529,6 +558,58 @@ void terminal_flush()
         draw_screen();
 }
 
+namespace {
+
+enum class poll_result { queued, timed_out, ended, signalled };
+
+// Waits up to `wait_ms` for one key and queues the bytes it stands for. The
+// screen's changes are shown first; a resize redraws and keeps waiting, and
+// a key that arrives while the window is too small is dropped (it would act
+// blindly).
+poll_result poll_key(int wait_ms)
+{
+    terminal_state& t = ts();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
+    for (;;) {
+        draw_screen();
+        const auto before = std::chrono::steady_clock::now();
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - before);
+        const int wait = static_cast<int>(std::max<long long>(0, left.count()));
+        wtimeout(stdscr, wait);
+        wint_t wch = 0;
+        const int rc = wget_wch(stdscr, &wch);
+        if (pending_signal)
+            return poll_result::signalled;
+        if (rc == ERR) {
+            const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - before);
+            if (input_ended(static_cast<long>(waited.count()), wait))
+                return poll_result::ended;
+            if (std::chrono::steady_clock::now() >= deadline)
+                return poll_result::timed_out;
+            continue;
+        }
+        t.fast_errors = 0;
+        const bool function_key = rc == KEY_CODE_YES;
+        if (function_key && wch == KEY_RESIZE) {
+            clearok(curscr, TRUE);
+            t.shown_valid = false;
+            t.notice_shown = false;
+            continue;
+        }
+        if (t.notice_shown)
+            continue;
+        unsigned char bytes[2];
+        const int n = map_terminal_key(function_key, static_cast<int>(wch), bytes);
+        for (int i = 0; i < n; ++i)
+            t.pending.push_back(bytes[i]);
+        if (n > 0)
+            return poll_result::queued;
+    }
+}
+
+}  // namespace
+
 int terminal_key_read()
 {
     terminal_state& t = ts();
@@ -548,37 +629,30 @@ int terminal_key_read()
             t.pending.pop_front();
             return k;
         }
-        draw_screen();
-        wint_t wch = 0;
-        const auto before = std::chrono::steady_clock::now();
-        const int rc = wget_wch(stdscr, &wch);
-        if (pending_signal)
-            continue;  // the stop begins at the top of the loop
-        if (rc == ERR) {
-            const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
-                std::chrono::steady_clock::now() - before);
-            if (input_ended(static_cast<long>(waited.count()))) {
-                if (stop_hook) {
-                    begin_stop(SIGHUP);
-                    continue;
-                }
-                return -1;
+        if (poll_key(key_poll_ms) == poll_result::ended) {
+            if (stop_hook) {
+                begin_stop(SIGHUP);
+                continue;
             }
-            continue;
+            return -1;
         }
-        t.fast_errors = 0;
-        const bool function_key = rc == KEY_CODE_YES;
-        if (function_key && wch == KEY_RESIZE) {
-            clearok(curscr, TRUE);
-            t.shown_valid = false;
-            t.notice_shown = false;
-            continue;
-        }
-        if (t.notice_shown)
-            continue;  // the screen cannot be seen: keys would act blindly
-        unsigned char bytes[2];
-        const int n = map_terminal_key(function_key, static_cast<int>(wch), bytes);
-        for (int i = 0; i < n; ++i)
-            t.pending.push_back(bytes[i]);
+    }
+}
+
+bool terminal_key_wait(int ms)
+{
+    terminal_state& t = ts();
+    if (!t.running || pending_signal || stopping_signal || !t.pending.empty())
+        return true;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        // In slices, so that a signal is seen as soon as in key_read.
+        if (poll_key(static_cast<int>(std::min<long long>(left.count(), key_poll_ms))) !=
+            poll_result::timed_out)
+            return true;
     }
 }

@@ -7,34 +7,56 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "area/area.h"
+#include "area/map_area.h"
+#include "area/map_svg.h"
+#include "format/reader.h"
+#include "format/writer.h"
 #include "editors/area_files.h"
 #include "editors/area_forms.h"
 #include "editors/renumber.h"
-#include "lists/list_files.h"
 #include "lists/list_lookup.h"
+#include "lists/list_reader.h"
+#include "platform/files.h"
 #include "platform/printable.h"
+#include "shell/area_lines.h"
+#include "shell/unified_diff.h"
+#include "shell/world_facts.h"
 
 namespace {
 
-// One line of the report on `out`. File names and area text (names, spell
-// texts) may hold control bytes, which would act on the terminal that
-// shows the line: they are shown as escapes.
+// One line on `out`. File names and area text (names, spell texts) may
+// hold control bytes, which would act on the terminal that shows the
+// line: they are shown as escapes.
 void print_line(std::FILE* out, const std::string& line) {
     std::fprintf(out, "%s\n", escape_controls(line).c_str());
 }
 
-void print_error(const std::string& name, const std::string& message) {
-    print_line(stdout, name + ": error: " + message);
-}
+void note(const std::string& text) { print_line(stderr, "quillmark: note: " + text); }
 
-void print_warning(const std::string& name, const std::string& message) {
-    print_line(stdout, name + ": warning: " + message);
+// Problems held before they go to the reporter, so that what one file
+// reports can depend on the others.
+struct problem_list {
+    std::vector<problem> items;
+    void add(problem p) { items.push_back(std::move(p)); }
+    void move_to(problem_reporter& out) {
+        for (problem& p : items) out.add(std::move(p));
+        items.clear();
+    }
+};
+
+// A problem of the kind `id`, with that kind's severity.
+problem issue(const std::string& file, long line, const char* id, std::string message,
+              std::vector<problem_record> records = {}) {
+    const problem_kind* kind = find_problem_kind(id);
+    return problem{file, line, kind ? kind->level : severity::error, id, std::move(message), std::move(records)};
 }
 
 // The list files come from the current directory unless a list directory
@@ -43,169 +65,343 @@ void use_lists(const batch_options& options) {
     if (!options.lists_dir.empty()) set_list_directory(options.lists_dir);
 }
 
-// Opens an ordinary file for the reader, whole; false with the reason when
-// it cannot be read. (A FIFO or a device would block or never end.)
-bool open_area_file(const std::string& path, text_input& in, std::string& why) {
+bool is_directory(const std::string& path) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        why = std::strerror(errno);
-        return false;
-    }
-    if (S_ISDIR(st.st_mode)) {
-        why = std::strerror(EISDIR);
-        return false;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        why = "not an ordinary file";
-        return false;
-    }
-    int error = 0;
-    if (!in.open_whole(path, error)) {
-        why = std::strerror(error ? error : EIO);
-        return false;
-    }
-    return true;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// Reads the file into the model (cleared first) with the editor's reader;
-// with `original`, keeps a copy of its bytes there (the reader uses the
-// file's one copy for the model). Prints the fault and returns false when
-// the file cannot be read or loaded.
-bool load(area_class& area, const std::string& name, std::string* original, read_result& result) {
+bool has_area_suffix(const std::string& name) {
+    if (name.size() < 5) return false;
+    std::string tail = name.substr(name.size() - 4);
+    for (char& c : tail)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return tail == ".are";
+}
+
+// The files the arguments name: a folder stands for the area files in it
+// (ordinary files whose names end in ".are" in any case), sorted by name; a
+// folder without any gets a note.
+std::vector<std::string> area_files_of(const std::vector<std::string>& arguments, bool notes) {
+    std::vector<std::string> files;
+    for (const std::string& arg : arguments) {
+        if (!is_directory(arg)) {
+            files.push_back(arg);
+            continue;
+        }
+        std::vector<std::string> names;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(arg, ec)) {
+            const std::string name = e.path().filename().string();
+            std::error_code type_ec;
+            if (has_area_suffix(name) && e.is_regular_file(type_ec)) names.push_back(name);
+        }
+        std::sort(names.begin(), names.end());
+        if (names.empty() && notes) note("no area files (*.are) in " + arg);
+        // The current folder's files go by their bare names.
+        const std::string prefix = arg == "." ? "" : arg.back() == '/' ? arg : arg + "/";
+        for (const std::string& n : names) files.push_back(prefix + n);
+    }
+    return files;
+}
+
+// Reads the file into the model (cleared first) with the editor's reader.
+// Reports the fault and returns false when the file cannot be read or
+// loaded.
+bool load(area_class& area, const std::string& name, std::string& bytes, read_result& result,
+          problem_list& out) {
     std::string why;
-    text_input in;
-    if (!open_area_file(name, in, why)) {
-        print_error(name, "cannot read: " + why);
+    if (!read_ordinary_file(name, bytes, why)) {
+        out.add(issue(name, 0, "file-unreadable", "cannot read: " + why));
         return false;
     }
-    if (original) original->assign(in.remaining());
     area.clear_area();
     area.file_name = name;
+    text_input in(bytes);
     result = read_area_contents(area, in);
-    if (!result.ok) {
-        print_line(stdout, name + ":" + std::to_string(result.line) + ": error: " + result.message);
-        return false;
-    }
-    return true;
+    if (result.ok) return true;
+    // The reader reports a faulty spell list with the list's own line; the
+    // area file is not at fault there.
+    if (result.message.find("Spell List") != std::string::npos)
+        out.add(issue(name, 0, "spell-list-needed",
+                      "its objects name spells, and the spell list is faulty (" + result.message + " at its line " +
+                          std::to_string(result.line) + ")"));
+    else
+        out.add(issue(name, result.line, "read-fault", result.message));
+    return false;
 }
 
-std::string plural(int n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
+// ---- the lines of the records ----
+
+template <class R>
+std::vector<int> vnums_of(const record_list<R>& list) {
+    std::vector<int> v;
+    v.reserve(list.size());
+    for (const R* r : list) v.push_back(r->vnum);
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+// The scanned start lines of the records of one kind, by vnum in file
+// order; every line is unknown (0) when the scan did not find the very
+// vnums the load has.
+template <class T>
+class vnum_lines {
+public:
+    vnum_lines(const std::vector<T>& scanned, const std::vector<int>& loaded_vnums) {
+        std::vector<int> found;
+        found.reserve(scanned.size());
+        for (const T& e : scanned) found.push_back(e.vnum);
+        std::sort(found.begin(), found.end());
+        if (found != loaded_vnums) return;
+        for (const T& e : scanned) by_vnum_[e.vnum].push_back(&e);
+    }
+    // The `nth` record (from 0) of `vnum`; null when not known.
+    const T* find(int vnum, size_t nth = 0) const {
+        auto it = by_vnum_.find(vnum);
+        return it != by_vnum_.end() && nth < it->second.size() ? it->second[nth] : nullptr;
+    }
+    long line(int vnum, size_t nth = 0) const {
+        const T* e = find(vnum, nth);
+        return e ? e->line : 0;
+    }
+    // Every record of `vnum`, in file order.
+    std::vector<long> lines(int vnum) const {
+        std::vector<long> out;
+        auto it = by_vnum_.find(vnum);
+        if (it != by_vnum_.end())
+            for (const T* e : it->second) out.push_back(e->line);
+        return out;
+    }
+
+private:
+    std::unordered_map<int, std::vector<const T*>> by_vnum_;
+};
+
+// Counts the records of a sorted list that share a vnum with the one
+// before: the `nth` (from 0) of its vnum.
+class nth_of_vnum {
+public:
+    size_t next(int vnum) {
+        nth_ = started_ && vnum == last_ ? nth_ + 1 : 0;
+        started_ = true;
+        last_ = vnum;
+        return nth_;
+    }
+
+private:
+    bool started_ = false;
+    int last_ = 0;
+    size_t nth_ = 0;
+};
+
+struct file_lines {
+    file_lines(const std::string& bytes, const area_class& area) : file_lines(scan_area_lines(bytes), area) {}
+    file_lines(area_lines scanned, const area_class& area)
+        : scan(std::move(scanned)),
+          mobiles(scan.mobiles, vnums_of(area.mobs)),
+          objects(scan.objects, vnums_of(area.objs)),
+          rooms(scan.rooms, vnums_of(area.rooms)) {}
+    area_lines scan;
+    vnum_lines<line_of_mobile> mobiles;
+    vnum_lines<line_of_object> objects;
+    vnum_lines<line_of_room> rooms;
+};
+
+std::string lines_list(const std::vector<long>& lines) {
+    std::string s;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i) s += i + 1 == lines.size() ? " and " : ", ";
+        s += std::to_string(lines[i]);
+    }
+    return s;
+}
+
+// "mobile 1200 (a guard)", or "mobile 1299 (which the file lacks)".
+std::string mobile_named(int vnum, const vnum_index<mob_class>& mobiles) {
+    const mob_class* m = mobiles.find(vnum);
+    std::string s = "mobile " + std::to_string(vnum);
+    if (!m) return s + " (which the file lacks)";
+    if (m->short_desc && !m->short_desc.empty()) s += " (" + m->short_desc.str() + ")";
+    return s;
+}
+
+// The #SHOPS, #SPECIALS and #GAMES lines of a mobile that a later line of
+// the same kind replaces: each at its line, when the scan finds as many as
+// the load counted; otherwise the load's count.
+void warn_repeated_lines(const std::string& name, const area_class& area, const file_lines& at,
+                         const load_report& report, problem_list& out) {
+    if (report.duplicates_last_wins == 0) return;
+    const vnum_index<mob_class> mobiles(area.mobs);
+    std::vector<problem> found;
+    const std::vector<line_of_vnum> specials(at.scan.specials.begin(), at.scan.specials.end());
+    const struct {
+        const std::vector<line_of_vnum>& lines;
+        const char* block;
+        const char* kind;
+    } kinds[] = {{at.scan.shops, "#SHOPS", "shop"},
+                 {specials, "#SPECIALS", "special"},
+                 {at.scan.games, "#GAMES", "game"}};
+    for (const auto& k : kinds) {
+        std::unordered_map<int, long> last;
+        for (const line_of_vnum& l : k.lines) last[l.vnum] = l.line;
+        for (const line_of_vnum& l : k.lines)
+            if (last[l.vnum] != l.line)
+                found.push_back(issue(name, l.line, "mobile-line-repeated",
+                                      std::string(k.block) + " line for " + mobile_named(l.vnum, mobiles) +
+                                          ", which line " + std::to_string(last[l.vnum]) +
+                                          " replaces (the last one counts)",
+                                      {problem_record{k.kind, l.vnum, -1, 0}}));
+    }
+    if (at.scan.line_blocks_complete && int(found.size()) == report.duplicates_last_wins) {
+        for (problem& p : found) out.add(std::move(p));
+        return;
+    }
+    out.add(issue(name, 0, "mobile-line-repeated",
+                  count_of(report.duplicates_last_wins, "#SHOPS, #SPECIALS or #GAMES line",
+                           "#SHOPS, #SPECIALS or #GAMES lines") +
+                      " for a mobile that already had one of its kind (the last one counts)"));
 }
 
 // Vnums used by more than one record of a list (sorted by the load).
-template <class R>
-void warn_duplicates(const std::string& name, const record_list<R>& list, const char* kind) {
+template <class R, class T>
+void warn_duplicates(const std::string& name, const record_list<R>& list, const char* kind,
+                     const vnum_lines<T>& at, problem_list& out) {
     for (size_t i = 0; i < list.size();) {
-        const int vnum = list[i]->vnum;
+        const R* r = list[i];
         size_t next = i + 1;
-        while (next < list.size() && list[next]->vnum == vnum) ++next;
+        while (next < list.size() && list[next]->vnum == r->vnum) ++next;
         const size_t count = next - i;
-        if (count > 1)
-            print_warning(name, std::string(kind) + " vnum " + std::to_string(vnum) + " is used by " +
-                                    std::to_string(count) + " records");
+        if (count > 1) {
+            const std::vector<long> lines = at.lines(r->vnum);
+            std::string message = std::string(kind) + " vnum " + std::to_string(r->vnum) + " is used by " +
+                                  std::to_string(count) + " records";
+            if (lines.size() > 1) message += " (lines " + lines_list(lines) + ")";
+            out.add(issue(name, lines.size() > 1 ? lines[1] : 0, "duplicate-vnum", message,
+                          {problem_record{kind, r->vnum, -1, 0}}));
+        }
         i = next;
     }
 }
 
 // What the load kept or resolved, as the editor's load report counts it.
-void warn_report(const std::string& name, const area_class& area, const read_result& result) {
+void warn_report(const std::string& name, const area_class& area, const read_result& result,
+                 const file_lines& at, problem_list& out) {
     const load_report& report = result.report;
+    // An orphan's kept line is the last one of its vnum.
+    const bool blocks = at.scan.line_blocks_complete;
+    auto last_lines = [&](const auto& lines) {
+        std::unordered_map<int, long> last;
+        if (blocks)
+            for (const line_of_vnum& l : lines) last[l.vnum] = l.line;
+        return last;
+    };
+    std::unordered_map<int, long> shops = last_lines(at.scan.shops), specials = last_lines(at.scan.specials),
+                                  games = last_lines(at.scan.games);
     for (const shop_rec& s : area.orphan_shops)
-        print_warning(name, "#SHOPS line for mobile " + std::to_string(s.keeper) +
-                                ", which the file lacks (kept as it is)");
+        out.add(issue(name, shops[s.keeper], "orphan-shop",
+                      "#SHOPS line for mobile " + std::to_string(s.keeper) + ", which the file lacks (kept as it is)",
+                      {problem_record{"shop", s.keeper, -1, 0}}));
     for (const special_line& s : area.orphan_specials)
-        print_warning(name, "#SPECIALS line for mobile " + std::to_string(s.vnum) +
-                                ", which the file lacks (kept as it is)");
+        out.add(issue(name, specials[s.vnum], "orphan-special",
+                      "#SPECIALS line for mobile " + std::to_string(s.vnum) +
+                          ", which the file lacks (kept as it is)",
+                      {problem_record{"special", s.vnum, -1, 0}}));
     for (const game_rec& g : area.orphan_games)
-        print_warning(name, "#GAMES line for mobile " + std::to_string(g.owner) +
-                                ", which the file lacks (kept as it is)");
-    if (report.duplicates_last_wins > 0)
-        print_warning(name, plural(report.duplicates_last_wins, "#SHOPS, #SPECIALS or #GAMES line",
-                                   "#SHOPS, #SPECIALS or #GAMES lines") +
-                                " for a mobile that already had one of its kind (the last one counts)");
-    if (report.unresolved_spells > 0)
-        for (const obj_class* o : area.objs)
+        out.add(issue(name, games[g.owner], "orphan-game",
+                      "#GAMES line for mobile " + std::to_string(g.owner) + ", which the file lacks (kept as it is)",
+                      {problem_record{"game", g.owner, -1, 0}}));
+    warn_repeated_lines(name, area, at, report, out);
+    if (report.unresolved_spells > 0) {
+        nth_of_vnum nth;
+        for (const obj_class* o : area.objs) {
+            const long line = at.objects.line(o->vnum, nth.next(o->vnum));
             for (int slot = 0; slot < 4; ++slot)
                 if (o->spell_texts[slot])
-                    print_warning(name, "object " + std::to_string(o->vnum) + " value " + std::to_string(slot) +
-                                            " names spell '" + *o->spell_texts[slot] +
-                                            "', which the spell list lacks (the text is kept)");
+                    out.add(issue(name, line, "unknown-spell",
+                                  "object " + std::to_string(o->vnum) + " value " + std::to_string(slot) +
+                                      " names spell '" + *o->spell_texts[slot] +
+                                      "', which the spell list lacks (the text is kept)",
+                                  {object_record(o->vnum)}));
+        }
+    }
     if (report.duplicate_vnums > 0) {
-        warn_duplicates(name, area.mobs, "mobile");
-        warn_duplicates(name, area.objs, "object");
-        warn_duplicates(name, area.rooms, "room");
+        warn_duplicates(name, area.mobs, "mobile", at.mobiles, out);
+        warn_duplicates(name, area.objs, "object", at.objects, out);
+        warn_duplicates(name, area.rooms, "room", at.rooms, out);
     }
 }
 
-const char* const direction_names[6] = {"north", "east", "south", "west", "up", "down"};
-constexpr int container_type = 15;
+// ---- the list files ----
 
-// References to records the file lacks: every reset, and the exits, exit
-// keys and container keys that point into a block holding the file's own
-// records (a reference into another block belongs to another area file).
-void warn_references(const std::string& name, const area_class& area) {
-    std::unordered_set<int> mobs, objs, rooms, own_blocks;
-    for (const mob_class* m : area.mobs) {
-        mobs.insert(m->vnum);
-        own_blocks.insert(m->vnum / 100);
-    }
-    for (const obj_class* o : area.objs) {
-        objs.insert(o->vnum);
-        own_blocks.insert(o->vnum / 100);
-    }
-    for (const room_class* r : area.rooms) {
-        rooms.insert(r->vnum);
-        own_blocks.insert(r->vnum / 100);
-    }
-    auto lacks = [&](const reset_class* r, const char* kind, int vnum, const std::unordered_set<int>& set) {
-        if (set.count(vnum)) return;
-        print_warning(name, std::string("reset '") + r->letter + "' names " + kind + " " + std::to_string(vnum) +
-                                ", which the file lacks");
-    };
-    for (const reset_class* r : area.mob_resets()) {
-        if (r->letter == 'M') {
-            lacks(r, "mobile", r->arg1, mobs);
-            lacks(r, "room", r->arg3, rooms);
-        } else {
-            lacks(r, "object", r->arg1, objs);
-        }
-    }
-    for (const reset_class* r : area.obj_resets()) {
-        lacks(r, "object", r->arg1, objs);
-        lacks(r, "room", r->arg3, rooms);
-    }
-    for (const reset_class* r : area.put_resets()) {
-        lacks(r, "object", r->arg1, objs);
-        lacks(r, "object", r->arg3, objs);
-    }
-    for (char list : {'D', 'R'})
-        for (const reset_class* r : reset_list_view(area.resets, list)) lacks(r, "room", r->arg1, rooms);
+// The list files in the order of the editor's start-up check, with the
+// way that check reads each: 0 values as flags, 1 names only, 2 the spell
+// layout with values as flags.
+struct list_file_check {
+    const char* name;
+    int phase;
+};
+constexpr list_file_check list_files_checked[] = {
+    {"ACTIONS.LST", 0},  {"AFFECTS.LST", 0}, {"APPLIES.LST", 0},  {"DOORS.LST", 0},    {"DAMTYPES.LST", 0},
+    {"ITYPES.LST", 0},   {"LIQTYPES.LST", 0}, {"OBJFLAGS.LST", 0}, {"RFLAGS.LST", 0},   {"SECTORS.LST", 0},
+    {"WEARLOC.LST", 0},  {"WEARFLAG.LST", 0}, {"SPECFUNS.LST", 1}, {"RACES.LST", 1},    {"SPELLS.LST", 2},
+};
 
-    auto own = [&](int vnum) { return vnum > 0 && own_blocks.count(vnum / 100); };
-    for (const obj_class* o : area.objs)
-        if (o->item_type == container_type && own(o->values[2]) && !objs.count(o->values[2]))
-            print_warning(name, "object " + std::to_string(o->vnum) + " has key " + std::to_string(o->values[2]) +
-                                    ", which the file lacks");
-    for (const room_class* r : area.rooms)
-        for (int d = 0; d < 6; ++d) {
-            const exit_rec& x = r->exits[d];
-            const std::string exit = "room " + std::to_string(r->vnum) + " " + direction_names[d] + " exit ";
-            if (own(x.to_room) && !rooms.count(x.to_room))
-                print_warning(name, exit + "leads to room " + std::to_string(x.to_room) + ", which the file lacks");
-            if (own(x.key) && !objs.count(x.key))
-                print_warning(name, exit + "has key " + std::to_string(x.key) + ", which the file lacks");
-        }
+std::string list_directory_named() {
+    return list_directory().empty() ? std::string("the current directory") : list_directory();
 }
 
-// Writes `text` to the file as a save does; false, with the reason printed,
-// when it could not.
-bool save(const std::string& name, const std::string& text) {
+// Checks the list files as the editor's start-up does; a note names the
+// files that came from the program's data directory.
+void check_list_files(problem_reporter& out, bool notes) {
+    const std::string data = list_data_directory();
+    std::vector<std::string> from_data;
+    for (const list_file_check& f : list_files_checked) {
+        const list_file_location where = locate_list_file(f.name);
+        if (!where.found) {
+            out.add(issue(where.path, 0, "list-missing",
+                          "not found in " + list_directory_named() +
+                              (data.empty() ? std::string(", and the program has no data directory")
+                                            : " nor in the program's data directory " + data)));
+            continue;
+        }
+        if (!data.empty() && where.directory == data && data != list_directory()) from_data.push_back(f.name);
+        text_input in;
+        if (!in.open(where.path)) {
+            out.add(issue(where.path, 0, "file-unreadable", std::string("cannot read: ") + std::strerror(errno)));
+            continue;
+        }
+        const list_contents c = f.phase == 1 ? parse_list(in, false, value_read::none, 0)
+                                             : parse_list(in, f.phase == 2, value_read::flags, 0);
+        for (int line : c.swallowed_line_ends)
+            out.add(issue(where.path, line, "list-name-newline", "a name runs over a line end: missing '~'?"));
+        if (c.status == list_status::truncated)
+            out.add(issue(where.path, c.error_line, "list-truncated",
+                          f.phase == 2 ? "the list ends inside a name or before its closing 'X'"
+                                       : "the list ends inside a name or before its END~ entry"));
+        else if (c.status == list_status::bad_value)
+            out.add(issue(where.path, c.error_line, "list-bad-value",
+                          in.error_message() + ": the editor does not start with this list"));
+    }
+    if (!notes || from_data.empty()) return;
+    const size_t all = sizeof list_files_checked / sizeof list_files_checked[0];
+    if (from_data.size() == all) {
+        note("the list files come from " + data + " (" + list_directory_named() + " has none)");
+        return;
+    }
+    std::string names;
+    for (const std::string& n : from_data) names += (names.empty() ? "" : ", ") + n;
+    note(names + (from_data.size() == 1 ? " comes from " : " come from ") + data + " (" + list_directory_named() +
+         " lacks " + (from_data.size() == 1 ? "it)" : "them)"));
+}
+
+// Writes `text` to the file as a save does; false, with the reason
+// reported, when it could not.
+bool save(const std::string& name, const std::string& text, problem_list& out) {
     const save_outcome saved = write_file_safely(name, text);
     if (saved.ok) return true;
     std::string message = "not saved: " + saved.reason;
     if (!saved.kept_copy.empty()) message += "; its old text is in " + saved.kept_copy;
-    print_error(name, message);
+    out.add(issue(name, 0, "not-saved", message));
     return false;
 }
 
@@ -222,55 +418,233 @@ bool parse_mapping(const std::string& text, renumber_entry& entry) {
     return number(s, s + eq, entry.old_block) && number(s + eq + 1, s + text.size(), entry.new_block);
 }
 
+// The reporter of fmt and renumber: text, coloured on a terminal.
+report_options plain_text(std::FILE* out) {
+    report_options r;
+    r.colour = colour_wanted(out);
+    return r;
+}
+
+// What a rewrite does to a file's line ends, when the file mixes them: the
+// writer gives every line the line end of the first.
+std::string line_end_change(const std::string& before, const area_class& area) {
+    bool crlf = false, lf = false;
+    for (size_t i = before.find('\n'); i != std::string::npos; i = before.find('\n', i + 1))
+        (i > 0 && before[i - 1] == '\r' ? crlf : lf) = true;
+    if (!crlf || !lf) return "";
+    return area.line_ends == line_end_style::crlf ? " (every line end becomes CR LF)"
+                                                  : " (every line end becomes LF)";
+}
+
+// ---- the world ----
+
+const char* record_kind_name(world_ref_kind k) {
+    switch (k) {
+    case world_ref_kind::mobile: return "mobile";
+    case world_ref_kind::object: return "object";
+    case world_ref_kind::room: return "room";
+    case world_ref_kind::exit: return "exit";
+    case world_ref_kind::reset: return "reset";
+    case world_ref_kind::shop: return "shop";
+    case world_ref_kind::special: return "special";
+    case world_ref_kind::section: return "section";
+    case world_ref_kind::list_entry: return "list-entry";
+    }
+    return "";
+}
+
+// A problem of the world check, for the reporter: what stops the boot is
+// an error, what the game logs and the traps are warnings.
+problem problem_of(const world_problem& w) {
+    problem p;
+    p.file = w.file;
+    p.line = w.line;
+    p.level = stops_boot(w.verdict) ? severity::error : severity::warning;
+    p.id = w.id;
+    p.message = w.message;
+    for (const world_ref& r : w.records)
+        p.records.push_back({record_kind_name(r.kind), r.vnum, r.direction, r.letter, r.position});
+    return p;
+}
+
+// check --world: the files of AREA.LST (or every area file, sorted) in
+// `target`, a folder or the list itself, booted as the game boots them.
+int check_world_set(const std::string& target, problem_reporter& out, bool notes) {
+    world_files files;
+    std::vector<problem_list> problems;
+    area_class area;
+    std::string why;
+    const bool ok = read_world(target, area, files, why,
+                               [&](size_t i, const std::string& name, const area_class& a, const read_result& result,
+                                   const std::string&, const area_lines& scan) {
+                                   if (problems.size() <= i) problems.resize(i + 1);
+                                   warn_report(name, a, result, file_lines(scan, a), problems[i]);
+                               });
+    if (!ok) {
+        out.add(issue(target, 0, "file-unreadable", "cannot read: " + why));
+        out.finish();
+        if (notes) print_line(stderr, "0 files, 1 error, 0 warnings");
+        return batch_problems;
+    }
+    const world_list& list = files.list;
+    problems.resize(list.entries.size());
+    if (list.made && notes)
+        note("no AREA.LST in " + (files.folder.empty() ? std::string("the current directory") : files.folder) +
+             ": the area files boot in the order of their names, as the game's boot script lists them");
+    for (size_t i = 0; i < list.entries.size(); ++i) {
+        auto& items = problems[i].items;
+        // What the world check reports itself, among all the files.
+        items.erase(std::remove_if(items.begin(), items.end(),
+                                   [](const problem& p) {
+                                       return p.id == "orphan-shop" || p.id == "orphan-special" ||
+                                              p.id == "orphan-game" || p.id == "duplicate-vnum";
+                                   }),
+                    items.end());
+    }
+    const std::vector<const area_facts*> given = files.given();
+    const world_check_result world = ::check_world(list, given, vocabulary_of_lists());
+    // The list first, then each file with what its load noticed.
+    for (const world_problem& w : world.problems)
+        if (w.file == list.file) out.add(problem_of(w));
+    out.flush();
+    // A file the list names twice is read twice, and its problems are those
+    // of both readings: they are printed once, with its first.
+    std::unordered_set<std::string> printed;
+    for (size_t i = 0; i < list.entries.size(); ++i) {
+        problems[i].move_to(out);
+        if (given[i] && printed.insert(given[i]->file).second)
+            for (const world_problem* w : problems_of(world, given[i]->file)) out.add(problem_of(*w));
+        out.flush();
+    }
+    out.finish();
+    if (notes) {
+        if (world.first_stop == world_check_result::npos) {
+            note("the game boots this world");
+        } else {
+            const world_problem& first = world.problems[world.first_stop];
+            note(std::string("the game ") +
+                 (first.verdict == world_verdict::crashes ? "crashes" : first.verdict == world_verdict::hangs ? "hangs" : "stops") +
+                 " first at " + first.file + (first.line > 0 ? ":" + std::to_string(first.line) : std::string()) +
+                 " [" + first.id + "]");
+        }
+        print_line(stderr, count_of(long(list.entries.size()), "file", "files") + ", " +
+                               count_of(out.errors(), "error", "errors") + ", " +
+                               count_of(out.warnings(), "warning", "warnings"));
+    }
+    return out.errors() > 0 ? batch_problems : batch_ok;
+}
+
 }  // namespace
 
-namespace {
-
-// Loads each named file in turn (a file that does not load is reported and
-// counts as a problem) and hands it to `act` with its text as read when
-// `keep_text` (else ""); `act` returns false for a problem of its own. The
-// exit status of the command.
-template <class Act>
-int each_loaded_file(const std::vector<std::string>& names, const batch_options& options, bool keep_text,
-                     Act act) {
+int batch_check(const std::vector<std::string>& arguments, const check_options& options) {
     use_lists(options);
+    const bool notes = !options.report.quiet;
+    problem_reporter out(options.report);
+    check_list_files(out, notes);
+    out.flush();
+    if (options.world) return check_world_set(arguments.empty() ? std::string(".") : arguments.front(), out, notes);
+
+    const std::vector<std::string> names = area_files_of(arguments, notes);
+    // With more than one file, or references to check, each file's facts
+    // are kept until all are read: a reference that another file on the
+    // command line defines is no warning.
+    const bool across = options.refs || names.size() > 1;
+    std::vector<problem_list> problems(names.size());
+    std::vector<area_facts> facts;
+    facts.reserve(names.size());
     area_class area;
-    int status = batch_ok;
-    for (const std::string& name : names) {
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string& name = names[i];
         std::string bytes;
         read_result result;
-        if (!load(area, name, keep_text ? &bytes : nullptr, result) || !act(area, name, bytes, result))
-            status = batch_problems;
+        if (!load(area, name, bytes, result, problems[i])) continue;
+        const file_lines at(bytes, area);
+        warn_report(name, area, result, at, problems[i]);
+        if (across) facts.push_back(area_facts_of(name, area, bytes, at.scan, result, false));
     }
-    return status;
+    if (across) {
+        std::unordered_map<int, std::vector<const std::string*>> mobile_files;
+        for (const area_facts& f : facts)
+            for (const world_mobile& m : f.mobiles) mobile_files[m.vnum].push_back(&f.file);
+        auto defined_elsewhere = [&](const problem& p) {
+            if (p.records.empty()) return false;
+            const auto it = mobile_files.find(p.records.front().vnum);
+            return it != mobile_files.end() &&
+                   std::any_of(it->second.begin(), it->second.end(), [&](const std::string* f) { return *f != p.file; });
+        };
+        for (problem_list& l : problems)
+            l.items.erase(std::remove_if(l.items.begin(), l.items.end(),
+                                         [&](const problem& p) {
+                                             return (p.id == "orphan-shop" || p.id == "orphan-special" ||
+                                                     p.id == "orphan-game") &&
+                                                    defined_elsewhere(p);
+                                         }),
+                          l.items.end());
+        if (options.refs) {
+            std::vector<const area_facts*> given;
+            for (const area_facts& f : facts) given.push_back(&f);
+            for (const world_problem& w : check_references(given))
+                for (size_t i = 0; i < names.size(); ++i)
+                    if (names[i] == w.file) {
+                        problems[i].add(problem_of(w));
+                        break;
+                    }
+        }
+    }
+    for (problem_list& l : problems) {
+        l.move_to(out);
+        out.flush();
+    }
+    out.finish();
+    if (notes)
+        print_line(stderr, count_of(long(names.size()), "file", "files") + ", " +
+                               count_of(out.errors(), "error", "errors") + ", " +
+                               count_of(out.warnings(), "warning", "warnings"));
+    return out.errors() > 0 ? batch_problems : batch_ok;
 }
 
-}  // namespace
-
-int batch_check(const std::vector<std::string>& names, bool refs, const batch_options& options) {
-    return each_loaded_file(names, options, false,
-                            [&](area_class& area, const std::string& name, const std::string&,
-                                const read_result& result) {
-                                warn_report(name, area, result);
-                                if (refs) warn_references(name, area);
-                                return true;
-                            });
-}
-
-int batch_format(const std::vector<std::string>& names, bool check_only, const batch_options& options) {
+int batch_format(const std::vector<std::string>& arguments, const format_options& options) {
     use_lists(options);
-    const spell_table spells = load_spell_table();
-    return each_loaded_file(names, options, true,
-                            [&](area_class& area, const std::string& name, const std::string& bytes,
-                                const read_result&) {
-                                const std::string canonical = area_text(area, spells);
-                                if (canonical == bytes) return true;
-                                if (check_only) {
-                                    print_line(stdout, name + ": would be reformatted");
-                                    return false;
-                                }
-                                return save(name, canonical);
-                            });
+    // A diff on standard output is left for patch to read: every other line
+    // goes to standard error.
+    const bool diff = options.diff;
+    std::FILE* const messages = diff ? stderr : stdout;
+    problem_reporter out(plain_text(messages), messages);
+    problem_list held;
+    area_class area;
+    int status = batch_ok;
+    for (const std::string& name : area_files_of(arguments, true)) {
+        std::string bytes;
+        read_result result;
+        if (!load(area, name, bytes, result, held)) {
+            status = batch_problems;
+        } else {
+            const std::string canonical = area_text(area);
+            if (canonical != bytes) {
+                const std::string ends = line_end_change(bytes, area);
+                if (diff || options.check_only) {
+                    if (diff) {
+                        diff_options how;
+                        how.escape_controls = true;
+                        const std::string text = unified_diff(bytes, canonical, name, name, how);
+                        std::fwrite(text.data(), 1, text.size(), stdout);
+                        std::fflush(stdout);
+                    }
+                    out.flush();
+                    print_line(messages, name + ": would be reformatted" + ends);
+                    status = batch_problems;
+                } else if (save(name, canonical, held)) {
+                    print_line(messages, name + ": reformatted" + ends);
+                } else {
+                    status = batch_problems;
+                }
+            }
+        }
+        held.move_to(out);
+        out.flush();
+    }
+    out.finish();
+    return status;
 }
 
 int batch_renumber(const std::string& name, const std::vector<std::string>& mappings,
@@ -279,26 +653,33 @@ int batch_renumber(const std::string& name, const std::vector<std::string>& mapp
     for (const std::string& m : mappings) {
         renumber_entry e;
         if (!parse_mapping(m, e)) {
-            print_line(stderr, "quillmark renumber: '" + m + "' is not a block mapping OLD=NEW (for example 12=40)");
+            print_line(stderr, "quillmark: renumber: '" + m + "' is not a block mapping OLD=NEW (for example 12=40)");
             return batch_bad_usage;
         }
         if (e.new_block > area_number_max_create) {
-            std::fprintf(stderr, "quillmark renumber: new block %d is above %d, the highest area number\n",
-                         e.new_block, area_number_max_create);
+            print_line(stderr, "quillmark: renumber: new block " + std::to_string(e.new_block) + " is above " +
+                                   std::to_string(area_number_max_create) + ", the highest area number");
             return batch_bad_usage;
         }
         for (const renumber_entry& other : table)
             if (other.old_block == e.old_block) {
-                std::fprintf(stderr, "quillmark renumber: block %d is given twice\n", e.old_block);
+                print_line(stderr, "quillmark: renumber: block " + std::to_string(e.old_block) + " is given twice");
                 return batch_bad_usage;
             }
         table.push_back(e);
     }
 
     use_lists(options);
+    problem_reporter out(plain_text(stdout));
+    problem_list held;
     area_class area;
+    std::string bytes;
     read_result result;
-    if (!load(area, name, nullptr, result)) return batch_problems;
+    if (!load(area, name, bytes, result, held)) {
+        held.move_to(out);
+        out.finish();
+        return batch_problems;
+    }
 
     // Every block moves onto a number no other block of the file keeps, and
     // no two onto the same one; otherwise two blocks' vnums would mix.
@@ -307,34 +688,31 @@ int batch_renumber(const std::string& name, const std::vector<std::string>& mapp
     auto moved = [&](int block) {
         return std::any_of(table.begin(), table.end(), [&](const renumber_entry& e) { return e.old_block == block; });
     };
-    bool refused = false;
+    std::vector<std::string> refusals;
     for (size_t i = 0; i < table.size(); ++i) {
         const renumber_entry& e = table[i];
-        if (!used(e.old_block)) {
-            print_error(name, "block " + std::to_string(e.old_block) + " holds no vnum of the file");
-            refused = true;
-        }
-        if (e.new_block != e.old_block && used(e.new_block) && !moved(e.new_block)) {
-            print_error(name, "block " + std::to_string(e.new_block) + " is already in use");
-            refused = true;
-        }
+        if (!used(e.old_block)) refusals.push_back("block " + std::to_string(e.old_block) + " holds no vnum of the file");
+        if (e.new_block != e.old_block && used(e.new_block) && !moved(e.new_block))
+            refusals.push_back("block " + std::to_string(e.new_block) + " is already in use");
         for (size_t j = 0; j < i; ++j)
-            if (table[j].new_block == e.new_block) {
-                print_error(name, "blocks " + std::to_string(table[j].old_block) + " and " +
-                                        std::to_string(e.old_block) + " would both become block " +
-                                        std::to_string(e.new_block));
-                refused = true;
-            }
+            if (table[j].new_block == e.new_block)
+                refusals.push_back("blocks " + std::to_string(table[j].old_block) + " and " +
+                                   std::to_string(e.old_block) + " would both become block " +
+                                   std::to_string(e.new_block));
     }
-    if (!refused && renumber_makes_vnum_0(area, table)) {
+    if (refusals.empty() && renumber_makes_vnum_0(area, table)) {
         // Only a block holding its x00 vnum, given the number 0, does that.
         for (const renumber_entry& e : table)
             if (e.new_block == 0 && e.old_block != 0)
-                print_error(name, "vnum " + std::to_string(e.old_block * 100) +
-                                        " would become 0, which ends its block in the file");
-        refused = true;
+                refusals.push_back("vnum " + std::to_string(e.old_block * 100) +
+                                   " would become 0, which ends its block in the file");
+        if (refusals.empty()) refusals.push_back("a vnum would become 0, which ends its block in the file");
     }
-    if (refused) return batch_bad_usage;
+    if (!refusals.empty()) {
+        for (std::string& r : refusals) out.add(issue(name, 0, "renumber-refused", std::move(r)));
+        out.finish();
+        return batch_bad_usage;
+    }
 
     apply_renumber(area, table);
     // In the order a load gives, so that the saved file is already in its
@@ -342,5 +720,68 @@ int batch_renumber(const std::string& name, const std::vector<std::string>& mapp
     area.sort_mobs();
     area.sort_objs();
     area.sort_rooms();
-    return save(name, area_text(area, load_spell_table())) ? batch_ok : batch_problems;
+    const bool saved = save(name, area_text(area), held);
+    held.move_to(out);
+    out.finish();
+    return saved ? batch_ok : batch_problems;
+}
+
+int batch_map(const std::string& name, const map_options& options) {
+    // The SVG alone goes to standard output; so does every other line when
+    // it goes to a file instead, as fmt has it.
+    const bool to_stdout = options.output.empty() || options.output == "-";
+    std::FILE* const messages = to_stdout ? stderr : stdout;
+    problem_reporter out(plain_text(messages), messages);
+    if (!to_stdout) {
+        std::error_code ec;
+        if (std::filesystem::equivalent(options.output, name, ec)) {
+            print_line(stderr, "quillmark: map: -o " + options.output +
+                                   " is the area file itself; the atlas goes to a file of its own");
+            return batch_bad_usage;
+        }
+    }
+
+    use_lists(options);
+    area_class area;
+    std::string bytes;
+    read_result result;
+    problem_list held;
+    const bool read_ok = load(area, name, bytes, result, held);
+    held.move_to(out);
+    if (!read_ok) {
+        out.finish();
+        return batch_problems;
+    }
+    const std::vector<map_room> rooms = area_map_rooms(area);
+    if (options.room_given &&
+        std::none_of(rooms.begin(), rooms.end(), [&](const map_room& r) { return r.vnum == options.room; })) {
+        out.add(issue(name, 0, "map-no-room",
+                      "--room " + std::to_string(options.room) + " is no room of the file" +
+                          (rooms.empty() ? std::string(", which has none") : std::string()),
+                      {problem_record{"room", options.room, -1, 0}}));
+        out.finish();
+        return batch_bad_usage;
+    }
+    if (rooms.empty()) note(name + " has no rooms: the atlas is empty");
+
+    map_svg_options how;
+    how.area_name = area.area_string && !area.area_string.empty() ? area.area_string.str() : name;
+    how.start = options.room_given ? options.room : 0;
+    const std::string svg = map_svg(rooms, how);
+    if (to_stdout) {
+        std::fwrite(svg.data(), 1, svg.size(), stdout);
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            print_line(stderr, std::string("quillmark: map: cannot write the atlas: ") + std::strerror(errno));
+            return batch_problems;
+        }
+        out.finish();
+        return batch_ok;
+    }
+    const bool saved = save(options.output, svg, held);
+    held.move_to(out);
+    out.finish();
+    if (!saved) return batch_problems;
+    print_line(messages, options.output + ": the atlas of " + name + ", " +
+                             count_of(long(rooms.size()), "room", "rooms"));
+    return batch_ok;
 }

@@ -97,6 +97,7 @@ public:
     int footer_x;        // column where the footer text starts
     std::vector<screen_cell> footer_saved;  // rows bottom+1..bottom+2
     int list_x;          // column where the item texts start
+    bool has_vnums;      // some entry starts with a vnum ("#3001: ...")
 
     // footer_offset is counted from `left` and used only with a footer.
     s_menu(char* text, int left, int top, int right, int bottom,
@@ -118,8 +119,21 @@ public:
     // The bar on the current item; when that item is off the page the view
     // is first moved so that it shows.
     void paint_current(int attr);
-    // Key loop: Up, Down, PgUp, PgDn move the bar (no wrap), Enter returns
-    // the index (-1 on an empty list), Esc -1, "C"/"c" -2 with a footer.
+    // Key loop: Up, Down, PgUp, PgDn move the bar (no wrap), Home and End
+    // to the first and last entry; Enter returns the index (-1 on an empty
+    // list), Esc -1, "C"/"c" -2 with a footer.
+    //
+    // Typing (the footer row shows it, or the bottom edge of a list without
+    // a footer): digits, in a list whose entries start with vnums, move the
+    // bar as they are typed to the entry of that vnum or the next higher
+    // one; Backspace takes a digit back, Esc goes back to where the bar
+    // was, Enter chooses the entry, and a pause of a second and a half or
+    // any other key ends the number (that key then does its own work). "/"
+    // then a text and Enter moves to the next entry holding it (case
+    // ignored, from the top again after the last); "/" and Enter alone
+    // repeats the last search of any list. Esc, or Backspace on the empty
+    // text, drops the search, not the list. With a footer, the panel's
+    // divider names these keys where it has room.
     int select(int start);
 };
 

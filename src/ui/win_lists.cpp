@@ -3,7 +3,10 @@
 // view line by line from where it stands and repaints only the visible page.
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "ui/list_find.h"
 #include "ui/textwin.h"
 #include "ui/win_internal.h"
 
@@ -26,6 +29,115 @@ constexpr int bar_attr = 15;
 constexpr int row_attr = 7;
 constexpr int mark_attr = 10;
 
+constexpr int key_code_home = 71;
+constexpr int key_code_end = 79;
+constexpr int key_enter = 13;
+constexpr int key_esc = 27;
+constexpr int key_backspace = 8;
+
+// Digits typed with no longer pause between them make one number.
+constexpr int number_pause_ms = 1500;
+constexpr std::size_t number_digits_max = 9;
+
+// The text last searched for in any list: a list is built anew each time it
+// is shown, and "/" with Enter goes on with the search there.
+std::string last_search;
+
+bool is_text_key(int key) { return (key >= 32 && key <= 126) || key >= 128; }
+
+// The row that shows what is being typed: the footer row inside the panel,
+// or the bottom edge of a list without one. Its cells are kept while it is
+// in use and put back afterwards, the cursor's state too.
+class prompt_row {
+public:
+    explicit prompt_row(const s_menu& m)
+        : m_(m), y_(m.footer ? m.bottom + 1 : m.bottom), x0_(m.footer ? m.left + 1 : m.left + 2)
+    {
+    }
+    ~prompt_row() { hide(); }
+    prompt_row(const prompt_row&) = delete;
+    prompt_row& operator=(const prompt_row&) = delete;
+
+    // Shows `text` after a blank, its tail when it is too long; with
+    // `cursor` the console cursor stands after it.
+    void show(const std::string& text, bool cursor)
+    {
+        const int first = m_.left + 1, last = m_.right - 1;
+        if (last < x0_ + 2)
+            return;
+        if (!active_) {
+            saved_ = con_save_rect(first, y_, last, y_);
+            cursor_was_ = con_cursor_visible();
+            cursor_x_ = con_x();
+            cursor_y_ = con_y();
+            active_ = true;
+        }
+        std::vector<screen_cell> cells = saved_;
+        const auto blank = screen_cell{' ', static_cast<unsigned char>(m_.text_attr)};
+        if (m_.footer)
+            std::fill(cells.begin(), cells.end(), blank);
+        const std::size_t room = static_cast<std::size_t>(last - x0_ - 1);
+        const std::string shown = text.size() > room ? text.substr(text.size() - room) : text;
+        std::size_t i = static_cast<std::size_t>(x0_ - first);
+        cells[i++] = blank;
+        for (char c : shown)
+            cells[i++] = screen_cell{static_cast<unsigned char>(c), static_cast<unsigned char>(m_.hot_attr)};
+        cursor_at_ = cursor ? first + static_cast<int>(i) : 0;
+        if (i < cells.size())
+            cells[i] = blank;
+        con_put_rect(first, y_, last, y_, cells.data());
+        place_cursor();
+    }
+
+    // Puts the cursor back after the typed text (console writing elsewhere,
+    // such as the scroll indicators, moves it).
+    void place_cursor()
+    {
+        if (!active_)
+            return;
+        if (cursor_at_ > 0)
+            con_goto(cursor_at_, y_);
+        con_cursor(cursor_at_ > 0);
+    }
+
+    void hide()
+    {
+        if (!active_)
+            return;
+        con_put_rect(m_.left + 1, y_, m_.right - 1, y_, saved_.data());
+        con_goto(cursor_x_, cursor_y_);
+        con_cursor(cursor_was_);
+        active_ = false;
+    }
+
+    bool active() const { return active_; }
+
+private:
+    const s_menu& m_;
+    int y_;
+    int x0_;  // the blank before the text
+    bool active_ = false;
+    std::vector<screen_cell> saved_;
+    int cursor_at_ = 0;   // column of the cursor while typing, 0 hidden
+    bool cursor_was_ = false;
+    int cursor_x_ = 1, cursor_y_ = 1;
+};
+
+// Moves the bar to item i; the view follows when i is off the page.
+template <class M>
+void bar_to(M& m, int i)
+{
+    if (m.last < 0 || i < 0 || i > m.last || i == m.current)
+        return;
+    m.paint_current(row_attr);
+    m.current = i;
+    m.paint_current(bar_attr);
+}
+
+// What the builder is typing into a list: nothing, a vnum to go to, or a
+// text to find.
+enum class typing { none, vnum, find };
+
 // The key loop of both list kinds; M's own paint_current and draw_list are
 // the ones called.
 template <class M>
@@ -35,10 +147,111 @@ int list_select(M& m, int start)
     m.paint_current(row_attr);
     m.current = clamp_start(start, m.last);
     m.paint_current(bar_attr);
+    prompt_row prompt(m);
+    typing mode = typing::none;
+    std::string typed;
+    int typing_from = 0;  // the bar's item when typing began
+    bool notice = false;  // the prompt row shows a note until the next key
+
+    auto end_typing = [&] {
+        mode = typing::none;
+        typed.clear();
+        prompt.hide();
+    };
+    auto show_find = [&] {
+        if (typed.empty() && !last_search.empty())
+            prompt.show("Find (" + last_search + "): ", true);
+        else
+            prompt.show("Find: " + typed, true);
+    };
+    auto go_to_typed_vnum = [&] {
+        if (typed.empty()) {
+            bar_to(m, typing_from);
+            return;
+        }
+        bar_to(m, entry_for_vnum(m.text, m.last, std::stoll(typed)));
+    };
+
     for (;;) {
         m.draw_more();
+        prompt.place_cursor();
+        if (mode == typing::vnum && !key_wait(number_pause_ms)) {
+            end_typing();
+            continue;
+        }
         int code = 0;
         const int key = next_key(code);
+        if (notice) {
+            notice = false;
+            prompt.hide();
+        }
+
+        if (mode == typing::find) {
+            const std::size_t room = static_cast<std::size_t>(std::max(m.right - m.left - 3, 1));
+            if (key == key_esc) {
+                end_typing();
+                continue;
+            }
+            if (key == key_enter) {
+                const std::string wanted = typed.empty() ? last_search : typed;
+                end_typing();
+                if (wanted.empty())
+                    continue;
+                last_search = wanted;
+                const int found = entry_holding(m.text, m.last, wanted, m.current);
+                if (found < 0) {
+                    prompt.show("Not found: " + wanted, false);
+                    notice = true;
+                } else {
+                    bar_to(m, found);
+                }
+                continue;
+            }
+            if (key == key_backspace || key == 127) {
+                if (typed.empty()) {
+                    end_typing();
+                } else {
+                    typed.pop_back();
+                    show_find();
+                }
+                continue;
+            }
+            if (key != 0 && is_text_key(key)) {
+                if (typed.size() < room)
+                    typed += static_cast<char>(key);
+                show_find();
+                continue;
+            }
+            // Any other key ends the search unfinished and does its own work.
+            end_typing();
+        } else if (mode == typing::vnum) {
+            if (key >= '0' && key <= '9') {
+                if (typed.size() < number_digits_max) {
+                    typed += static_cast<char>(key);
+                    go_to_typed_vnum();
+                }
+                prompt.show("Vnum: " + typed, true);
+                continue;
+            }
+            if (key == key_backspace || key == 127) {
+                typed.pop_back();
+                go_to_typed_vnum();
+                if (typed.empty())
+                    end_typing();
+                else
+                    prompt.show("Vnum: " + typed, true);
+                continue;
+            }
+            if (key == key_esc) {
+                bar_to(m, typing_from);
+                end_typing();
+                continue;
+            }
+            // Enter chooses the entry the number went to; any other key
+            // ends the number and does its own work.
+            end_typing();
+        }
+
         if (key == 0) {
             if (code == key_code_up) {
                 if (m.current == 0)
@@ -72,16 +285,37 @@ int list_select(M& m, int start)
                 m.current = std::max(std::min(m.current + page, m.last), 0);
                 m.draw_list();
                 m.paint_current(bar_attr);
+            } else if (code == key_code_home) {
+                bar_to(m, 0);
+            } else if (code == key_code_end) {
+                bar_to(m, m.last);
             }
             continue;
         }
-        if (key == 13)
+        if (key == key_enter)
             return m.last == -1 ? -1 : m.current;
-        if (key == 27)
+        if (key == key_esc)
             return -1;
         if (key == 'C' || key == 'c')
             return m.footer ? -2 : -1;
+        if (key >= '0' && key <= '9' && m.has_vnums) {
+            mode = typing::vnum;
+            typing_from = m.current;
+            typed = std::string(1, static_cast<char>(key));
+            go_to_typed_vnum();
+            prompt.show("Vnum: " + typed, true);
+        } else if (key == '/') {
+            mode = typing::find;
+            typed.clear();
+            show_find();
+        }
     }
+}
+
+// The keys a list has beyond the bar's, as its footer panel names them.
+const char* key_hint(bool vnums)
+{
+    return vnums ? "Home End, 0-9 vnum, / find" : "Home End, / find";
 }
 
 }  // namespace
@@ -92,7 +326,8 @@ s_menu::s_menu(char* text_, int left_, int top_, int right_, int bottom_,
                int frame_color_, int text_attr_, int hot_attr_,
                const char* footer_, int footer_offset)
     : menu(text_, left_, top_, right_, bottom_, frame_color_, text_attr_, hot_attr_),
-      view(text_), first(0), footer(footer_), footer_x(0), list_x(left_ + 2)
+      view(text_), first(0), footer(footer_), footer_x(0), list_x(left_ + 2),
+      has_vnums(text_has_vnums(text_))
 {
     if (footer) {
         footer_x = left + footer_offset;
@@ -127,6 +362,14 @@ void s_menu::draw_frame()
     put_glyph(right, bottom + 2, glyph_bottom_right);
     for (int x = left + 1; x <= right - 1; ++x)
         put_glyph(x, bottom + 2, glyph_horizontal);
+    // The divider names the list's own keys, between blanks, where it has
+    // room for them with some of the line on each side.
+    const std::string hint = std::string(" ") + key_hint(has_vnums) + " ";
+    const int inner = right - left - 1;
+    if (static_cast<int>(hint.size()) + 4 <= inner) {
+        con_set_color(text_attr);
+        put_text(left + 1 + (inner - static_cast<int>(hint.size())) / 2, bottom, hint.c_str(), right - 1);
+    }
     con_set_color(hot_attr);
     // Kept inside the panel, so a long hint cannot overwrite its frame.
     put_text(footer_x, bottom + 1, footer, right - 1);

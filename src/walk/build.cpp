@@ -35,11 +35,12 @@ const char* pronoun(int sex) {
 constexpr int transcript_color = 7;
 
 // The frame around a full-screen form opened from the walk: the transcript is
-// blanked, the form runs with the cursor hidden, and afterwards the room is
+// blanked (what it showed stays in the scroll-back), the form runs with the cursor hidden, and afterwards the room is
 // shown again from row 2 of a fresh screen. What the form returns (a copy or
 // delete request, meant for a record list) is not acted on here.
 template <class Form>
 void run_in_form_frame(walk_session& walk, room_class* room, Form form) {
+    con_keep_screen();
     blank_screen();
     con_cursor(false);
     form();

@@ -12,7 +12,11 @@ constexpr int screen_cells = screen_cols * screen_rows;
 enum : int {
     key_up = 72, key_down = 80, key_left = 75, key_right = 77,
     key_home = 71, key_end = 79, key_delete = 83,
+    key_page_up = 73, key_page_down = 81,
 };
+
+constexpr int key_tab = 9;
+constexpr int key_ctrl_u = 21;
 
 // The line as it stands on the screen: it starts at cell `origin` (counted
 // from 0 at column 1, row 1) and wraps at column 80.
@@ -69,9 +73,18 @@ bool command_line_reader::read(std::string& line) {
 
     for (;;) {
         int key = key_read();
-        if (key == -1) return false;
         if (key == 0) {
             key = key_read();
+            if (key == key_page_up) {
+                scrollback_.page_up();
+                continue;
+            }
+            if (key == key_page_down) {
+                scrollback_.page_down();
+                continue;
+            }
+            // Any other key is for the line as the screen stands at the bottom.
+            scrollback_.to_bottom();
             if (key == -1) return false;
             switch (key) {
             case key_left: if (cursor > 0) --cursor; break;
@@ -102,6 +115,8 @@ bool command_line_reader::read(std::string& line) {
             view.paint(line, cursor);
             continue;
         }
+        scrollback_.to_bottom();
+        if (key == -1) return false;
         if (key == 13 || key == 10) {
             view.place_cursor(line.size());
             con_put_char('\n');
@@ -110,13 +125,17 @@ bool command_line_reader::read(std::string& line) {
             if (!blank && (history_.empty() || history_.back() != line)) history_.push_back(line);
             return true;
         }
+        if (key == key_tab) key = ' ';   // a tab is a blank between words
         if (key == 8 || key == 127) {
             if (cursor > 0) line.erase(--cursor, 1);
+        } else if (key == key_ctrl_u) {
+            line.clear();
+            cursor = 0;
         } else if (typable(key)) {
             if (line.size() >= limit) continue;
             line.insert(cursor++, 1, char(key));
         } else {
-            continue;   // Esc, Tab and control keys are not part of a command line
+            continue;   // Esc and other control keys are not part of a command line
         }
         view.paint(line, cursor);
     }

@@ -6,23 +6,28 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "platform/screen.h"
 #include "ui/textwin.h"
 
 namespace {
 
-// The command words in alphabetical order; a word's position is its index.
+// The command words; a word's position is its index. An abbreviation takes
+// the first word it starts, so the words stand in alphabetical order, except
+// that "map" comes last: "m" stays medit, as it always was.
 const char* const command_words[] = {
     "down", "east",   "goto", "help",    "kill",  "look",  "medit",
     "mload", "mpurge", "north", "oedit",  "oload", "opurge", "poke",
-    "quit", "rcreate", "redit", "south", "up",    "west",
+    "quit", "rcreate", "redit", "south", "up",    "west",  "map",
 };
-constexpr int command_count = 20;
+constexpr int command_count = 21;
 enum {
     c_down = 0, c_east, c_goto, c_help, c_kill, c_look, c_medit, c_mload, c_mpurge,
     c_north, c_oedit, c_oload, c_opurge, c_poke, c_quit, c_rcreate, c_redit, c_south,
-    c_up, c_west,
+    c_up, c_west, c_map,
 };
 
 constexpr int command_word_max = 7;
@@ -36,6 +41,7 @@ const help_entry help_entries[] = {
     {"goto", "GOTO <room vnum>, GOTO <mob name>\nTakes you to either the room with the specified vnum or the room with the\nspecified mob in it.\n"},
     {"kill", "KILL <mob name>\nShows a short battle with a mob, for testing short descriptions.\n"},
     {"look", "LOOK, LOOK IN <object name>, LOOK <anything>\nJust looks at stuff.\n"},
+    {"map", "MAP\nShows a map of the rooms around you, laid out by their exits.  The arrows move\nto the next room, PgUp and PgDn go up and down, Enter edits the room, W walks\nyou to it and Esc leaves the map.\n"},
     {"medit", "MEDIT <mob name>\nTakes you to the mob edit screen for specified mob in your room.\n"},
     {"mload", "MLOAD\nCreates a mob reset and takes you to mob reset edit screen.\n"},
     {"mpurge", "MPURGE <mob name>, MPURGE ALL\nDeletes a mob reset, not the mob though.\n"},
@@ -136,11 +142,12 @@ void walk_session::run() {
     con_cursor(true);
     con_clear();
 
+    // Made first: the transcript's scroll-back starts with the mode.
+    command_line_reader reader;
     current = area.rooms.front();
     argument.clear();
     cmd_look(current);
 
-    command_line_reader reader;
     for (;;) {
         transcript_printf("\n<1000hp 1000ma 1000mv > ");
         std::string line;
@@ -171,6 +178,7 @@ void walk_session::run() {
         case c_south: current = cmd_move(current, dir_south); break;
         case c_up: current = cmd_move(current, dir_up); break;
         case c_west: current = cmd_move(current, dir_west); break;
+        case c_map: current = walk_map(*this, current); break;
         default:
             if (!word.empty()) transcript_printf("Huh?\n");
             break;
@@ -193,7 +201,9 @@ int walk_session::match_command(std::string& word) {
 void walk_session::cmd_help() {
     if (argument.empty()) {
         transcript_printf("Help is available for non-obvious commands, the commands are:\n");
-        for (const char* w : command_words) transcript_printf(" %s\n", w);
+        std::vector<std::string> words(std::begin(command_words), std::end(command_words));
+        std::sort(words.begin(), words.end());
+        for (const std::string& w : words) transcript_printf(" %s\n", w.c_str());
         return;
     }
     for (const help_entry& h : help_entries) {

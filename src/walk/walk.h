@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "area/area.h"
+#include "platform/screen.h"
+#include "ui/scrollback.h"
 
 // Runs the mode on the area: a scrolling transcript on the console, one
 // command line at a time, until "quit" (or the end of input).
@@ -44,7 +46,7 @@ public:
         int count = 1;
     };
 
-    // Index (0..19) of the first command word that `word` abbreviates, or -1;
+    // Index (0..20) of the first command word that `word` abbreviates, or -1;
     // lower-cases `word` in place.
     static int match_command(std::string& word);
     // Takes the first word off the argument; nullopt when the argument has
@@ -92,19 +94,33 @@ inline bool walk_digit(int c) { return c >= '0' && c <= '9'; }
 // ---- the command line at the prompt ----
 
 // Reads command lines at the console cursor with echo and line editing:
-// printable characters insert, Backspace and Delete remove, Left/Right,
-// Home/End move, Up/Down recall earlier lines of this reader. The line is
-// shown in the cell screen from where the cursor stood, wrapping at column 80
-// and scrolling the screen up when it reaches the bottom row. Enter ends the
-// line (the cursor goes to the start of the next row).
+// printable characters insert, Tab types a blank, Backspace and Delete
+// remove, Ctrl-U clears the line, Left/Right, Home/End move, Up/Down recall
+// earlier lines of this reader. The line is shown in the cell screen from
+// where the cursor stood, wrapping at column 80 and scrolling the screen up
+// when it reaches the bottom row. Enter ends the line (the cursor goes to
+// the start of the next row).
+//
+// While a reader exists, the rows the transcript scrolls off the top are
+// kept (the last walk_scrollback_rows of them), and PgUp and PgDn at the
+// prompt page back through them; any other key first returns to the bottom
+// and then does its work.
 class command_line_reader {
 public:
+    static constexpr int walk_scrollback_rows = 5000;
+
+    command_line_reader() { con_keep_scrolled(walk_scrollback_rows); }
+    ~command_line_reader() { con_keep_scrolled(0); }
+    command_line_reader(const command_line_reader&) = delete;
+    command_line_reader& operator=(const command_line_reader&) = delete;
+
     // false when input ended (the line typed so far is dropped).
     bool read(std::string& line);
     const std::vector<std::string>& history() const { return history_; }
 
 private:
     std::vector<std::string> history_;
+    scrollback_view scrollback_;
 };
 
 // keyword_match: `keyword` is one whole blank-separated word of `names`
@@ -127,3 +143,11 @@ std::string capitalised(const file_string& s, const char* absent);
 // Exit index of a direction word ("n"/"north" ... "d"/"down", exactly, in
 // lower case), or -1.
 int direction_index(const char* word);
+
+// ---- the map ----
+
+// The "map" command (src/walk/walk_map.cpp): the area map on `room`, full
+// screen; afterwards the room shows again from row 2 of a fresh screen, as
+// after a form. "w" on the map puts the builder in the room chosen there,
+// shown as goto shows it. Returns the room that becomes current.
+room_class* walk_map(walk_session& walk, room_class* room);

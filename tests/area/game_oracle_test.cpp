@@ -7,42 +7,15 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include <stdlib.h>
-
-#include "support/game_oracle.h"
+#include "support/game_server.h"
 #include "support/tmux_session.h"   // shell_quoted
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string slurp(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-class scratch_dir {
-public:
-    scratch_dir() {
-        std::string pattern = (fs::temp_directory_path() / "qm-oracle-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~scratch_dir() {
-        std::error_code ec;
-        if (!path_.empty()) fs::remove_all(path_, ec);
-    }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    fs::path path_;
-};
 
 // Runs the program's batch command `args` in `dir` with the shipped list files.
 int quillmark(const std::string& dir, const std::string& args, std::string* out = nullptr) {
@@ -57,26 +30,28 @@ std::vector<std::string> area_files(const std::string& dir) {
     return names;
 }
 
-class game_oracle_test : public ::testing::Test {
+class game_oracle_test : public game_server_test {
 protected:
-    game_oracle game;
-    scratch_dir scratch;
+    scratch_folder scratch;
     std::string stock;
+    std::string stock_world;  // the dump of the stock areas as they are
 
     void SetUp() override {
-        if (!game.present()) GTEST_SKIP() << game.why();
-        ASSERT_TRUE(game.ready()) << game.why();
+        game_server_test::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        if (std::string why = no_stock_areas(); !why.empty()) GTEST_SKIP() << why;
         stock = scratch / "stock";
-        ASSERT_TRUE(game.copy_stock_world(stock));
-        std::string log;
-        ASSERT_TRUE(game.boot(stock, stock + "/w", &log)) << "the stock areas do not boot:\n" << log;
+        ASSERT_TRUE(copy_stock_world(stock));
+        const game_boot b = boot_world(server, stock);
+        ASSERT_TRUE(b.ok) << "the stock areas do not boot:\n" << b.log;
+        stock_world = b.world;
     }
 
     // Boots `dir` and compares its world with the stock one.
     void expect_stock_world(const std::string& dir) {
-        std::string log;
-        ASSERT_TRUE(game.boot(dir, dir + "/w", &log)) << "the game refuses the areas:\n" << log;
-        world_diff d = game.diff(stock + "/w.world", dir + "/w.world");
+        const game_boot b = boot_world(server, dir);
+        ASSERT_TRUE(b.ok) << "the game refuses the areas:\n" << b.log;
+        world_diff d = diff_worlds(stock_world, b.world);
         EXPECT_TRUE(d.alike()) << d.summary;
         std::printf("worlddiff: %s", d.summary.c_str());
     }
@@ -86,11 +61,11 @@ protected:
 
 TEST_F(game_oracle_test, TheStockAreasPlayAlikeAfterFmtAndASecondFmtChangesNothing) {
     const std::string once = scratch / "once";
-    ASSERT_TRUE(game.copy_stock_world(once));
+    ASSERT_TRUE(copy_stock_world(once));
     std::string out;
     ASSERT_EQ(quillmark(once, "fmt --lists " + shell_quoted(QM_DATA_DIR) + " *.are", &out), 0) << out;
     // fmt rewrote the files (the stock ones are not in the writer's form).
-    EXPECT_NE(slurp(once + "/midgaard.are"), slurp(stock + "/midgaard.are"));
+    EXPECT_NE(file_text(once + "/midgaard.are"), file_text(stock + "/midgaard.are"));
     expect_stock_world(once);
 
     const std::string twice = scratch / "twice";
@@ -99,7 +74,8 @@ TEST_F(game_oracle_test, TheStockAreasPlayAlikeAfterFmtAndASecondFmtChangesNothi
     const std::vector<std::string> names = area_files(once);
     EXPECT_EQ(names.size(), 65u);
     for (const std::string& name : names)
-        EXPECT_TRUE(slurp(twice + "/" + name) == slurp(once + "/" + name)) << name << " changed in a second fmt";
+        EXPECT_TRUE(file_text(twice + "/" + name) == file_text(once + "/" + name))
+            << name << " changed in a second fmt";
 }
 
 TEST_F(game_oracle_test, ABlockRenumberedAndBackPlaysAsBefore) {
@@ -118,11 +94,11 @@ TEST_F(game_oracle_test, ABlockRenumberedAndBackPlaysAsBefore) {
     for (const renumber_case& c : cases) {
         SCOPED_TRACE(c.file);
         const std::string dir = scratch / (std::string("renumber-") + c.file);
-        ASSERT_TRUE(game.copy_stock_world(dir));
+        ASSERT_TRUE(copy_stock_world(dir));
         const std::string lists = "--lists " + shell_quoted(QM_DATA_DIR) + " ";
         std::string out;
         ASSERT_EQ(quillmark(dir, "renumber " + lists + c.file + " " + c.there, &out), 0) << out;
-        EXPECT_NE(slurp(dir + "/" + c.file).find(c.moved), std::string::npos) << c.moved;
+        EXPECT_NE(file_text(dir + "/" + c.file).find(c.moved), std::string::npos) << c.moved;
         ASSERT_EQ(quillmark(dir, "renumber " + lists + c.file + " " + c.back, &out), 0) << out;
         expect_stock_world(dir);
     }

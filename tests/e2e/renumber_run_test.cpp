@@ -153,9 +153,9 @@ TEST(RenumberRun, AStockAreaMovedToAnotherBlockSavesAFileThatLoadsWithEveryVnumM
     ASSERT_TRUE(r.keys("", "Walk-Through Mode"));
 
     // Edit Current Area -> Other Options (the menu wraps from its first item
-    // to its last) -> Re-Vnum Area.
+    // to its last, Area Map, the one before that) -> Re-Vnum Area.
     ASSERT_TRUE(r.keys("Down Enter", "Edit Area Header"));
-    ASSERT_TRUE(r.keys("Up Enter", "2. Re-Vnum Area"));
+    ASSERT_TRUE(r.keys("Up Up Enter", "2. Re-Vnum Area"));
     ASSERT_TRUE(r.keys("2", "V. Do Re-Vnum"));
 
     // The table as the form shows it: which key stands for the area's own

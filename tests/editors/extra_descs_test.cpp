@@ -32,7 +32,8 @@ TEST_F(extra_descs, ListAndWindowGoldenScreens) {
     run_keys("Snap Down Enter Snap Esc Esc", [&] { edit_extra_descs(list, 2, 10); });
 
     screen_layout text, attrs;
-    add_list_frame(text, attrs, 21, 6, 59, 20, '2', "Press 'C' to Add an Extra Description", 22, 'a');
+    add_list_frame(text, attrs, 21, 6, 59, 20, '2', "Press 'C' to Add an Extra Description", 22, 'a',
+                   plain_list_keys);
     text[8].push_back({23, "altar stone"});
     text[9].push_back({23, "runes"});
     attrs[8].push_back({23, std::string(36, 'f')});

@@ -635,7 +635,7 @@ TEST_F(load_save_test, AFailedSaveInPlaceLeavesTheOldTextOrItsCopy) {
         // A second name puts the save in place wherever the file is.
         ASSERT_EQ(::link(where.c_str(), "link.are"), 0);
         const std::string shown = run_unprivileged(dir, [&] {
-            if (::chdir(dir.c_str()) != 0) std::_Exit(3);
+            if (::chdir(dir.c_str()) != 0) return std::string("cannot enter ") + dir;
             ::setenv("TMPDIR", (dir + "/tmp").c_str(), 1);
             if (c.read_only_dir) ::chmod("ro", 0555);
             ::signal(SIGXFSZ, SIG_IGN);

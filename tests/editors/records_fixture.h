@@ -158,9 +158,14 @@ inline void add_frame(screen_layout& text, screen_layout& attrs, int left, int t
 
 // A scrolling list's frame with its (invisible) "*MORE*" indicators at the
 // start of the list and, when `footer` is given, the footer panel.
+// The key hints that a list's footer panel shows on its divider: for a list
+// whose entries start with vnums, and for any other.
+inline const char* const vnum_list_keys = "Home End, 0-9 vnum, / find";
+inline const char* const plain_list_keys = "Home End, / find";
+
 inline void add_list_frame(screen_layout& text, screen_layout& attrs, int left, int top, int right,
                            int bottom, char frame, const char* footer = nullptr, int footer_column = 0,
-                           char hot = 'f') {
+                           char hot = 'f', const char* keys = nullptr) {
     add_frame(text, attrs, left, top, right, bottom, frame);
     int more = (left + right) / 2 - 3;
     for (int y : {top + 1, bottom - 1}) {
@@ -175,6 +180,13 @@ inline void add_list_frame(screen_layout& text, screen_layout& attrs, int left, 
     if (!footer) return;
     int w = right - left - 1;
     text[bottom].push_back({left, "╠" + rep("═", w) + "╣"});
+    if (keys) {
+        // Centred on the divider between blanks, in light grey.
+        std::string hint = std::string(" ") + keys + " ";
+        int at = left + 1 + (w - static_cast<int>(hint.size())) / 2;
+        text[bottom].push_back({at, hint});
+        attrs[bottom].push_back({at, std::string(hint.size(), '7')});
+    }
     text[bottom + 1].push_back({left, "║"});
     text[bottom + 1].push_back({right, "║"});
     text[bottom + 1].push_back({footer_column, footer});

@@ -50,15 +50,15 @@ TEST_F(records_lists, EditMenuWithoutAreaShowsOnlyItsNotice) {
     EXPECT_EQ(headless_screen(), blank_text);   // the notice is gone again
 }
 
-TEST_F(records_lists, EditMenuShowsNineItemsAndComesBackOnTheItemUsed) {
+TEST_F(records_lists, EditMenuShowsTenItemsAndComesBackOnTheItemUsed) {
     // Down to "Edit Mobiles", open the (empty) list, leave it: the menu
     // comes back with its bar on "Edit Mobiles".
     run_keys("Snap Down Enter Esc Snap Esc", [&] { edit_area(area); });
     std::string first = headless_snapshot(0);
     const char* items[] = {"Edit Area Header", "Edit Mobiles", "Edit Objects", "Edit Rooms",
                            "Edit Mob Resets", "Edit Object Resets", "Edit Put Resets", "Edit Shops",
-                           "Other Options"};
-    for (int i = 0; i < 9; ++i)
+                           "Other Options", "Area Map"};
+    for (int i = 0; i < 10; ++i)
         EXPECT_NE(screen_row(first, 9 + i).find(std::string("║ ") + items[i]), std::string::npos)
             << screen_row(first, 9 + i);
     std::string attrs = headless_snapshot_attrs(1);
@@ -72,7 +72,7 @@ TEST_F(records_lists, MobileListGoldenScreen) {
     make_mob(area, 3002, nullptr);
     run_keys("Snap Esc", [&] { edit_mobiles(area); });
     screen_layout text, attrs;
-    add_list_frame(text, attrs, 21, 6, 59, 20, '4', "Press 'C' to Create a Mobile", 26, 'c');
+    add_list_frame(text, attrs, 21, 6, 59, 20, '4', "Press 'C' to Create a Mobile", 26, 'c', vnum_list_keys);
     text[8].push_back({23, "#3000: the mayor"});
     text[9].push_back({23, "#3001: a fido"});
     text[10].push_back({23, "#3002:"});
@@ -96,7 +96,7 @@ TEST_F(records_lists, EmptyListLeavesOnEnterAndCreatesOnC) {
     EXPECT_TRUE(area.objs.empty());
     // The empty window with its footer; the bar lies on the empty first row.
     screen_layout text, attrs;
-    add_list_frame(text, attrs, 21, 6, 59, 20, '8', "Press 'C' to Create a Object", 26, 'f');
+    add_list_frame(text, attrs, 21, 6, 59, 20, '8', "Press 'C' to Create a Object", 26, 'f', plain_list_keys);
     attrs[8].push_back({23, std::string(36, 'f')});
     EXPECT_EQ(headless_snapshot(0), text_screen(text));
     EXPECT_EQ(headless_snapshot_attrs(0), attr_screen(attrs));
@@ -238,26 +238,28 @@ TEST_F(records_lists, ListWindowsGoldenScreens) {
         const char* footer;
         int footer_column;
         const char* entry;
+        const char* keys;
     };
     const look_case cases[] = {
         {"objects", [&] { edit_objects(area); }, 21, 59, '8', 'f', "Press 'C' to Create a Object", 26,
-         "#3010: a bag"},
+         "#3010: a bag", vnum_list_keys},
         {"rooms", [&] { edit_rooms(area); }, 21, 59, '2', 'a', "Press 'C' to Create a Room", 27,
-         "#3001: The Temple"},
+         "#3001: The Temple", vnum_list_keys},
         {"mob resets", [&] { edit_mob_resets(area); }, 11, 70, '1', '9',
-         "Press 'C' to Create a Mob Reset", 25, "#3000: the mayor -> #3001: The Temple"},
+         "Press 'C' to Create a Mob Reset", 25, "#3000: the mayor -> #3001: The Temple", vnum_list_keys},
         {"object resets", [&] { edit_obj_resets(area); }, 11, 70, '1', '9',
-         "Press 'C' to Create an Object Reset", 23, "#3010: a bag -> #3001: The Temple"},
+         "Press 'C' to Create an Object Reset", 23, "#3010: a bag -> #3001: The Temple", vnum_list_keys},
         {"put resets", [&] { edit_put_resets(area); }, 11, 70, '1', '9',
-         "Press 'C' to Create a Put Reset", 25, "#3010: a bag -> #3010: a bag"},
+         "Press 'C' to Create a Put Reset", 25, "#3010: a bag -> #3010: a bag", vnum_list_keys},
         {"applies", [&] { edit_applies(*bag); }, 21, 59, '8', 'f', "Press 'C' to Add a New Apply", 26,
-         "Strength by 2"},
+         "Strength by 2", plain_list_keys},
     };
     for (const look_case& c : cases) {
         SCOPED_TRACE(c.what);
         run_keys("Snap Esc", c.open);
         screen_layout text, attrs;
-        add_list_frame(text, attrs, c.left, 6, c.right, 20, c.frame, c.footer, c.footer_column, c.hot);
+        add_list_frame(text, attrs, c.left, 6, c.right, 20, c.frame, c.footer, c.footer_column, c.hot,
+                       c.keys);
         text[8].push_back({c.left + 2, c.entry});
         attrs[8].push_back({c.left + 2, std::string(static_cast<std::size_t>(c.right - c.left - 2), 'f')});
         EXPECT_EQ(headless_snapshot(0), text_screen(text));

@@ -291,13 +291,13 @@ std::string manual_text(const installed& inst) {
 }
 
 // The options ("--refs") and command names that a usage text offers: the
-// first word of each line under "Options:" and "Subcommands:".
+// first word of each line under "Options:" and "Commands:" (or "Subcommands:").
 std::vector<std::string> offered(const std::string& usage) {
     std::vector<std::string> words;
     std::istringstream lines(usage);
     bool in_list = false;
     for (std::string line; std::getline(lines, line);) {
-        if (line == "Options:" || line == "Subcommands:") {
+        if (line == "Options:" || line == "Commands:" || line == "Subcommands:") {
             in_list = true;
             continue;
         }

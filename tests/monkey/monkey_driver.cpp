@@ -74,6 +74,7 @@ constexpr screen_mark screen_marks[] = {
     {"object form", "4. Item Type:"},
     {"room form", "1. Room Title:"},
     {"exit window", "1. To Room:"},
+    {"area map", "Enter Edit Room"},
     {"apply list", "Press 'C' to Add a New Apply"},
     {"apply window", "1. Apply:"},
     {"extra description list", "Press 'C' to Add an Extra Description"},
@@ -108,6 +109,7 @@ constexpr screen_mark screen_marks[] = {
 const char* const walk_words[] = {
     "down", "east", "goto", "help", "kill", "look", "medit", "mload", "mpurge", "north",
     "oedit", "oload", "opurge", "poke", "quit", "rcreate", "redit", "south", "up", "west",
+    "map",
 };
 const char* const walk_arguments[] = {
     "", "", "", "n", "e", "s", "w", "u", "d", "all", "1", "2.", "2.guard", "guard",
@@ -218,8 +220,8 @@ void monkey_driver::note_screen() {
     main_bar_ = main_menu_ ? bar_row(10, 7, 32) : -1;
     bar_on_exit_ = main_bar_ == 6;
     const bool edit_menu = row(9).compare(30, 16, "Edit Area Header") == 0 &&
-                           row(17).compare(30, 13, "Other Options") == 0;
-    edit_bar_ = edit_menu ? bar_row(9, 9, 31) : -1;
+                           row(18).compare(30, 8, "Area Map") == 0;
+    edit_bar_ = edit_menu ? bar_row(9, 10, 31) : -1;
     question_ = text_.find("(Y/N)?") != std::string::npos;
     leave_question_ = text_.find("Save Current Area First(Y/N)?") != std::string::npos;
 
@@ -322,7 +324,7 @@ void monkey_driver::explore() {
     }
     if (edit_bar_ >= 0) {
         const int r = pick(20);
-        if (r < 10) return choose(edit_bar_, pick(9), 9);
+        if (r < 10) return choose(edit_bar_, pick(10), 10);
         if (r < 13) return press(27, "Esc");   // back to the main menu
     }
     // A question is answered yes or no more often than not.

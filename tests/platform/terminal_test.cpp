@@ -71,19 +71,23 @@ TEST(terminal, paints_glyphs_and_colours_and_restores_line_mode)
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(line_of(text, 8 + i), frame_rows[i]) << text;
     EXPECT_EQ(line_of(text, 18), "                             ╚═══════════════════╝");
-    EXPECT_EQ(line_of(text, 20), "ABCDEFGHIJKLMNOP");
+    // Black on black is meant to be hidden: it shows as a blank.
+    EXPECT_EQ(line_of(text, 20), " BCDEFGHIJKLMNOPQ");
     // The bottom-right cell is painted and nothing scrolled.
     EXPECT_EQ(line_of(text, 25), std::string(79, ' ') + "Z");
 
     const std::string colours = t.capture(true);
     EXPECT_NE(colours.find("\x1b[36m║"), std::string::npos) << "frame in cyan";
     EXPECT_NE(colours.find("\x1b[93mprobe ready"), std::string::npos) << "yellow is bright";
-    EXPECT_NE(colours.find("\x1b[40m"), std::string::npos) << "explicit black background";
-    // DOS colour order on row 20: black, blue, green, cyan, red, magenta, brown, grey.
-    EXPECT_NE(line_of(colours, 20).find("\x1b[30mA\x1b[34mB\x1b[32mC\x1b[36mD\x1b[31mE\x1b[35mF"
+    // Black is the terminal's own background: no cell asks for black behind it.
+    EXPECT_EQ(colours.find("\x1b[40m"), std::string::npos) << "no explicit black background";
+    // DOS colour order on row 20: (black), blue, green, cyan, red, magenta,
+    // brown, grey; then black on grey.
+    EXPECT_NE(line_of(colours, 20).find("\x1b[34mB\x1b[32mC\x1b[36mD\x1b[31mE\x1b[35mF"
                                         "\x1b[33mG\x1b[37mH\x1b[90mI\x1b[94mJ"),
               std::string::npos)
         << line_of(colours, 20);
+    EXPECT_NE(line_of(colours, 20).find("\x1b[30m\x1b[47mQ"), std::string::npos) << line_of(colours, 20);
 
     t.send_keys("o q");
     ASSERT_TRUE(t.wait_exit()) << t.capture();
@@ -290,6 +294,22 @@ TEST(terminal, eight_colour_terminal_shows_bright_as_bold)
     ASSERT_TRUE(t.wait_exit());
     EXPECT_EQ(t.exit_status(), 0);
     expect_line_mode(t.stty_after());
+}
+
+TEST(terminal, terminal_without_colours_hides_black_on_black)
+{
+    NEED_TMUX();
+    tmux_session t("TERM=vt100 " + probe);
+    ASSERT_TRUE(t.wait_for("probe ready")) << t.capture();
+    // The hidden cell would show as a plain "A" on a terminal without colours.
+    EXPECT_EQ(line_of(t.capture(), 20), " BCDEFGHIJKLMNOPQ") << t.capture();
+    const std::string row = line_of(t.capture(true), 20);
+    for (char c = '0'; c <= '7'; ++c)
+        EXPECT_EQ(row.find(std::string("\x1b[3") + c + "m"), std::string::npos) << "no colours: " << row;
+    EXPECT_NE(row.find("7m"), std::string::npos) << "a background shows as reverse video: " << row;
+    t.send_keys("q");
+    ASSERT_TRUE(t.wait_exit());
+    EXPECT_EQ(t.exit_status(), 0);
 }
 
 TEST(terminal, plain_ascii_frames_without_a_utf8_locale)

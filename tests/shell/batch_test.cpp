@@ -1,6 +1,7 @@
 // The batch commands of the built program, run as a subprocess in a
-// directory of its own: exit statuses, the exact lines printed, what is
-// left on disk, and a pass over the corpus of real area files.
+// directory of its own: the command line, fmt and renumber (check has a file
+// of its own), exit statuses, the exact lines printed, what is left on disk,
+// and a pass over the corpus of real area files.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -26,276 +27,66 @@
 #include "shell/batch.h"
 #include "shell/version.h"
 #include "support/tmux_session.h"
-
-namespace fs = std::filesystem;
-
-namespace {
-
-struct run_result {
-    int status = -1;  // -1 when it did not exit
-    int signal = 0;   // the signal that ended it
-    std::string out;
-    std::string err;
-};
-
-std::string read_file(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-void write_file(const fs::path& p, const std::string& text) {
-    std::ofstream f(p, std::ios::binary);
-    f << text;
-}
-
-// A fresh directory, removed with everything in it at the end.
-class temp_dir {
-public:
-    temp_dir() {
-        std::string pattern = (fs::temp_directory_path() / "qm-batch-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~temp_dir() {
-        std::error_code ec;
-        if (!path_.empty()) fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-    fs::path operator/(const std::string& name) const { return path_ / name; }
-    // The names in the directory, sorted.
-    std::vector<std::string> names() const {
-        std::vector<std::string> out;
-        for (const auto& e : fs::directory_iterator(path_)) out.push_back(e.path().filename().string());
-        std::sort(out.begin(), out.end());
-        return out;
-    }
-
-private:
-    fs::path path_;
-};
-
-// Runs the program with `args` in `dir`, standard input from /dev/null;
-// `in_child` (when given) runs in the child just before the program starts.
-run_result run(const std::vector<std::string>& args, const fs::path& dir,
-               const std::function<void()>& in_child = nullptr) {
-    const fs::path out_file = dir / ".out", err_file = dir / ".err";
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::chdir(dir.c_str()) != 0) ::_exit(127);
-        int in = ::open("/dev/null", O_RDONLY);
-        int out = ::open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        int err = ::open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (in < 0 || out < 0 || err < 0) ::_exit(127);
-        ::dup2(in, 0);
-        ::dup2(out, 1);
-        ::dup2(err, 2);
-        if (in_child) in_child();
-        std::vector<char*> argv;
-        std::string program = QM_BINARY;
-        argv.push_back(program.data());
-        std::vector<std::string> copies = args;
-        for (std::string& a : copies) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::execv(program.c_str(), argv.data());
-        ::_exit(127);
-    }
-    run_result r;
-    int wstatus = 0;
-    if (pid > 0 && ::waitpid(pid, &wstatus, 0) == pid) {
-        if (WIFEXITED(wstatus)) r.status = WEXITSTATUS(wstatus);
-        if (WIFSIGNALED(wstatus)) r.signal = WTERMSIG(wstatus);
-    }
-    r.out = read_file(out_file);
-    r.err = read_file(err_file);
-    fs::remove(out_file);
-    fs::remove(err_file);
-    return r;
-}
-
-std::string lines(const std::vector<std::string>& items) {
-    std::string s;
-    for (const std::string& i : items) s += i + "\n";
-    return s;
-}
-
-std::string replaced(std::string text, const std::string& from, const std::string& to) {
-    size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos) text.replace(at, from.size(), to);
-    return text;
-}
-
-// A small area in the writer's canonical form (LF line ends): vnum block 12,
-// a container whose key is object 1200, a potion with a spell, an exit to
-// room 3001 of another area, a shop and a special; resets of every kind in
-// the order the game runs them, with a builder's comment among them.
-const std::string tiny_area = R"(
-#AREA { 1 5} Tester  Tiny Tower~
-
-
-#MOBILES
-#1200
-guard~
-a guard~
-A guard stands here.
-~
-He looks bored.
-~
-3 0 0 S
-5 0 0 0d0+0 0d0+0
-0 0
-8 human~ 1
-#1201
-clerk~
-a clerk~
-A clerk sorts papers.
-~
-Ink on her fingers.
-~
-3 0 0 S
-4 0 0 0d0+0 0d0+0
-0 0
-8 human~ 2
-#0
-
-
-#OBJECTS
-#1200
-key brass~
-a brass key~
-A brass key lies here.~
-~
-18 0 1
-0~ 0~ 0~ 0~
-1 1000 0
-#1201
-chest~
-a chest~
-A chest stands here.~
-~
-15 0 0
-50~ 5~ 1200~ 0~
-40 1000 0
-#1202
-potion red~
-a red potion~
-A red potion is here.~
-~
-10 0 16385
-8~ cure light~ ~ ~
-1 1000 0
-#0
-
-
-#ROOMS
-#1200
-The Gate~
-A gate.
-~
-12 0 1
-D0
-
-~
-~
-1 1200 1201
-D2
-
-~
-~
-0 0 3001
-S
-#1201
-The Hall~
-A hall.
-~
-12 8 0
-D2
-
-~
-~
-1 1200 1200
-S
-#0
-
-
-#RESETS
-* The guard first, with his key
-M 0 1200 1 1200  * a guard -> The Gate
-E 0 1200 1 0  * a brass key
-O 0 1201 1 1201  * a chest -> The Hall
-P 0 1202 1 1201  * a red potion -> a chest
-D 0 1200 0 1  * The Gate
-M 0 1201 1 1201  * a clerk -> The Hall
-S
-
-
-#SHOPS
-1201  10 0 0 0 0  120 80  0 23  * a clerk
-0
-
-
-#SPECIALS
-M 1200 spec_guard  * a guard
-S
-
-#$
-
-)";
-
-// The same area as a builder might have typed it: a tab in the header, no
-// blank lines between blocks, no reset comments.
-std::string hand_written_tiny() {
-    std::string t = tiny_area.substr(1);
-    t = replaced(t, "#AREA { 1 5}", "#AREA\t{ 1 5}");
-    for (const char* c : {"  * The Gate", "  * a chest -> The Hall", "  * a red potion -> a chest",
-                          "  * a guard -> The Gate", "  * a brass key", "  * a clerk -> The Hall", "  * a clerk",
-                          "  * a guard"})
-        t = replaced(t, c, "");
-    size_t at;
-    while ((at = t.find("\n\n\n#")) != std::string::npos) t.erase(at, 2);
-    return t;
-}
-
-std::string with_crlf(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n') out += '\r';
-        out += c;
-    }
-    return out;
-}
-
-}  // namespace
+#include "batch_fixture.h"
 
 // ---- the command line ----
 
-TEST(BatchCommandLine, HelpVersionAndBadUsage) {
+TEST(BatchCommandLine, BadUsageSaysWhatWasMeantAndWritesNothing) {
     temp_dir dir;
+    copy_lists(dir.path());
     write_file(dir / "tiny.are", tiny_area);
-    struct case_t {
+    const std::string see_check = "quillmark: see 'quillmark help check'\n";
+    const struct {
         std::vector<std::string> args;
-        int status;
+        std::string err;
+    } cases[] = {
+        // A command after a file name is not silently dropped.
+        {{"tiny.are", "check", "tiny.are"}, "quillmark: the command comes first: quillmark check tiny.are tiny.are\n"},
+        {{"tiny.are", "check"}, "quillmark: the command comes first: quillmark check tiny.are\n"},
+        {{"tiny.are", "more.are"},
+         "quillmark: the editor opens one file; a command comes first: quillmark COMMAND [OPTIONS] FILE... "
+         "(the commands: check, fmt, renumber, map, help)\n"},
+        // A mistyped command.
+        {{"chekc", "tiny.are"}, "quillmark: unknown command 'chekc'; did you mean 'check'?\n"},
+        {{"frmat"}, "quillmark: unknown command 'frmat'; did you mean 'fmt'?\n"},
+        {{"lint", "tiny.are"}, "quillmark: unknown command 'lint'; did you mean 'check'?\n"},
+        {{"help", "renumbr"}, "quillmark: unknown command 'renumbr'; did you mean 'renumber'?\n"},
+        {{"help", "zap"}, "quillmark: unknown command 'zap'; did you mean 'map'?\n"},
+        {{"help", "xyzzy"}, "quillmark: unknown command 'xyzzy' (the commands: check, fmt, renumber, map, help)\n"},
+        {{"midgaard"}, "quillmark: 'midgaard' is neither a command nor a file (the commands: check, fmt, renumber, map, help)\n"},
+        // Options.
+        {{"--frob"}, "quillmark: unknown option '--frob' (quillmark --help lists the commands and options)\n"},
+        {{"--verison"},
+         "quillmark: unknown option '--verison'; did you mean '--version'? (quillmark --help lists the commands and "
+         "options)\n"},
+        {{"check", "--frob", "tiny.are"}, "quillmark: check: unknown option '--frob'\n" + see_check},
+        {{"check", "--ref", "tiny.are"}, "quillmark: check: unknown option '--ref'; did you mean '--refs'?\n" + see_check},
+        {{"check", "--format", "xml", "tiny.are"},
+         "quillmark: check: --format takes text, json or github, not 'xml'\n" + see_check},
+        {{"check", "--ignore", "unknwon-spell", "tiny.are"},
+         "quillmark: check: --ignore: 'unknwon-spell' is no problem id of check; did you mean 'unknown-spell'?\n" +
+             see_check},
+        {{"check", "--ignore", "not-saved", "tiny.are"},
+         "quillmark: check: --ignore: 'not-saved' is no problem id of check (quillmark help check lists them)\n" + see_check},
+        {{"check", "--lists", "no-such-dir", "tiny.are"},
+         "quillmark: check: --lists: Directory does not exist: no-such-dir\n" + see_check},
+        {{"fmt", "--check"}, "quillmark: fmt: FILE.are | DIR is required\nquillmark: see 'quillmark help fmt'\n"},
+        {{"renumber", "tiny.are"}, "quillmark: renumber: OLD=NEW is required\nquillmark: see 'quillmark help renumber'\n"},
+        {{"help", "check", "fmt"}, "quillmark: help: unexpected argument 'fmt'\nquillmark: see 'quillmark help help'\n"},
     };
-    const case_t cases[] = {
-        {{"check"}, 2},                                      // no file
-        {{"fmt", "--check"}, 2},                             // no file
-        {{"renumber", "tiny.are"}, 2},                       // no mapping
-        {{"--frob"}, 2},                                     // unknown option
-        {{"check", "--frob", "tiny.are"}, 2},                // unknown option of a command
-        {{"check", "--lists", "no-such-dir", "tiny.are"}, 2},
-        {{"tiny.are", "more.are"}, 2},                       // the editor opens one file
-    };
-    for (const case_t& c : cases) {
+    for (const auto& c : cases) {
         run_result r = run(c.args, dir.path());
         std::string shown;
         for (const std::string& a : c.args) shown += a + " ";
-        EXPECT_EQ(r.status, c.status) << shown << "\n" << r.err;
+        EXPECT_EQ(r.status, 2) << shown;
         EXPECT_EQ(r.out, "") << shown;
-        EXPECT_NE(r.err, "") << shown;
+        EXPECT_EQ(r.err, c.err) << shown;
     }
     EXPECT_EQ(read_file(dir / "tiny.are"), tiny_area);
+}
 
+TEST(BatchCommandLine, HelpAndVersion) {
+    temp_dir dir;
     run_result version = run({"--version"}, dir.path());
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "quillmark " QM_VERSION "\n");
@@ -303,14 +94,47 @@ TEST(BatchCommandLine, HelpVersionAndBadUsage) {
     run_result help = run({"--help"}, dir.path());
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.err, "");
-    for (const char* s : {"Usage: quillmark", "check", "fmt", "renumber", "--version",
-                          "quillmark renumber castle.are 12=40 13=41"})
+    // The command comes first in the usage line.
+    EXPECT_EQ(help.out.rfind("Usage: quillmark COMMAND [OPTIONS] FILE...\n       quillmark [FILE.are]\n", 0), 0u)
+        << help.out;
+    for (const char* s : {"check", "fmt", "renumber", "map", "help", "--version",
+                          "quillmark renumber castle.are 12=40 13=41", "quillmark map castle.are -o castle.svg"})
         EXPECT_NE(help.out.find(s), std::string::npos) << s << "\n" << help.out;
-    // Each command has its own help.
-    run_result check_help = run({"check", "--help"}, dir.path());
-    EXPECT_EQ(check_help.status, 0);
-    EXPECT_NE(check_help.out.find("--refs"), std::string::npos) << check_help.out;
-    EXPECT_NE(check_help.out.find("--lists"), std::string::npos) << check_help.out;
+    for (const std::vector<std::string>& same : {std::vector<std::string>{"help"}, std::vector<std::string>{"-h"}})
+        EXPECT_EQ(run(same, dir.path()).out, help.out) << same[0];
+
+    // Each command's help: its usage, its options, its own examples and
+    // none of the others'.
+    const struct {
+        const char* command;
+        std::vector<const char*> has, lacks;
+    } commands[] = {
+        {"check",
+         {"Usage: quillmark check [OPTIONS] [FILE.are | DIR]...", "--refs", "--quiet", "--werror", "--ignore ID",
+          "--format FORMAT", "--lists DIR", "quillmark check --format github", "unknown-spell", "reset-missing-mob"},
+         {"renumber castle.are", "fmt --check", "not-saved"}},
+        {"fmt",
+         {"Usage: quillmark fmt [OPTIONS] FILE.are | DIR...", "--check", "--diff", "quillmark fmt --diff castle.are",
+          "patch -p0"},
+         {"renumber castle.are", "check --refs", "--werror"}},
+        {"renumber", {"Usage: quillmark renumber [OPTIONS] FILE.are OLD=NEW...", "12=13 13=12", "--lists DIR"},
+         {"fmt --check", "check --refs"}},
+        {"map",
+         {"Usage: quillmark map [OPTIONS] FILE.are", "-o,--output OUT.svg", "--room VNUM", "--lists DIR",
+          "quillmark map castle.are -o castle.svg", "--room 3001 > midgaard.svg"},
+         {"fmt --check", "renumber castle.are", "check --refs"}},
+    };
+    for (const auto& c : commands) {
+        run_result own = run({c.command, "--help"}, dir.path());
+        EXPECT_EQ(own.status, 0) << c.command;
+        EXPECT_EQ(own.err, "") << c.command;
+        EXPECT_EQ(own.out.rfind("Usage: quillmark ", 0), 0u) << own.out;
+        for (const char* s : c.has) EXPECT_NE(own.out.find(s), std::string::npos) << c.command << ": " << s << "\n" << own.out;
+        for (const char* s : c.lacks) EXPECT_EQ(own.out.find(s), std::string::npos) << c.command << ": " << s << "\n" << own.out;
+        run_result via_help = run({"help", c.command}, dir.path());
+        EXPECT_EQ(via_help.status, 0);
+        EXPECT_EQ(via_help.out, own.out) << c.command;
+    }
 }
 
 TEST(BatchCommandLine, AFileTheEditorCannotOpenIsRefusedBeforeTheScreenStarts) {
@@ -322,6 +146,10 @@ TEST(BatchCommandLine, AFileTheEditorCannotOpenIsRefusedBeforeTheScreenStarts) {
     run_result folder = run({"folder.are"}, dir.path());
     EXPECT_EQ(folder.status, 1);
     EXPECT_EQ(folder.err, "quillmark: cannot open folder.are: not an ordinary file\n");
+    // "--" ends the options: a file name that starts with a dash.
+    run_result dashed = run({"--", "-x.are"}, dir.path());
+    EXPECT_EQ(dashed.status, 1);
+    EXPECT_EQ(dashed.err, "quillmark: cannot open -x.are: No such file or directory\n");
 }
 
 TEST(BatchCommandLine, AFileNameOpensTheEditorWithThatAreaLoaded) {
@@ -350,152 +178,6 @@ TEST(BatchCommandLine, AFileNameOpensTheEditorWithThatAreaLoaded) {
     EXPECT_EQ(read_file(dir / "tiny.are"), tiny_area);
 }
 
-// ---- check ----
-
-TEST(BatchCheck, ASoundFilePrintsNothing) {
-    temp_dir dir;
-    write_file(dir / "tiny.are", tiny_area);
-    write_file(dir / "hand.are", hand_written_tiny());
-    run_result r = run({"check", "--refs", "tiny.are", "hand.are"}, dir.path());
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "");
-}
-
-TEST(BatchCheck, ReaderFaultsNameTheFileAndLine) {
-    struct case_t {
-        const char* text;
-        const char* line;
-    };
-    const case_t cases[] = {
-        {"#AREA {1 5} X  Y~\n\n#BOGUS\n", "bad.are:3: error: Unknown Block Type"},
-        {"#AREA {1 5} X  Y~\n#MOBILES\n#1200\nguard~\na guard~\nA guard.\n~\nDesc\n~\n3 0 0 S\n"
-         "five 0 0 0d0+0 0d0+0\n",
-         "bad.are:11: error: Integer Expected"},
-        {"#AREA {1 5} X  Y~\n#HELPS\n0 FOO~\nsome text\nwith no end\n",
-         "bad.are:6: error: End of File inside a String (missing '~')"},
-        {"#AREA {1 5} X  Y~\r\n\r\nstray\r\n", "bad.are:3: error: '#' Expected(Looking for Block)"},
-        {"", "bad.are:1: error: '#' Expected(Looking for Block)"},
-    };
-    temp_dir dir;
-    for (const case_t& c : cases) {
-        write_file(dir / "bad.are", c.text);
-        run_result r = run({"check", "bad.are"}, dir.path());
-        EXPECT_EQ(r.status, 1) << c.line;
-        EXPECT_EQ(r.out, std::string(c.line) + "\n");
-        EXPECT_EQ(r.err, "");
-    }
-}
-
-TEST(BatchCheck, EveryFileIsCheckedAndAnyProblemGivesStatus1) {
-    temp_dir dir;
-    write_file(dir / "tiny.are", tiny_area);
-    write_file(dir / "bad.are", "#AREA {1 5} X  Y~\n\n#BOGUS\n");
-    fs::create_directory(dir / "folder.are");
-    ASSERT_EQ(::mkfifo((dir / "pipe.are").c_str(), 0600), 0);
-    run_result r = run({"check", "bad.are", "missing.are", "tiny.are", "folder.are", "pipe.are", "tiny.are"},
-                       dir.path());
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, lines({"bad.are:3: error: Unknown Block Type",
-                            "missing.are: error: cannot read: No such file or directory",
-                            "folder.are: error: cannot read: Is a directory",
-                            "pipe.are: error: cannot read: not an ordinary file"}));
-}
-
-TEST(BatchCheck, WarnsAboutWhatTheLoadKeptOrNoticed) {
-    std::string text = tiny_area;
-    text = replaced(text, "8~ cure light~ ~ ~", "8~ frobnicate~ ~ ~");
-    // A shop and a special for a mobile the file lacks, a second special for
-    // the guard, and room 1201 twice.
-    text = replaced(text, "0\n\n\n#SPECIALS\n",
-                    "1299  10 0 0 0 0  120 80  0 23\n0\n\n\n#SPECIALS\nM 1299 spec_fido\nM 1200 spec_thief\n");
-    text = replaced(text, "S\n#0\n\n\n#RESETS", "S\n#1201\nThe Hall Again~\nA hall.\n~\n12 8 0\nS\n#0\n\n\n#RESETS");
-    temp_dir dir;
-    write_file(dir / "warn.are", text);
-    run_result r = run({"check", "warn.are"}, dir.path());
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.out,
-              lines({"warn.are: warning: #SHOPS line for mobile 1299, which the file lacks (kept as it is)",
-                     "warn.are: warning: #SPECIALS line for mobile 1299, which the file lacks (kept as it is)",
-                     "warn.are: warning: 1 #SHOPS, #SPECIALS or #GAMES line for a mobile that already had one "
-                     "of its kind (the last one counts)",
-                     "warn.are: warning: object 1202 value 1 names spell 'frobnicate', which the spell list "
-                     "lacks (the text is kept)",
-                     "warn.are: warning: room vnum 1201 is used by 2 records"}));
-
-    // The spell list of --lists DIR is the one the reader asks, before the
-    // current directory's.
-    fs::create_directory(dir / "lists");
-    write_file(dir / "lists" / "SPELLS.LST", "S frobnicate~ 7\nX\n");
-    write_file(dir / "SPELLS.LST", "S cure light~ 23\nX\n");
-    run_result with_lists = run({"check", "--lists", "lists", "warn.are"}, dir.path());
-    EXPECT_EQ(with_lists.status, 0);
-    EXPECT_EQ(with_lists.out.find("frobnicate"), std::string::npos) << with_lists.out;
-    EXPECT_NE(with_lists.out.find("room vnum 1201 is used by 2 records"), std::string::npos);
-}
-
-TEST(BatchCheck, RefsWarnAboutResetsExitsAndKeysThatLeadNowhere) {
-    std::string text = tiny_area;
-    // An exit and a key into the area's own block that lead nowhere, a
-    // container key likewise; the exit to room 3001 belongs to another area.
-    text = replaced(text, "1 1200 1201\n", "1 1210 1205\n");
-    text = replaced(text, "50~ 5~ 1200~ 0~", "50~ 5~ 1211~ 0~");
-    text = replaced(text, "E 0 1200 1 0  * a brass key\n",
-                    "E 0 1200 1 0  * a brass key\nG 0 1299 1\nM 0 1250 1 1298\nG 0 3005 1\n");
-    text = replaced(text, "D 0 1200 0 1  * The Gate\n", "D 0 1200 0 1  * The Gate\nR 0 1207 2\n");
-    temp_dir dir;
-    write_file(dir / "refs.are", text);
-
-    run_result plain = run({"check", "refs.are"}, dir.path());
-    EXPECT_EQ(plain.status, 0);
-    EXPECT_EQ(plain.out, "");
-
-    run_result r = run({"check", "--refs", "refs.are"}, dir.path());
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.out, lines({"refs.are: warning: reset 'G' names object 1299, which the file lacks",
-                            "refs.are: warning: reset 'M' names mobile 1250, which the file lacks",
-                            "refs.are: warning: reset 'M' names room 1298, which the file lacks",
-                            "refs.are: warning: reset 'G' names object 3005, which the file lacks",
-                            "refs.are: warning: reset 'R' names room 1207, which the file lacks",
-                            "refs.are: warning: object 1201 has key 1211, which the file lacks",
-                            "refs.are: warning: room 1200 north exit leads to room 1205, which the file lacks",
-                            "refs.are: warning: room 1200 north exit has key 1210, which the file lacks"}));
-}
-
-// File names and area text reach the terminal that shows the report: a
-// control byte in them (here ones that would set the window title, clear
-// the screen and ring the bell) is shown as an escape.
-TEST(BatchCheck, ControlBytesInNamesAndTextsAreShownAsEscapes) {
-    temp_dir dir;
-    const std::string name = "e\x1b]0;owned\x07vil.are";
-    write_file(dir / name, replaced(hand_written_tiny(), "8~ cure light~ ~ ~", "8~ frob\x1b[2Jnicate~ ~ ~"));
-    write_file(dir / "bad\x9b.are", "#AREA {1 5} X  Y~\n\n#BOGUS\n");
-    run_result r = run({"check", name, "bad\x9b.are"}, dir.path());
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, lines({"e\\x1b]0;owned\\x07vil.are: warning: object 1202 value 1 names spell "
-                            "'frob\\x1b[2Jnicate', which the spell list lacks (the text is kept)",
-                            "bad\\x9b.are:3: error: Unknown Block Type"}));
-
-    run_result would = run({"fmt", "--check", name}, dir.path());
-    EXPECT_EQ(would.out, "e\\x1b]0;owned\\x07vil.are: would be reformatted\n");
-    run_result mapping = run({"renumber", name, "12=\x1b[4"}, dir.path());
-    EXPECT_EQ(mapping.status, 2);
-    EXPECT_EQ(mapping.err, "quillmark renumber: '12=\\x1b[4' is not a block mapping OLD=NEW (for example 12=40)\n");
-    run_result open = run({"\x1b[2Jgone.are"}, dir.path());
-    EXPECT_EQ(open.err, "quillmark: cannot open \\x1b[2Jgone.are: No such file or directory\n");
-    // The command line parser's complaints repeat what was given.
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"check", "--lists", "\x1b[2Jx", name},
-                                                 std::vector<std::string>{"--fr\x1b[2Job"}}) {
-        run_result bad = run(args, dir.path());
-        EXPECT_EQ(bad.status, 2) << bad.err;
-        EXPECT_NE(bad.err.find("\\x1b[2J"), std::string::npos) << bad.err;
-        EXPECT_EQ(bad.err.find('\x1b'), std::string::npos) << bad.err;
-        EXPECT_NE(bad.err.find("\nRun with --help for more information.\n"), std::string::npos) << bad.err;
-    }
-}
-
 // ---- fmt ----
 
 TEST(BatchFormat, RewritesInCanonicalFormOnceAndThenLeavesTheFileAlone) {
@@ -511,7 +193,7 @@ TEST(BatchFormat, RewritesInCanonicalFormOnceAndThenLeavesTheFileAlone) {
 
     run_result done = run({"fmt", "tiny.are"}, dir.path());
     EXPECT_EQ(done.status, 0);
-    EXPECT_EQ(done.out, "");
+    EXPECT_EQ(done.out, "tiny.are: reformatted\n");
     EXPECT_EQ(done.err, "");
     EXPECT_EQ(read_file(dir / "tiny.are"), tiny_area);
     struct stat st {};
@@ -523,6 +205,7 @@ TEST(BatchFormat, RewritesInCanonicalFormOnceAndThenLeavesTheFileAlone) {
     const ino_t inode = st.st_ino;
     run_result again = run({"fmt", "tiny.are"}, dir.path());
     EXPECT_EQ(again.status, 0);
+    EXPECT_EQ(again.out, "");
     ASSERT_EQ(::stat((dir / "tiny.are").c_str(), &st), 0);
     EXPECT_EQ(st.st_ino, inode);
     EXPECT_EQ(read_file(dir / "tiny.are"), tiny_area);
@@ -547,10 +230,111 @@ TEST(BatchFormat, AFaultyFileIsLeftAsItIsAndTheOthersAreStillFormatted) {
     write_file(dir / "tiny.are", hand_written_tiny());
     run_result r = run({"fmt", "bad.are", "tiny.are"}, dir.path());
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "bad.are:5: error: End of File inside a String (missing '~')\n");
+    EXPECT_EQ(r.out, "bad.are:5: error: End of File inside a String (missing '~') [read-fault]\n"
+                     "tiny.are: reformatted\n");
     EXPECT_EQ(read_file(dir / "bad.are"), bad);
     EXPECT_EQ(read_file(dir / "tiny.are"), tiny_area);
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"bad.are", "tiny.are"}));
+}
+
+TEST(BatchFormat, DiffShowsWhatWouldChangeAndWritesNothing) {
+    temp_dir dir;
+    copy_lists(dir.path());
+    // One reset line without its comment: one hunk with three lines of
+    // context on each side.
+    const std::string plain = "M 0 1200 1 1200  * a guard -> The Gate\n";
+    const std::string bare = replaced(tiny_area, plain, "M 0 1200 1 1200\n");
+    const long at = line_of(tiny_area, plain);
+    const std::string hunk = "@@ -" + std::to_string(at - 3) + ",7 +" + std::to_string(at - 3) +
+                             ",7 @@\n \n #RESETS\n * The guard first, with his key\n-M 0 1200 1 1200\n+M 0 1200 1 "
+                             "1200  * a guard -> The Gate\n E 0 1200 1 0  * a brass key\n O 0 1201 1 1201  * a chest "
+                             "-> The Hall\n P 0 1202 1 1201  * a red potion -> a chest\n";
+    const struct {
+        const char* what;
+        std::string text, diff, err;
+    } cases[] = {
+        {"LF", bare, "--- tiny.are\n+++ tiny.are\n" + hunk, "tiny.are: would be reformatted\n"},
+        // Each line keeps its CR.
+        {"CR LF", with_crlf(bare), "--- tiny.are\n+++ tiny.are\n" + replaced(with_crlf(hunk), "@@\r\n", "@@\n"),
+         "tiny.are: would be reformatted\n"},
+        // A file that mixes line ends gets those of its first line.
+        {"mixed", replaced(with_crlf(tiny_area), "#ROOMS\r\n", "#ROOMS\n"),
+         "--- tiny.are\n+++ tiny.are\n@@ -" + std::to_string(line_of(tiny_area, "#ROOMS") - 3) + ",7 +" +
+             std::to_string(line_of(tiny_area, "#ROOMS") - 3) + ",7 @@\n #0\r\n \r\n \r\n-#ROOMS\n+#ROOMS\r\n #1200\r\n "
+             "The Gate~\r\n A gate.\r\n",
+         "tiny.are: would be reformatted (every line end becomes CR LF)\n"},
+    };
+    for (const auto& c : cases) {
+        write_file(dir / "tiny.are", c.text);
+        for (const std::vector<std::string>& args : {std::vector<std::string>{"fmt", "--diff", "tiny.are"},
+                                                     std::vector<std::string>{"fmt", "--check", "--diff", "tiny.are"}}) {
+            run_result r = run(args, dir.path());
+            EXPECT_EQ(r.status, 1) << c.what;
+            EXPECT_EQ(r.out, c.diff) << c.what;
+            EXPECT_EQ(r.err, c.err) << c.what;
+            EXPECT_EQ(read_file(dir / "tiny.are"), c.text) << c.what;
+        }
+    }
+
+    // A whole reformatting applies with patch and gives what fmt writes.
+    write_file(dir / "tiny.are", hand_written_tiny());
+    write_file(dir / "crlf.are", with_crlf(hand_written_tiny()));
+    write_file(dir / "clean.are", tiny_area);
+    write_file(dir / "bad.are", "#AREA {1 5} X  Y~\n\n#BOGUS\n");
+    run_result all = run({"fmt", "--diff", "tiny.are", "bad.are", "clean.are", "crlf.are"}, dir.path());
+    EXPECT_EQ(all.status, 1);
+    EXPECT_EQ(all.err, "tiny.are: would be reformatted\nbad.are:3: error: Unknown Block Type [read-fault]\n"
+                       "crlf.are: would be reformatted\n");
+    EXPECT_EQ(all.out.rfind("--- tiny.are\n+++ tiny.are\n@@ -1,", 0), 0u) << all.out;
+    EXPECT_NE(all.out.find("\n--- crlf.are\n+++ crlf.are\n@@ -1,"), std::string::npos) << all.out;
+    if (std::system("command -v patch >/dev/null 2>&1") != 0) GTEST_SKIP() << "GNU patch is not installed";
+    write_file(dir / "fmt.diff", all.out);
+    const std::string apply = "cd '" + dir.path().string() + "' && patch -s -p0 --binary < fmt.diff";
+    ASSERT_EQ(std::system(apply.c_str()), 0);
+    EXPECT_EQ(read_file(dir / "tiny.are"), tiny_area);
+    EXPECT_EQ(read_file(dir / "crlf.are"), with_crlf(tiny_area));
+}
+
+TEST(BatchFormat, AFolderStandsForItsAreaFiles) {
+    temp_dir dir;
+    copy_lists(dir.path());
+    fs::create_directories(dir / "areas");
+    write_file(dir / "areas" / "one.are", hand_written_tiny());
+    write_file(dir / "areas" / "two.are", tiny_area);
+    run_result r = run({"fmt", "areas"}, dir.path());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "areas/one.are: reformatted\n");
+    EXPECT_EQ(read_file(dir / "areas" / "one.are"), tiny_area);
+    fs::create_directories(dir / "empty");
+    run_result empty = run({"fmt", "empty"}, dir.path());
+    EXPECT_EQ(empty.status, 0);
+    EXPECT_EQ(empty.err, "quillmark: note: no area files (*.are) in empty\n");
+}
+
+// Names and mappings given on the command line reach the terminal too.
+TEST(BatchCommandLine, ControlBytesInArgumentsAreShownAsEscapes) {
+    temp_dir dir;
+    copy_lists(dir.path());
+    const std::string name = "e\x1b]0;owned\x07vil.are";
+    write_file(dir / name, hand_written_tiny());
+    run_result would = run({"fmt", "--check", name}, dir.path());
+    EXPECT_EQ(would.out, "e\\x1b]0;owned\\x07vil.are: would be reformatted\n");
+    run_result mapping = run({"renumber", name, "12=\x1b[4"}, dir.path());
+    EXPECT_EQ(mapping.status, 2);
+    EXPECT_EQ(mapping.err, "quillmark: renumber: '12=\\x1b[4' is not a block mapping OLD=NEW (for example 12=40)\n");
+    run_result open = run({"\x1b[2Jgone.are"}, dir.path());
+    EXPECT_EQ(open.err, "quillmark: cannot open \\x1b[2Jgone.are: No such file or directory\n");
+    // The command line parser's complaints repeat what was given.
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"check", "--lists", "\x1b[2Jx", name},
+                                                 std::vector<std::string>{"--fr\x1b[2Job"},
+                                                 std::vector<std::string>{"check", "--fr\x1b[2Job"},
+                                                 std::vector<std::string>{"chec\x1b[2J"}}) {
+        run_result bad = run(args, dir.path());
+        EXPECT_EQ(bad.status, 2) << bad.err;
+        EXPECT_NE(bad.err.find("\\x1b[2J"), std::string::npos) << bad.err;
+        EXPECT_EQ(bad.err.find('\x1b'), std::string::npos) << bad.err;
+        EXPECT_EQ(bad.err.rfind("quillmark: ", 0), 0u) << bad.err;
+    }
 }
 
 // A write past the file-size limit (ulimit -f) fails like any other: the
@@ -569,7 +353,7 @@ TEST(BatchFormat, AFileSizeLimitFailsTheSaveLikeAnyOtherWriteFault) {
         run_result r = run(args, dir.path(), limited);
         EXPECT_EQ(r.signal, 0) << args[0];
         EXPECT_EQ(r.status, 1) << args[0];
-        EXPECT_EQ(r.out, "tiny.are: error: not saved: File too large\n") << args[0];
+        EXPECT_EQ(r.out, "tiny.are: error: not saved: File too large [not-saved]\n") << args[0];
         EXPECT_EQ(read_file(dir / "tiny.are"), hand) << args[0];
         EXPECT_EQ(dir.names(), std::vector<std::string>{"tiny.are"}) << args[0];
     }
@@ -601,12 +385,12 @@ TEST(BatchFormat, AStopSignalDuringASaveLeavesNoTemporaryOrHalfWrittenFile) {
         if (pid == 0) {
             if (::chdir(dir.path().c_str()) != 0) ::_exit(127);
             inject_save_signal(save_step::write, c.signal);
-            batch_options options;
+            format_options options;
             options.lists_dir = QM_DATA_DIR;
             if (c.renumber)
                 batch_renumber("tiny.are", {"12=40"}, options);
             else
-                batch_format({"tiny.are"}, false, options);
+                batch_format({"tiny.are"}, options);
             ::_exit(0);
         }
         int wstatus = 0;
@@ -666,10 +450,10 @@ TEST(BatchRenumber, CollisionsAreRefusedAndNothingIsWritten) {
     };
     const case_t cases[] = {
         // Block 30 holds room 3001, which an exit of the file leads to.
-        {{"12=30"}, "tiny.are: error: block 30 is already in use\n"},
-        {{"13=40"}, "tiny.are: error: block 13 holds no vnum of the file\n"},
-        {{"12=40", "30=40"}, "tiny.are: error: blocks 12 and 30 would both become block 40\n"},
-        {{"12=0"}, "tiny.are: error: vnum 1200 would become 0, which ends its block in the file\n"},
+        {{"12=30"}, "tiny.are: error: block 30 is already in use [renumber-refused]\n"},
+        {{"13=40"}, "tiny.are: error: block 13 holds no vnum of the file [renumber-refused]\n"},
+        {{"12=40", "30=40"}, "tiny.are: error: blocks 12 and 30 would both become block 40 [renumber-refused]\n"},
+        {{"12=0"}, "tiny.are: error: vnum 1200 would become 0, which ends its block in the file [renumber-refused]\n"},
     };
     temp_dir dir;
     write_file(dir / "tiny.are", tiny_area);
@@ -696,14 +480,14 @@ TEST(BatchRenumber, MalformedMappingsAreBadUsage) {
         run_result r = run(args, dir.path());
         EXPECT_EQ(r.status, 2) << mappings.front();
         EXPECT_EQ(r.out, "") << mappings.front();
-        EXPECT_NE(r.err.find("quillmark renumber: "), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.rfind("quillmark: renumber: ", 0), 0u) << r.err;
         EXPECT_EQ(read_file(dir / "tiny.are"), tiny_area);
     }
     // A file the reader rejects is a problem with the file, not with the request.
     write_file(dir / "bad.are", "#AREA {1 5} X  Y~\n\n#BOGUS\n");
     run_result bad = run({"renumber", "bad.are", "12=40"}, dir.path());
     EXPECT_EQ(bad.status, 1);
-    EXPECT_EQ(bad.out, "bad.are:3: error: Unknown Block Type\n");
+    EXPECT_EQ(bad.out, "bad.are:3: error: Unknown Block Type [read-fault]\n");
 }
 
 // ---- the corpus ----
@@ -723,12 +507,6 @@ std::vector<fs::path> corpus_files() {
     return files;
 }
 
-std::vector<std::string> output_lines(const std::string& out) {
-    std::vector<std::string> v;
-    std::stringstream s(out);
-    for (std::string l; std::getline(s, l);) v.push_back(l);
-    return v;
-}
 
 }  // namespace
 
@@ -750,12 +528,19 @@ TEST(BatchCorpus, EveryCorpusFileLoadsAndFormattingSettlesInOnePass) {
         return names;
     };
 
-    // Every file loads: the only lines are warnings about what was kept.
+    // Every file loads: the only lines are warnings about what was kept,
+    // each with its line and id, with or without --refs.
+    const std::regex warning_line("([^:]+):([0-9]+): warning: (.*) \\[[a-z-]+\\]");
     run_result check = run(with("check", originals), dir.path());
     EXPECT_EQ(check.status, 0) << check.out;
-    EXPECT_EQ(check.err, "");
     const std::vector<std::string> warnings = output_lines(check.out);
-    for (const std::string& l : warnings) EXPECT_NE(l.find(": warning: "), std::string::npos) << l;
+    EXPECT_EQ(check.err, lists_from_data + std::to_string(files.size()) + " files, 0 errors, " +
+                             std::to_string(warnings.size()) + " warnings\n");
+    for (const std::string& l : warnings) EXPECT_TRUE(std::regex_match(l, warning_line)) << l;
+    run_result refs = run(with("check", with("--refs", originals)), dir.path());
+    EXPECT_EQ(refs.status, 0);
+    EXPECT_GT(output_lines(refs.out).size(), warnings.size());
+    for (const std::string& l : output_lines(refs.out)) EXPECT_TRUE(std::regex_match(l, warning_line)) << l;
 
     // fmt --check names exactly the files that fmt then rewrites.
     std::vector<std::string> check_copies = copies;
@@ -773,28 +558,52 @@ TEST(BatchCorpus, EveryCorpusFileLoadsAndFormattingSettlesInOnePass) {
     EXPECT_EQ(before.status, differ.empty() ? 0 : 1);
     EXPECT_EQ(before.err, "");
 
+    // fmt --diff names the same files on standard error and gives the diff
+    // on standard output, which patch applies to copies of the originals.
+    run_result diff = run(with("fmt", with("--diff", copies)), dir.path());
+    EXPECT_EQ(diff.status, before.status);
+    EXPECT_EQ(diff.err, before.out);
+    const bool have_patch = std::system("command -v patch >/dev/null 2>&1") == 0;
+    if (have_patch) {
+        fs::create_directory(dir / "patched");
+        for (size_t i = 0; i < files.size(); ++i) fs::copy_file(files[i], dir / "patched" / copies[i]);
+        write_file(dir / "patched" / "fmt.diff", diff.out);
+        const std::string apply = "cd '" + (dir / "patched").string() + "' && patch -s -p0 --binary < fmt.diff";
+        EXPECT_EQ(std::system(apply.c_str()), 0);
+    }
+
     run_result formatted = run(with("fmt", copies), dir.path());
     EXPECT_EQ(formatted.status, 0) << formatted.out;
-    EXPECT_EQ(formatted.out, "");
+    std::string rewritten;
+    for (const std::string& name : differ) rewritten += name + ": reformatted\n";
+    EXPECT_EQ(formatted.out, rewritten);
     for (size_t i = 0; i < files.size(); ++i) {
         const bool changed = read_file(dir / copies[i]) != read_file(files[i]);
         const bool named = std::find(differ.begin(), differ.end(), copies[i]) != differ.end();
         EXPECT_EQ(changed, named) << copies[i];
+        if (have_patch) {
+            EXPECT_EQ(read_file(dir / "patched" / copies[i]), read_file(dir / copies[i])) << copies[i];
+        }
     }
 
-    // Formatted, every file is clean, and check sees what it saw before,
-    // except the second lines of a kind for one mobile: the save kept the
-    // line that counts and dropped the others.
+    // Formatted, every file is clean, and check sees what it saw before
+    // (at other lines), except the second lines of a kind for one mobile:
+    // the save kept the line that counts and dropped the others.
     run_result after = run(with("fmt", check_copies), dir.path());
     EXPECT_EQ(after.status, 0) << after.out;
     EXPECT_EQ(after.out, "");
     run_result check_after = run(with("check", copies), dir.path());
     EXPECT_EQ(check_after.status, 0);
-    std::vector<std::string> expected;
+    auto without_line = [&](const std::string& l) {
+        std::smatch m;
+        return std::regex_match(l, m, warning_line) ? m[1].str() + ": " + m[3].str() : l;
+    };
+    std::vector<std::string> expected, got;
     for (const std::string& l : warnings)
-        if (l.find("(the last one counts)") == std::string::npos)
+        if (l.find("[mobile-line-repeated]") == std::string::npos)
             for (size_t i = 0; i < files.size(); ++i)
-                if (l.rfind(originals[i] + ": ", 0) == 0)
-                    expected.push_back(copies[i] + l.substr(originals[i].size()));
-    EXPECT_EQ(output_lines(check_after.out), expected);
+                if (l.rfind(originals[i] + ":", 0) == 0)
+                    expected.push_back(without_line(copies[i] + l.substr(originals[i].size())));
+    for (const std::string& l : output_lines(check_after.out)) got.push_back(without_line(l));
+    EXPECT_EQ(got, expected);
 }

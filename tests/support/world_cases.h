@@ -87,12 +87,16 @@ inline const std::vector<world_fault>& world_faults() {
         {"list-missing-file", error, "%s: No such file or directory", false, false,
          "AREA.LST names a file that is not there (the game's message is the system's, not a BUG line)"},
         {"list-missing-end", error, "Fread_word: word too long.", false, false,
-         "AREA.LST ends without its '$' line"},
+         "AREA.LST ends without its '$' line, or with no line end after the '$' (the game reads on for the "
+         "end of the word)"},
         // ---- sections ----
         {"section-missing-hash", error, "Boot_db: # not found.", true, true,
          "something other than a '#' section name after a section"},
         {"file-missing-end", error, "Boot_db: # not found.", true, true,
          "the file ends without '#$' (without a final newline too, the game hangs)"},
+        {"file-end-no-newline", error, "", false, false,
+         "the file ends right after '#$', with no line end: the game reads on for the end of the word, and hangs "
+         "while it reports that"},
         {"section-unknown", error, "Boot_db: bad section name.", true, false,
          "a section this game does not know, such as #GAMES (our reader takes #GAMES)"},
         {"area-header-missing", error, "Load_resets: no #AREA seen yet.", true, false,
@@ -197,6 +201,8 @@ inline const std::vector<world_case>& world_cases() {
          {"list-missing-file", "ghost.are: No such file or directory", "AREA.LST", 2, "ghost.are", 0}, {}, ""},
         {"list-missing-end", "AREA.LST has no '$' line", refuses, false,
          {"list-missing-end", "Fread_word: word too long.", "AREA.LST", 1, "tower.are", 0}, {}, ""},
+        {"list-end-no-newline", "AREA.LST ends with its '$' and no line end: every area loads, then the list fails",
+         refuses, false, {"list-missing-end", "Fread_word: word too long.", "AREA.LST", 3, "$", 0}, {}, ""},
 
         // ---- sections ----
         {"section-missing-hash", "'OBJECTS' without its '#'", refuses, false,
@@ -205,6 +211,8 @@ inline const std::vector<world_case>& world_cases() {
          {"file-missing-end", "Boot_db: # not found.", "tower.are", 86, "S", 86}, {}, "tower.are"},
         {"file-missing-end-no-newline", "the file ends without '#$' and without a final newline: the game hangs",
          hangs, false, {"file-missing-end", "", "tower.are", 86, "S", 0}, {}, "tower.are"},
+        {"file-end-no-newline", "wood.are ends with '#$' and no line end after it: the game hangs", hangs, false,
+         {"file-end-no-newline", "", "wood.are", 50, "#$", 0}, {}, ""},
         {"section-unknown", "a #GAMES section", refuses, false,
          {"section-unknown", "Boot_db: bad section name.", "tower.are", 84, "#GAMES", 84}, {}, ""},
         {"area-header-missing", "the only file has no #AREA line", refuses, false,

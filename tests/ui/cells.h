@@ -2,6 +2,7 @@
 // window and list tests.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -32,4 +33,29 @@ inline void fill_screen_pattern()
             cells.push_back(screen_cell{static_cast<unsigned char>('A' + (x + y) % 26),
                                         static_cast<unsigned char>(1 + (x * 3 + y) % 15)});
     con_put_rect(1, 1, screen_cols, screen_rows, cells.data());
+}
+
+// "item 0\nitem 1\n..." with n items and a final line end; `format` takes
+// the item's number.
+inline std::string numbered_items(int n, const char* format = "item %d")
+{
+    std::string s;
+    char line[64];
+    for (int i = 0; i < n; ++i) {
+        std::snprintf(line, sizeof line, format, i);
+        s += line;
+        s += '\n';
+    }
+    return s;
+}
+
+// A key script of `key` n times.
+inline std::string repeat(const char* key, int n)
+{
+    std::string s;
+    for (int i = 0; i < n; ++i) {
+        s += key;
+        s += ' ';
+    }
+    return s;
 }

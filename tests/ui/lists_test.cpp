@@ -16,29 +16,6 @@ namespace {
 
 std::vector<screen_cell> whole_screen() { return con_save_rect(1, 1, screen_cols, screen_rows); }
 
-// "item 0\nitem 1\n..." with n items and a final line end.
-std::string numbered_items(int n, const char* format = "item %d")
-{
-    std::string s;
-    char line[32];
-    for (int i = 0; i < n; ++i) {
-        std::snprintf(line, sizeof line, format, i);
-        s += line;
-        s += '\n';
-    }
-    return s;
-}
-
-std::string repeat(const char* key, int n)
-{
-    std::string s;
-    for (int i = 0; i < n; ++i) {
-        s += key;
-        s += ' ';
-    }
-    return s;
-}
-
 // The list window used below: columns 10..40, rows 3..12, so the page is
 // rows 5..10 (P = 6) and "*MORE*" stands at column 22 of rows 4 and 11.
 constexpr int L = 10, T = 3, R = 40, B = 12, P = 6;
@@ -157,7 +134,8 @@ TEST_F(lists, return_values)
         {3, nullptr, 0, "Down Down Enter", 2},
         {3, nullptr, 0, "Up Enter", 0},                      // no wrap upwards
         {3, nullptr, 0, "Down Down Down Down Enter", 2},     // nor downwards
-        {3, nullptr, 1, "Home End Left Right x Enter", 1},   // ignored keys
+        {3, nullptr, 1, "Left Right x Ins Del F1 \"\x1a\x19\" Enter", 1},   // ignored keys, Ctrl-Z, Ctrl-Y
+        {3, nullptr, 1, "1 2 Enter", 1},      // no vnums: digits do nothing
         {3, nullptr, 0, "Down EOF", -1},                     // input ended
         {11, nullptr, 50, "Enter", 10},   // a start past the end means the last item
         {11, nullptr, -3, "Enter", 0},

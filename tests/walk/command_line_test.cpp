@@ -44,7 +44,10 @@ TEST(walk_command_line, editing_keys) {
         {"Delete under the cursor", "\"abcd\" Home Del Right Del", "bd"},
         {"Delete at the end", "\"ab\" Del", "ab"},
         {"Left at the start, Right at the end", "\"ab\" Home Left x End Right y", "xaby"},
-        {"keys that are no text", "a Esc Tab F1 PgUp PgDn Ins b", "ab"},
+        {"keys that are no text", "a Esc F1 PgUp PgDn Ins \"\x1a\x19\" b", "ab"},   // Ctrl-Z, Ctrl-Y too
+        {"Tab is a blank", "l Tab Tab \"guard\"", "l  guard"},
+        {"Ctrl-U clears the line", "\"look guard\" Left Left \"\x15\" n", "n"},
+        {"Ctrl-U on an empty line", "\"\x15\" \"\x15\" x", "x"},
         {"blanks are kept as typed", "\"  a  b  \"", "  a  b  "},
     };
     for (const edit_case& c : cases) {

@@ -14,7 +14,7 @@ const std::string hall_from_gate =
 
 const std::string general_help =
     "Help is available for non-obvious commands, the commands are:\n"
-    " down\n east\n goto\n help\n kill\n look\n medit\n mload\n mpurge\n north\n"
+    " down\n east\n goto\n help\n kill\n look\n map\n medit\n mload\n mpurge\n north\n"
     " oedit\n oload\n opurge\n poke\n quit\n rcreate\n redit\n south\n up\n west";
 
 const std::string goto_help =
@@ -124,6 +124,7 @@ TEST_F(walk_test, command_words_match_the_first_command_they_abbreviate) {
         {"p", 13, "p"},       {"q", 14, "q"},       {"r", 15, "r"},      {"re", 16, "re"},
         {"rcreate", 15, "rcreate"}, {"s", 17, "s"}, {"u", 18, "u"},      {"w", 19, "w"},
         {"west", 19, "west"}, {"lookx", -1, "lookx"}, {"northwe", -1, "northwe"},
+        {"ma", 20, "ma"},     {"MAP", 20, "map"},   {"mapx", -1, "mapx"},
         {"a", -1, "a"},       {"x", -1, "x"},       {"", -1, ""},        {"mz", -1, "mz"},
     };
     for (const word_case& c : cases) {

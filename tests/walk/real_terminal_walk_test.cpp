@@ -114,6 +114,25 @@ TEST(RealTerminalWalk, TypedLinesAreEditedWithTheTerminalKeysAndTheTranscriptScr
     })) << t.capture();
     EXPECT_EQ(t.tmux({"display", "-p", "-t", "qm", "#{cursor_x},#{cursor_y}"}), "24,24\n");
 
+    // PgUp pages back through what scrolled off, with a mark in the
+    // bottom-right corner; PgDn gives the screen back as it was.
+    const std::string live = t.capture();
+    t.send_keys("PageUp");
+    ASSERT_TRUE(t.wait_for("Scrolled back 24 lines")) << t.capture();
+    EXPECT_NE(pane_row(t.capture(), 25).find(" Scrolled back 24 lines"), std::string::npos) << t.capture();
+    EXPECT_NE(t.capture(), live);
+    t.send_keys("PageDown");
+    ASSERT_TRUE(t.wait_gone("Scrolled back")) << t.capture();
+    EXPECT_EQ(t.capture(), live);
+    EXPECT_EQ(t.tmux({"display", "-p", "-t", "qm", "#{cursor_x},#{cursor_y}"}), "24,24\n");
+    // Any other key goes back to the bottom first and then types.
+    t.send_keys("PageUp");
+    ASSERT_TRUE(t.wait_for("Scrolled back")) << t.capture();
+    t.send_literal("q");
+    ASSERT_TRUE(t.wait_until([](const std::string& p) { return last_row(p) == prompt + "q"; })) << t.capture();
+    EXPECT_EQ(t.capture().find("Scrolled back"), std::string::npos) << t.capture();
+    t.send_keys("BSpace");
+
     // quit: back to the main menu.
     t.send_literal("quit");
     t.send_keys("Enter");

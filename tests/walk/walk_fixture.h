@@ -81,7 +81,9 @@ protected:
     // What the last of `lines` printed: the rows after its echo up to the
     // blank row and prompt that follow. The earlier lines only set the scene.
     std::string walk_output(const std::vector<std::string>& lines) {
-        std::string screen = walk_screen(lines);
+        // The screen with a row end before its first row, so that an echo on
+        // the top row is found like any other.
+        std::string screen = "\n" + walk_screen(lines);
         std::string echo = "\n" + walk_prompt + lines.back();
         while (!echo.empty() && echo.back() == ' ') echo.pop_back();   // rows lose trailing blanks
         size_t at = screen.rfind(echo + "\n");

@@ -1,8 +1,9 @@
 // The broken worlds of tests/world/cases against the real game server: each
 // boots, or fails, exactly as support/world_cases.h says, with the same
 // messages at the same files and lines; the stock world boots with its
-// recorded BUG lines; and our own reader refuses exactly the files the table
-// says it does.
+// recorded BUG lines; the boot of the test helper gives what the server's
+// boot.sh gives; and our own reader refuses exactly the files the table says
+// it does.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,27 +12,17 @@
 #include <set>
 #include <sstream>
 
+#include "case_folder.h"
 #include "editors/area_files.h"
 #include "format/primitives.h"
 #include "support/game_server.h"
 #include "support/list_dir_fixture.h"
+#include "support/tmux_session.h"  // shell_quoted
 #include "support/world_cases.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path cases_dir() { return fs::path(QM_SOURCE_DIR) / "tests" / "world" / "cases"; }
-
-fs::path corpus_dir() {
-    const char* env = std::getenv("QM_CORPUS");
-    return fs::path(env && *env ? env : QM_DEFAULT_CORPUS) / "envy";
-}
-
-bool have_corpus() {
-    std::error_code ec;
-    return fs::is_regular_file(corpus_dir() / "midgaard.are", ec);
-}
 
 const world_fault* fault_named(const std::string& id) {
     for (const world_fault& f : world_faults())
@@ -71,44 +62,6 @@ std::string describe(const expected_problem& p) {
     s << p.file << ":" << p.line << " [" << p.id << "] \"" << p.message << "\" (game line " << p.game_line << ")";
     return s.str();
 }
-
-// Why the game cannot be booted here; "" when it can.
-std::string no_game_server() {
-    if (game_server_dir()) return "";
-    return std::string("no game server at ") + QM_DEFAULT_GAMESERVER + " (set QM_GAMESERVER)";
-}
-
-std::string no_corpus() {
-    if (have_corpus()) return "";
-    return "no area corpus at " + corpus_dir().string() + " (set QM_CORPUS)";
-}
-
-// A scratch folder, removed at the end.
-class scratch_folder {
-public:
-    scratch_folder() {
-        char pattern[] = "/tmp/qm_world_XXXXXX";
-        if (::mkdtemp(pattern)) dir_ = pattern;
-    }
-    ~scratch_folder() {
-        std::error_code ec;
-        if (!dir_.empty()) fs::remove_all(dir_, ec);
-    }
-    scratch_folder(const scratch_folder&) = delete;
-    scratch_folder& operator=(const scratch_folder&) = delete;
-    const fs::path& dir() const { return dir_; }
-
-    // Copies in the files of `from` (those ending in `extension` when it is
-    // not empty), over any of the same name.
-    void add_files_of(const fs::path& from, const std::string& extension = "") {
-        for (const auto& e : fs::directory_iterator(from))
-            if (extension.empty() || e.path().extension() == extension)
-                fs::copy_file(e.path(), dir_ / e.path().filename(), fs::copy_options::overwrite_existing);
-    }
-
-private:
-    fs::path dir_;
-};
 
 }  // namespace
 
@@ -172,9 +125,9 @@ TEST(world_catalogue, each_problem_line_holds_what_the_table_says) {
 }
 
 TEST(world_catalogue, the_stock_bug_lines_point_at_exits) {
-    if (std::string why = no_corpus(); !why.empty()) GTEST_SKIP() << why;
+    if (std::string why = no_stock_areas(); !why.empty()) GTEST_SKIP() << why;
     for (const expected_problem& p : stock_world_bugs()) {
-        const std::string text = line_of(corpus_dir() / p.file, p.line);
+        const std::string text = line_of(stock_area_dir() / p.file, p.line);
         EXPECT_EQ(text, p.line_holds) << describe(p);
     }
 }
@@ -204,28 +157,58 @@ TEST_F(world_reader, refuses_exactly_the_files_the_table_names) {
 // A failing case names itself, not its bytes.
 void PrintTo(const world_case& c, std::ostream* os) { *os << c.name; }
 
-class game_world : public ::testing::TestWithParam<world_case> {};
+namespace {
+
+// How a boot that ends as the case says is seen from outside.
+boot_end seen_end(game_end end) {
+    switch (end) {
+    case game_end::boots: return boot_end::booted;
+    case game_end::refuses: return boot_end::refused;
+    case game_end::crashes: return boot_end::crashed;
+    case game_end::hangs: return boot_end::timed_out;
+    }
+    return boot_end::not_run;
+}
+
+// A case that hangs gets this long. The game reads the small worlds of the
+// cases to their end in a few milliseconds, and one that hangs loops for
+// ever at the end of its file (it looks for a line end that never comes):
+// one still running after this long will not end. boot.sh would wait 60 s.
+constexpr std::chrono::seconds hang_limit{3};
+
+std::string case_name(const ::testing::TestParamInfo<world_case>& param) {
+    std::string n = param.param.name;
+    for (char& ch : n)
+        if (ch == '-') ch = '_';
+    return n;
+}
+
+// A broken world of the table, ready to boot in `dir`: the case's own
+// folder, or for a case on the stock world a scratch copy with the stock
+// areas added.
+class game_case : public game_server_test, public ::testing::WithParamInterface<world_case> {
+protected:
+    void SetUp() override {
+        game_server_test::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        if (std::string why = case_folder(GetParam(), scratch, dir); !why.empty()) GTEST_SKIP() << why;
+    }
+    scratch_folder scratch;
+    fs::path dir;
+};
+
+}  // namespace
+
+class game_world : public game_case {};
 
 TEST_P(game_world, boots_as_the_case_says) {
     const world_case& c = GetParam();
-    if (std::string why = no_game_server(); !why.empty()) GTEST_SKIP() << why;
-    if (std::string why = no_corpus(); c.with_stock_areas && !why.empty()) GTEST_SKIP() << why;
-    std::optional<std::string> server = game_server_binary();
-    ASSERT_TRUE(server);
-    // A case on the stock world boots in a scratch copy with the corpus's
-    // areas added; the others in their own folder.
-    scratch_folder scratch;
-    fs::path dir = cases_dir() / c.name;
-    if (c.with_stock_areas) {
-        scratch.add_files_of(corpus_dir(), ".are");
-        scratch.add_files_of(dir);
-        dir = scratch.dir();
-    }
-    const auto start = std::chrono::steady_clock::now();
-    game_boot b = boot_world(*server, dir);
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
+    const game_boot b = boot_world(server, dir, c.end == game_end::hangs ? hang_limit : boot_time_limit);
     SCOPED_TRACE("the game's log:\n" + b.log);
     EXPECT_EQ(b.ok, c.end == game_end::boots);
+    // A crash is a signal, a hang a program still running at its time
+    // limit, a refusal an exit with a status other than 0.
+    EXPECT_EQ(b.end, seen_end(c.end));
     if (b.ok) {
         EXPECT_NE(b.world.find("\nROOM "), std::string::npos) << "the world dump holds rooms";
     }
@@ -239,12 +222,11 @@ TEST_P(game_world, boots_as_the_case_says) {
     } else {
         EXPECT_FALSE(log.fatal) << log.fatal->message;
     }
-    // A hang lasts until boot.sh's time limit of 60 seconds; a crash is over
-    // at once.
+    // A hang lasts until its time limit; every other boot is over at once.
     if (c.end == game_end::hangs) {
-        EXPECT_GE(seconds.count(), 30);
+        EXPECT_GE(b.took, hang_limit);
     } else {
-        EXPECT_LT(seconds.count(), 30);
+        EXPECT_LT(b.took, std::chrono::seconds(30));
     }
 
     ASSERT_EQ(log.bugs.size(), c.bugs.size());
@@ -255,47 +237,92 @@ TEST_P(game_world, boots_as_the_case_says) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(cases, game_world, ::testing::ValuesIn(world_cases()),
-                         [](const ::testing::TestParamInfo<world_case>& param) {
-                             std::string n = param.param.name;
-                             for (char& ch : n)
-                                 if (ch == '-') ch = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(cases, game_world, ::testing::ValuesIn(world_cases()), case_name);
 
-TEST(game_stock_world, boots_and_logs_the_recorded_bug_lines) {
-    if (std::string why = no_game_server() + no_corpus(); !why.empty()) GTEST_SKIP() << why;
-    std::optional<std::string> server = game_server_binary();
-    ASSERT_TRUE(server);
+// ---- the boot as the shared boot.sh does it ----
+
+namespace {
+
+// boot_world runs the server itself, to stop a hang early and to tell a
+// crash from a refusal; boot.sh is the way the server's folder documents.
+// Both must give the same: booted or not, the same log, the same dump.
+void expect_as_boot_sh(const std::string& server, const fs::path& dir) {
+    const game_boot ours = boot_world(server, dir);
+    ASSERT_NE(ours.end, boot_end::not_run) << ours.log;
+    scratch_folder out;
+    const std::string prefix = out / "w";
+    const int status = run_shell("bash " + shell_quoted((*game_server_dir() / "boot.sh").string()) + " " +
+                                 shell_quoted(fs::absolute(server).string()) + " " +
+                                 shell_quoted(fs::absolute(dir).string()) + " " + shell_quoted(prefix));
+    EXPECT_EQ(ours.ok, status == 0) << ours.end;
+    EXPECT_EQ(ours.log, file_text(prefix + ".log"));
+    EXPECT_TRUE(ours.world == (ours.ok ? file_text(prefix + ".world") : "")) << "the dumps differ";
+}
+
+// Every case but the one that hangs (boot.sh would wait 60 s for it).
+std::vector<world_case> cases_that_end() {
+    std::vector<world_case> out;
+    for (const world_case& c : world_cases())
+        if (c.end != game_end::hangs) out.push_back(c);
+    return out;
+}
+
+}  // namespace
+
+class game_boot_script : public game_case {};
+
+TEST_P(game_boot_script, boots_the_case_as_boot_sh_does) { expect_as_boot_sh(server, dir); }
+
+INSTANTIATE_TEST_SUITE_P(cases, game_boot_script, ::testing::ValuesIn(cases_that_end()), case_name);
+
+class game_area_list : public game_server_test {};
+
+TEST_F(game_area_list, a_world_without_one_boots_its_files_sorted) {
+    // tower.are loads a mobile of cellar.are: the case's own AREA.LST names
+    // tower.are first, and the game refuses; without it the files boot as
+    // sorted, cellar.are first, and the game boots.
     scratch_folder world;
-    world.add_files_of(corpus_dir(), ".are");
-    fs::copy_file(*game_server_dir() / "AREA.LST", world.dir() / "AREA.LST");
+    ASSERT_TRUE(world.add_files_of(cases_dir() / "reset-defined-later", ".are"));
+    const game_boot b = boot_world(server, world.dir());
+    EXPECT_EQ(b.end, boot_end::booted) << b.log;
+    expect_as_boot_sh(server, world.dir());
+}
+
+// ---- the stock world ----
+
+class game_stock_world : public game_server_test {};
+
+TEST_F(game_stock_world, boots_and_logs_the_recorded_bug_lines) {
+    if (std::string why = no_stock_areas(); !why.empty()) GTEST_SKIP() << why;
+    scratch_folder world;
+    ASSERT_TRUE(copy_stock_world(world.dir()));
     int areas = 0;
     {
         std::ifstream list(world.dir() / "AREA.LST");
         for (std::string name; list >> name && name != "$";) ++areas;
     }
     EXPECT_EQ(areas, 65);
-    game_boot b = boot_world(*server, world.dir());
+    game_boot b = boot_world(server, world.dir());
     ASSERT_TRUE(b.ok) << b.log;
     game_log log = parse_game_log(b.log, b.ok);
     std::vector<std::string> logged, recorded;
     for (const game_problem& p : log.bugs) logged.push_back(p.message + (p.file.empty() ? "" : " at " + p.file));
     for (const expected_problem& p : stock_world_bugs()) recorded.push_back(p.message);
     EXPECT_EQ(logged, recorded);
+    // The world of 65 areas comes out as boot.sh gives it too.
+    expect_as_boot_sh(server, world.dir());
 }
 
-TEST(game_stock_world, the_annex_alone_fits_the_string_space) {
+TEST_F(game_stock_world, the_annex_alone_fits_the_string_space) {
     // The annex that overflows the string space on top of the stock areas
-    // boots on its own: the sum is too much, not the annex.
-    if (std::string why = no_game_server(); !why.empty()) GTEST_SKIP() << why;
-    std::optional<std::string> server = game_server_binary();
-    ASSERT_TRUE(server);
+    // boots on its own: the sum is too much, not the annex. (Without an
+    // AREA.LST, as here, the boot makes one of the files, sorted.)
     scratch_folder world;
-    world.add_files_of(cases_dir() / "string-space-exceeded", ".are");
-    game_boot b = boot_world(*server, world.dir());
+    ASSERT_TRUE(world.add_files_of(cases_dir() / "string-space-exceeded", ".are"));
+    game_boot b = boot_world(server, world.dir());
     EXPECT_TRUE(b.ok) << b.log;
     EXPECT_EQ(b.log, "");
+    expect_as_boot_sh(server, world.dir());
 }
 
 // ---- reading the log ----

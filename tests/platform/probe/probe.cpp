@@ -67,11 +67,13 @@ int main()
     con_put_char(0xB9);
     con_goto(1, 1);
     con_printf("pid %d", static_cast<int>(getpid()));
-    // Every colour on row 20, and a mark in the bottom-right cell.
+    // Every colour on row 20 (black on black is hidden), then black on
+    // grey, and a mark in the bottom-right cell.
     std::vector<screen_cell> colours;
     for (int c = 0; c < 16; ++c)
         colours.push_back({static_cast<unsigned char>('A' + c), static_cast<unsigned char>(c)});
-    con_put_rect(1, 20, 16, 20, colours.data());
+    colours.push_back({'Q', 0x70});
+    con_put_rect(1, 20, 17, 20, colours.data());
     const screen_cell corner{'Z', 10};
     con_put_rect(80, 25, 80, 25, &corner);
     con_goto(32, 14);
