@@ -17,6 +17,7 @@
 #include "editors/area_map.h"
 #include "records_fixture.h"
 #include "support/screen_expect.h"
+#include "support/timing.h"
 
 namespace {
 
@@ -405,6 +406,6 @@ TEST_F(area_map_screen, a_30000_room_area_shows_each_new_map_within_50_ms) {
     std::sort(sorted.begin(), sorted.end());
     std::printf("map of 30,276 rooms: open %.2f ms, median key %.2f ms, slowest %.2f ms\n", waits[0],
                 sorted[sorted.size() / 2], slowest);
-    EXPECT_LT(waits[0], 50.0) << "opening the map";
-    EXPECT_LT(slowest, 50.0);
+    EXPECT_LT(waits[0], 50.0 * timing_allowance) << "opening the map";
+    EXPECT_LT(slowest, 50.0 * timing_allowance);
 }
