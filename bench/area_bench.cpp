@@ -75,7 +75,10 @@
 #endif
 
 #include "area/world_check.h"
-#include "area/writer.h"
+#include "editors/area_files.h"
+#include "editors/load_save.h"
+#include "editors/record_lists.h"
+#include "lists/list_files.h"
 #include "lists/list_lookup.h"
 #include "platform/screen.h"
 #include "shell/world_facts.h"
@@ -428,7 +431,7 @@ timing measure(const std::string& name, const std::string& path, area_class& are
 
         evict_caches();
         t0 = clock_type::now();
-        if (!area.write_area_file(saved)) fail("cannot save " + saved);
+        if (!save_area_to(area, saved)) fail("cannot save " + saved);
         sv.push_back(seconds_since(t0));
 
         // The part of the save that builds the text, as the save does (in
@@ -436,7 +439,7 @@ timing measure(const std::string& name, const std::string& path, area_class& are
         evict_caches();
         t0 = clock_type::now();
         size_t built = 0;
-        write_area_text(area, spells, [&](const std::string& piece) {
+        write_area_text(area, records_of(area), spells, [&](std::string_view piece) {
             built += piece.size();
             return true;
         });
@@ -561,7 +564,7 @@ void leave_form_runs(area_class& area, int times, const std::function<void()>& b
         in_form = !in_form;
         return true;
     });
-    area.edit_mobiles();
+    edit_mobiles(area);
     headless_on_dry({});
     if (left != 0) fail("the mobile list ended before its form was left " + std::to_string(times) + " times");
 }

@@ -10,25 +10,24 @@
 #include <cstdint>
 #include <string>
 
-#include "area/area.h"
-#include "area/reader.h"
-#include "area/writer.h"
+#include "area/area_file.h"
 #include "lists/list_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static area_class area;
     static const spell_table spells = load_spell_table();
+    static fixed_spells source(spells);
     area.clear_area();
     text_input in(std::string(reinterpret_cast<const char*>(data), size));
-    read_result r = read_area_contents(area, in);
+    read_result r = read_area_contents(area, in, source);
     if (!r.ok && (r.message.empty() || r.line < 1)) __builtin_trap();
     if (r.ok) {
-        const std::string first = area.area_text(spells);
+        const std::string first = area_text(area, spells);
         area.clear_area();
         text_input again(first);
-        read_result r2 = read_area_contents(area, again);
+        read_result r2 = read_area_contents(area, again, source);
         if (!r2.ok) __builtin_trap();
-        if (area.area_text(spells) != first) __builtin_trap();
+        if (area_text(area, spells) != first) __builtin_trap();
     }
     area.clear_area();
     return 0;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "area/reader.h"
+#include "format/input.h"
 #include "lists/list_files.h"
 #include "lists/list_reader.h"
 
@@ -33,13 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int limit = (data[0] >> 2) & 1 ? 32 : 0;
     std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
 
-    line_number = 7;
     list_contents c = parse_list_text(text, kind, limit);
-    check(line_number == 7);
     check_entries(c, limit);
 
     // The start-up check's way of reading: every value as a flag value.
-    line_number = 1;
     text_input in(text);
     list_contents checked = parse_list(in, kind == list_kind::spells,
                                        kind == list_kind::names ? value_read::none : value_read::flags, 0);
@@ -48,9 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     if (kind == list_kind::spells) {
         spell_table t;
-        t.entries = c.entries;
+        for (const list_entry& e : c.entries) t.entries.push_back({e.kind, e.name, e.value});
         t.build_index();
-        for (const list_entry& e : t.entries) {
+        for (const spell_entry& e : t.entries) {
             // Every entry is found by its number, and its name finds an
             // entry of the same name (the first one).
             check(t.name_of(e.value) != nullptr);

@@ -1,317 +1,245 @@
-// The area: its header, the nine global record lists and the operations on
-// the whole model (lookups, n-th record, sorting, the area-number guess,
-// clearing). One area_class object exists for the whole run.
+// The area: its header and every record of it, in containers it owns.
 //
-// Every record lives in one of the nine lists below. The lists own their
-// records: records are made with new (their constructors link them) and
-// destroyed with delete (their destructors unlink them). Records never point
-// at one another; references are vnums, looked up on demand, and a vnum that
-// no record has is legal everywhere.
+// Each area_class object is a whole area of its own: two of them (an area
+// being edited and one read for a check, say) live side by side, and
+// destroying one leaves the other as it was. Records never point at one
+// another; references are vnums, looked up on demand, and a vnum that no
+// record has is legal everywhere.
+//
+// The lists keep the order the editors show and the writer writes:
+//   - mobiles, objects, rooms: ascending by vnum after a load (records that
+//     share a vnum in the order of the file) and whenever a record list
+//     shows them (the lists sort before showing); a record made in the
+//     editor stands at the head until then;
+//   - help entries: the order of the file, new ones at the end;
+//   - resets: one sequence of every letter, in the order the game runs them
+//     (reset.h); a new reset at the end, a new 'E' or 'G' right after a
+//     given reset of its group.
+// Every change of a list goes through the operations below (make, place,
+// take out, put back, sort), the one place a record enters or leaves the
+// area. A record taken out keeps its address and its value until the area
+// is cleared, so that it can be put back where it stood.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "ui/shared.h"
-#include "area/mob.h"
-#include "area/obj.h"
-#include "area/room.h"
-#include "area/reset.h"
-#include "area/help.h"
+#include "area/record_list.h"
+#include "format/input.h"
+#include "format/records.h"
+#include "text/opt_string.h"
 
-class text_input;     // area/reader.h
-struct read_context;  // area/reader.h
-
-// The recall value that means "the area has no #RECALL block". The file
-// format writes it as -105 or 65431 (its 16-bit pattern); both read as this.
-constexpr int no_recall = 65431;
-
-// ---- the nine list heads ----
-extern mob_class* mob_list;      // new records at the head
-extern obj_class* obj_list;      // new records at the head
-extern room_class* room_list;    // new records at the head
-extern help_class* help_list;    // file order: new entries at the tail
-extern reset_class* mob_resets;  // 'M' with its 'E' and 'G'; at the tail or after a given reset
-extern reset_class* obj_resets;  // 'O', at the tail
-extern reset_class* put_resets;  // 'P', at the tail
-extern reset_class* door_resets; // 'D', at the tail
-extern reset_class* r_resets;    // 'R', at the tail
-
-// ---- lookups (first match in list order, or null) ----
-mob_class* find_mob(int vnum);
-obj_class* find_obj(int vnum);
-room_class* find_room(int vnum);
-
-// The record at position n (from 0); past the end the last record, null for
-// an empty list.
-mob_class* nth_mob(int n);
-obj_class* nth_obj(int n);
-room_class* nth_room(int n);
-reset_class* nth_obj_reset(int n);
-reset_class* nth_put_reset(int n);
-// The n-th 'M' reset of mob_resets (the 'E' and 'G' between them are not
-// counted); with fewer, the last reset of the list.
-reset_class* nth_mob_reset(int n);
-
-// Stable sort into ascending vnum order (merge sort, O(n log n)).
-void sort_mobs();
-void sort_objs();
-void sort_rooms();
-
-// The most common vnum/100 among mobiles, then objects, then rooms (at most
-// ten groups are counted; ties go to the group seen first); -1 with no records.
-int guess_area_number();
-
-// The first vnum from area_number*100 upwards that no record of the list
-// has; one pass and a sort, no rescans.
-int first_free_mob_vnum(int area_number);
-int first_free_obj_vnum(int area_number);
-int first_free_room_vnum(int area_number);
-
-// Values by vnum, for the many lookups of one load or save; given in list
-// order, the first value of a vnum counts, as find_mob and its kin find the
-// first record. A table indexed by vnum when the vnums lie close together
-// (as in any real area), else a sorted array searched by halves; either way
-// no allocation per entry.
-template <class V>
-class vnum_table {
+// The resets of one list of the sequence, in sequence order: those whose
+// reset_list_letter is `letter`.
+class reset_list_view {
 public:
-    vnum_table() = default;
-    explicit vnum_table(std::vector<std::pair<int, V>> entries) : entries_(std::move(entries)) {
-        if (entries_.empty()) return;
-        auto by_vnum = [](const std::pair<int, V>& a, const std::pair<int, V>& b) { return a.first < b.first; };
-        // Stable, so that the first of equal vnums stays the first.
-        if (!std::is_sorted(entries_.begin(), entries_.end(), by_vnum))
-            std::stable_sort(entries_.begin(), entries_.end(), by_vnum);
-        entries_.erase(std::unique(entries_.begin(), entries_.end(),
-                                   [](const std::pair<int, V>& a, const std::pair<int, V>& b) {
-                                       return a.first == b.first;
-                                   }),
-                       entries_.end());
-        low_ = entries_.front().first;
-        const long long span = (long long)entries_.back().first - low_ + 1;
-        if (span <= 4 * (long long)entries_.size() + 256) {
-            slot_.assign(size_t(span), 0);
-            for (size_t i = 0; i < entries_.size(); ++i)
-                slot_[size_t((long long)entries_[i].first - low_)] = uint32_t(i + 1);
+    class iterator {
+    public:
+        using value_type = reset_class*;
+        using difference_type = std::ptrdiff_t;
+        iterator() = default;
+        iterator(record_list<reset_class>::const_iterator at, record_list<reset_class>::const_iterator end,
+                 char letter)
+            : at_(at), end_(end), letter_(letter) {
+            skip();
         }
-    }
-    // The value of `vnum`; null when the list has no such vnum.
-    const V* find(int vnum) const {
-        if (!slot_.empty()) {
-            const long long i = (long long)vnum - low_;
-            if (i < 0 || i >= (long long)slot_.size() || slot_[size_t(i)] == 0) return nullptr;
-            return &entries_[slot_[size_t(i)] - 1].second;
+        reset_class* operator*() const { return *at_; }
+        iterator& operator++() {
+            ++at_;
+            skip();
+            return *this;
         }
-        auto it = std::lower_bound(entries_.begin(), entries_.end(), vnum,
-                                   [](const std::pair<int, V>& a, int v) { return a.first < v; });
-        return it != entries_.end() && it->first == vnum ? &it->second : nullptr;
-    }
+        iterator operator++(int) {
+            iterator old = *this;
+            ++*this;
+            return old;
+        }
+        bool operator==(const iterator& o) const { return at_ == o.at_; }
+
+    private:
+        void skip() {
+            while (at_ != end_ && reset_list_letter((*at_)->letter) != letter_) ++at_;
+        }
+        record_list<reset_class>::const_iterator at_, end_;
+        char letter_ = 0;
+    };
+
+    reset_list_view(const record_list<reset_class>& sequence, char letter) : seq_(sequence), letter_(letter) {}
+    iterator begin() const { return iterator(seq_.begin(), seq_.end(), letter_); }
+    iterator end() const { return iterator(seq_.end(), seq_.end(), letter_); }
+    bool empty() const { return begin() == end(); }
+    reset_class* front() const { return empty() ? nullptr : *begin(); }
 
 private:
-    std::vector<std::pair<int, V>> entries_;   // by vnum, one per vnum
-    long long low_ = 0;
-    std::vector<uint32_t> slot_;               // vnum - low_ -> entry + 1, 0 for none
+    const record_list<reset_class>& seq_;
+    char letter_;
 };
 
-// A vnum -> record map built once over a list, for callers that look up many
-// vnums in one go (the record lists, the writer's comments, the load report,
-// the reader's shop and special lines). Keeps the first record of each vnum,
-// as the find_ operations do. Valid until the list changes.
-template <class R>
-class vnum_index {
+// A reset taken out of the sequence and where it stood, for putting it back.
+struct removed_reset {
+    size_t position = 0;   // its index in the sequence before anything was taken out
+    reset_class* reset = nullptr;
+};
+
+// The header fields (area_string, recall, line_ends, text_after_end, the
+// kept lines of absent mobiles) are those of the file format's area_header.
+class area_class : public area_header {
 public:
-    explicit vnum_index(R* head) : table_(entries(head)) {}
-    R* find(int vnum) const {
-        R* const* r = table_.find(vnum);
-        return r ? *r : nullptr;
-    }
-
-private:
-    static std::vector<std::pair<int, R*>> entries(R* head) {
-        std::vector<std::pair<int, R*>> out;
-        for (R* r = head; r; r = r->next) out.push_back({r->vnum, r});
-        return out;
-    }
-    vnum_table<R*> table_;
-};
-
-// Forgets the remembered tail of the reset and help lists. Only needed by
-// code that relinks those lists by hand instead of through the constructors
-// and destructors (which keep the tails right).
-void forget_list_tails();
-
-// ---- what a load kept, resolved or noticed (shown after a load) ----
-
-// A special-function line for a mobile the file does not define.
-struct special_line {
-    int vnum = 0;
-    opt_string spec_fun;
-};
-
-struct duplicate_vnum {
-    char kind = 'M';   // 'M' mobile, 'O' object, 'R' room
-    int vnum = 0;
-};
-
-struct load_report {
-    int orphans_kept = 0;          // shop, special and game lines for absent mobiles
-    int duplicates_last_wins = 0;  // second (third...) lines of a kind for one mobile
-    int unresolved_spells = 0;     // spell slots whose text the spell list does not name
-    int duplicate_vnums = 0;       // records whose vnum an earlier record of the kind has
-    std::vector<duplicate_vnum> first_duplicates;   // the first few of them, in list order
-    static constexpr int duplicates_named = 5;
-    bool empty() const {
-        return orphans_kept == 0 && duplicates_last_wins == 0 && unresolved_spells == 0 &&
-               duplicate_vnums == 0;
-    }
-};
-
-// The outcome of reading an area file. On failure the model holds what was
-// read before the fault; the program then reports and ends (parse_error).
-struct read_result {
-    bool ok = true;
-    std::string message;   // the error message, e.g. "Integer Expected"
-    long line = 0;         // the line the reader stood on
-    load_report report;
-};
-
-enum class line_end_style { crlf, lf };
-
-class area_class : public util_class {
-public:
-    file_string area_string;
-    int number = -1;
+    int number = -1;   // -1: no area created or loaded
     opt_string file_name;
-    int recall = no_recall;
 
-    // Line ends the writer uses: those of the loaded file, CR LF for a new area.
-    line_end_style line_ends = line_end_style::crlf;
-    // What stood after the end block "#$" of the loaded file, byte for byte;
-    // nullopt for an area not read from a file (the writer then ends the
-    // file with two line ends).
-    std::optional<std::string> text_after_end;
-
-    // Lines of the "#SHOPS", "#SPECIALS" and "#GAMES" blocks whose mobile the
-    // file does not define, kept in file order (one per vnum, the last line
-    // read counts) and written back in their blocks.
-    std::vector<shop_rec> orphan_shops;
-    std::vector<special_line> orphan_specials;
-    std::vector<game_rec> orphan_games;
+    // ---- the records ----
+    record_list<mob_class> mobs;
+    record_list<obj_class> objs;
+    record_list<room_class> rooms;
+    record_list<help_class> helps;
+    record_list<reset_class> resets;   // the sequence, comments included
 
     area_class() = default;
-    ~area_class();
+    ~area_class() = default;
     area_class(const area_class&) = delete;
     area_class& operator=(const area_class&) = delete;
 
-    // Empties the model: line_number 1, number -1, recall no_recall, the
-    // strings and kept lines cleared, every list destroyed.
+    // Empties the model: number -1, recall no_recall, the strings and kept
+    // lines cleared, every record destroyed.
     void clear_area();
 
-    // ---- reading (src/area/read_*.cpp) ----
-    // Reads a whole area file into the model up to "#$". Errors are returned,
-    // never printed.
-    read_result read_area_file(text_input& in);
-    // Block readers, each called right after its block name; false on a
-    // fault (recorded on the input).
-    bool read_helps(read_context& cx);
-    bool read_mobiles(read_context& cx);
-    bool read_objects(read_context& cx);
-    bool read_rooms(read_context& cx);
-    bool read_resets(read_context& cx);
-    bool read_shops(read_context& cx);
-    bool read_specials(read_context& cx);
-    bool read_games(read_context& cx);
+    // ---- making records ----
+    // A new record with the first free vnum from area_number*100 on (its own
+    // list counts, the others not), at the head of its list.
+    mob_class& create_mob(int area_number);
+    obj_class& create_obj(int area_number);
+    room_class& create_room(int area_number);
+    // A new record with the given vnum (unchecked), at the head of its list.
+    mob_class& add_mob(int vnum);
+    obj_class& add_obj(int vnum);
+    room_class& add_room(int vnum);
+    // A new help entry at the end of the list.
+    help_class& add_help(int level);
+    // A new reset (arg1 0, arg2 1, arg3 0) or comment ('*') at the end of the
+    // sequence.
+    reset_class& add_reset(char letter);
+    // A new reset right after `after` in the sequence (a new 'E' or 'G'
+    // right after its 'M' or another reset of its group).
+    reset_class& insert_reset_after(const reset_class& after, char letter);
 
-    // ---- load and save commands (src/area/load_save.cpp) ----
-    int load_area();
-    // Loads the named file as "Load an Area" loads the file chosen in its
-    // list (the same questions, messages and load report): 1 when loaded,
-    // -1 when nothing was loaded.
-    int load_file(const std::string& name);
-    // true when the area file was written; a failure has been shown to the
-    // builder in a message box and the old file is untouched.
-    bool save_area();
+    // ---- taking records out and putting them back ----
+    // Takes the record out of its list; returns the position it had (npos
+    // when it was in none). The record stays as it is until the area is
+    // cleared.
+    size_t remove(mob_class& m);
+    size_t remove(obj_class& o);
+    size_t remove(room_class& r);
+    size_t remove(reset_class& r);
+    // Puts a record taken out back at `position` (clamped to the list).
+    void restore(mob_class& m, size_t position);
+    void restore(obj_class& o, size_t position);
+    void restore(room_class& r, size_t position);
+    // Takes out the mobile reset `m` with its group: the 'E' and 'G' resets
+    // that follow it in the mobile resets, up to the next 'M' or the end.
+    // Returns them in sequence order with the places they had.
+    std::vector<removed_reset> remove_reset_group(reset_class& m);
+    // Takes out, in one pass, every reset of the sequence that `doomed`
+    // selects (called once per reset, in sequence order).
+    template <class Doomed>
+    std::vector<removed_reset> remove_resets_if(Doomed doomed);
+    // Puts resets taken out back in their places (as remove_reset_group and
+    // remove_resets_if returned them).
+    void restore(const std::vector<removed_reset>& removed);
 
-    // ---- writer (src/area/write_*.cpp); its helper adds to this block ----
-    // Writes the whole area to the file; false when nothing was saved (the
-    // old file is then unchanged and a message box has said why).
-    bool write_area_file(const std::string& file_name);
-    // The whole area as its file holds it, in the line ends of `line_ends`.
-    // The first form reads the spell list itself, once.
-    std::string area_text() const;
-    std::string area_text(const struct spell_table& spells) const;
-    // -- end of writer block --
+    // ---- lookups ----
+    mob_class* find_mob(int vnum) const { return mobs.find(vnum); }
+    obj_class* find_obj(int vnum) const { return objs.find(vnum); }
+    room_class* find_room(int vnum) const { return rooms.find(vnum); }
 
-    // ---- forms, defined in src/editors/ ----
-    void create_area();
-    void edit_area();
-    void edit_mobiles();
-    void edit_objects();
-    void edit_rooms();
-    void edit_mob_resets();
-    void edit_obj_resets();
-    void edit_put_resets();
-    void edit_shops();
-    void edit_header();
-    void other_options();
-    void renumber_area();
-    opt_string check_file_name(opt_string name);
-    // -- end of forms block --
+    // The lists of the sequence: mobile resets ('M' with its 'E' and 'G'),
+    // object, put, door and 'R' resets.
+    reset_list_view mob_resets() const { return {resets, 'M'}; }
+    reset_list_view obj_resets() const { return {resets, 'O'}; }
+    reset_list_view put_resets() const { return {resets, 'P'}; }
+    reset_list_view door_resets() const { return {resets, 'D'}; }
+    reset_list_view r_resets() const { return {resets, 'R'}; }
 
-    // ---- walk-through, defined in src/walk/; its helper adds to this block ----
-    // The play-like mode: a scrolling transcript on the console, one command
-    // line at a time, until "quit" (or the end of input).
-    void walk_through();
+    // The n-th (from 0) 'M' reset (the 'E' and 'G' between them are not
+    // counted); with fewer, the last mobile reset; null when there is none.
+    reset_class* nth_mob_reset(int n) const;
+    // The n-th object / put reset; past the end the last; null for none.
+    reset_class* nth_obj_reset(int n) const;
+    reset_class* nth_put_reset(int n) const;
+    // The 'E' and 'G' resets of the group of mobile reset `m`, in order.
+    std::vector<reset_class*> reset_group(const reset_class& m) const;
+    // The first door reset of exit `dir` of room `room_vnum`, or null.
+    reset_class* find_door_reset(int room_vnum, int dir) const;
 
-    // A "count.keyword" target: the keyword to look for and which match to
-    // take (1 = the first); the finders count `count` down in place.
-    struct target_spec {
-        std::string keyword;
-        int count = 1;
-    };
+    // ---- ordering ----
+    // Stable sort into ascending vnum order.
+    void sort_mobs();
+    void sort_objs();
+    void sort_rooms();
 
-    // Index (0..20) of the first command word that `word` abbreviates, or -1;
-    // lower-cases `word` in place.
-    int match_command(std::string& word);
-    // Takes the first word off the argument (the start of text_buffer);
-    // nullopt when the argument has no first word.
-    std::optional<target_spec> parse_target();
-    // True when `keyword` is one whole blank-separated word of `names`
-    // (names compared in lower case, the keyword as given).
-    bool keyword_match(const char* names, const char* keyword);
-    // The mobile / object placed in `room` that the target selects.
-    mob_class* find_room_mobile(target_spec& target, room_class* room);
-    obj_class* find_room_object(target_spec& target, room_class* room);
-    // Title "A Room", description "You see an empty room.".
-    void set_room_defaults(room_class* room);
+    // The most common vnum/100 among mobiles, then objects, then rooms, each
+    // list from its head (at most ten groups are counted; ties go to the
+    // group seen first); -1 with no records.
+    int guess_area_number() const;
 
-    void cmd_help();
-    // Looking and moving (src/walk/look.cpp).
-    void cmd_look(room_class* room);
-    void show_room(room_class* room);
-    room_class* cmd_move(room_class* room, int d);
-    room_class* cmd_goto(room_class* room);
-    void show_mobile_line(mob_class* mob);
-    // form: true for the long description, false for the short one.
-    void show_object_line(obj_class* obj, bool long_form);
-    // Building (src/walk/build.cpp).
-    void cmd_rcreate(room_class* room);
-    void cmd_mload(room_class* room);
-    void cmd_oload(room_class* room);
-    void cmd_mpurge(room_class* room);
-    void cmd_opurge(room_class* room);
-    void cmd_redit(room_class* room);
-    void cmd_medit(room_class* room);
-    void cmd_oedit(room_class* room);
-    void cmd_kill(room_class* room);
-    void cmd_poke(room_class* room);
-    // -- end of walk-through block --
+    // The first vnum from area_number*100 upwards that no record of the list
+    // has (area 0 starts at 1: "#0" ends a block in the file).
+    int first_free_mob_vnum(int area_number) const;
+    int first_free_obj_vnum(int area_number) const;
+    int first_free_room_vnum(int area_number) const;
 
-    // ---- credits, defined in src/shell/ ----
-    void show_credits();
+    // ---- loading ----
+    // Starts a read.
+    void begin_load();
+    // Records made by a read in reading order, and placed when it ends: the
+    // mobiles, objects and rooms at the head of their lists in the reverse
+    // of reading order (as each went to the head), helps and resets at the
+    // end.
+    mob_class& load_mob(int vnum);
+    obj_class& load_obj(int vnum);
+    room_class& load_room(int vnum);
+    // Places what a read made (see load_mob). Returns whether the model held
+    // no mobiles, objects or rooms before.
+    bool end_load();
+    // After a read into a cleared model: the area number guessed from the
+    // vnums and the mobile, object and room lists sorted by vnum, records
+    // that share a vnum in reading order. Returns the guess, -1 without records.
+    int settle_loaded_lists();
+    // Keeps the bytes of a file read: the texts read from it are views into
+    // them, and stay valid until the area is cleared.
+    void keep_bytes(byte_block bytes) { bytes_.push_back(std::move(bytes)); }
+    // The mobiles, objects and rooms the last read made: after end_load the
+    // first this many of each list (valid until the lists change).
+    size_t mobs_loaded() const { return mobs_loaded_; }
+    size_t objs_loaded() const { return objs_loaded_; }
+    size_t rooms_loaded() const { return rooms_loaded_; }
+
+private:
+    template <class R>
+    R& make_at_head(record_list<R>& list, int vnum);
+    template <class R>
+    size_t place_read(record_list<R>& list, size_t before);
+
+    std::vector<byte_block> bytes_;   // the files read, which record texts view
+    // During a read: the list sizes before it; after it: the records it made.
+    size_t mobs_loaded_ = 0, objs_loaded_ = 0, rooms_loaded_ = 0;
+    bool empty_before_read_ = true;
 };
+
+template <class Doomed>
+std::vector<removed_reset> area_class::remove_resets_if(Doomed doomed) {
+    std::vector<removed_reset> removed;
+    std::vector<reset_class*>& seq = resets.order_;
+    size_t kept = 0;
+    for (size_t i = 0; i < seq.size(); ++i) {
+        reset_class* r = seq[i];
+        if (doomed(static_cast<const reset_class*>(r)))
+            removed.push_back({i, r});
+        else
+            seq[kept++] = r;
+    }
+    seq.resize(kept);
+    return removed;
+}

@@ -12,6 +12,7 @@
 
 #include "area/area.h"
 #include "area/map_layout.h"
+#include "area/vnum_index.h"
 
 class area_map_source {
 public:

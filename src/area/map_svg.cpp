@@ -7,7 +7,7 @@
 #include <map>
 #include <unordered_map>
 
-#include "platform/screen.h"   // cp437_to_unicode
+#include "text/cp437.h"
 
 namespace {
 

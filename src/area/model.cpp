@@ -1,120 +1,25 @@
-// The area model: record construction and destruction, the list heads,
-// lookups, sorting, the area-number guess and clearing.
+// The area model: making, placing, taking out and sorting records, the
+// lookups of the reset lists, the area-number guess and clearing.
 #include "area/area.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <string>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
-#include "area/reader.h"
-
-mob_class* mob_list = nullptr;
-obj_class* obj_list = nullptr;
-room_class* room_list = nullptr;
-help_class* help_list = nullptr;
-reset_class* mob_resets = nullptr;
-reset_class* obj_resets = nullptr;
-reset_class* put_resets = nullptr;
-reset_class* door_resets = nullptr;
-reset_class* r_resets = nullptr;
-reset_class* reset_sequence = nullptr;
-
 namespace {
 
-// ---- generic singly linked list helpers ----
-
-// Unlinks r from the list at head; false when r is not in it. *pred gets
-// the record before r (null when r was the head).
+// The first vnum from area_number*100 on that no record of `list` has; one
+// pass and a sort, no rescans.
 template <class R>
-bool unlink(R*& head, R* r, R** pred = nullptr) {
-    R* prev = nullptr;
-    for (R* p = head; p; prev = p, p = p->next) {
-        if (p == r) {
-            (prev ? prev->next : head) = r->next;
-            r->next = nullptr;
-            if (pred) *pred = prev;
-            return true;
-        }
-    }
-    return false;
-}
-
-// The whole list is taken off its head first: each destructor then finds an
-// empty list and returns at once, instead of scanning the records still to
-// go (which made clearing a large area quadratic).
-template <class R>
-void destroy_all(R*& head) {
-    R* r = head;
-    head = nullptr;
-    while (r) {
-        R* next = r->next;
-        r->next = nullptr;
-        delete r;
-        r = next;
-    }
-}
-
-template <class R>
-R* nth(R* head, int n) {
-    R* r = head;
-    for (int i = 0; r && r->next && i < n; ++i) r = r->next;
-    return r;
-}
-
-template <class R>
-R* find_vnum(R* head, int vnum) {
-    for (R* r = head; r; r = r->next)
-        if (r->vnum == vnum) return r;
-    return nullptr;
-}
-
-// Stable sort by vnum of records given in list order: among equal vnums the
-// earlier record stays first. The keys and links are sorted in one array and
-// the list relinked in one pass, instead of chasing the links of tens of
-// thousands of records once for every level of a merge sort.
-template <class R>
-void relink_sorted(R*& head, std::vector<std::pair<int, R*>>& records) {
-    std::stable_sort(records.begin(), records.end(),
-                     [](const std::pair<int, R*>& a, const std::pair<int, R*>& b) { return a.first < b.first; });
-    R** link = &head;
-    for (const auto& entry : records) {
-        *link = entry.second;
-        link = &entry.second->next;
-    }
-    *link = nullptr;
-}
-
-template <class R>
-void sort_list(R*& head) {
-    std::vector<std::pair<int, R*>> records;
-    for (R* r = head; r; r = r->next) records.push_back({r->vnum, r});
-    relink_sorted(head, records);
-}
-
-// True when the records a load made (in reading order) are all of the list.
-// They are then sorted in reading order, so records that share a vnum keep
-// the order of the file: sorting them in list order (the reverse, as each
-// record read went to the head) would swap them on every load and save, and
-// the first of them, the one a lookup finds, would change each time.
-template <class R>
-bool loaded_records_are_the_list(R* head, const std::vector<std::pair<int, R*>>& read) {
-    // Each record read went to the head, so the first one read is the last
-    // of the list exactly when the list held nothing before.
-    if (read.empty()) return head == nullptr;
-    return head == read.back().second && read.front().second->next == nullptr;
-}
-
-template <class R>
-int first_free(R* head, int area_number) {
+int first_free(const record_list<R>& list, int area_number) {
     // Vnum 0 can never be a record: "#0" ends a block in the file, so a
     // record numbered 0 would cut off everything after it on the next load.
     // Area 0 therefore starts its records at 1.
     const int64_t base = std::max<int64_t>(int64_t(area_number) * 100, 1);
     std::vector<int64_t> taken;
-    for (R* r = head; r; r = r->next)
+    for (const R* r : list)
         if (r->vnum >= base) taken.push_back(r->vnum);
     std::sort(taken.begin(), taken.end());
     int64_t v = base;
@@ -125,252 +30,12 @@ int first_free(R* head, int area_number) {
     return int(v);
 }
 
-// ---- remembered tails of the lists that grow at the tail ----
-
-reset_class* reset_tails[5] = {};
-help_class* help_tail = nullptr;
-reset_class* sequence_tail = nullptr;
-
-reset_class*& tail_of(reset_class** head) {
-    if (head == &mob_resets) return reset_tails[0];
-    if (head == &obj_resets) return reset_tails[1];
-    if (head == &put_resets) return reset_tails[2];
-    if (head == &door_resets) return reset_tails[3];
-    return reset_tails[4];
-}
-
-// Appends r at the tail of the list; the remembered tail saves the walk,
-// and the walk from it covers records linked after it by other means.
+// Stable sort by vnum: among equal vnums the earlier record stays first.
 template <class R>
-void append(R*& head, R*& tail, R* r) {
-    if (!head) {
-        head = r;
-        tail = r;
-        return;
-    }
-    R* p = tail ? tail : head;
-    while (p->next) p = p->next;
-    p->next = r;
-    tail = r;
+void sort_by_vnum(std::vector<R*>& order) {
+    auto by_vnum = [](const R* a, const R* b) { return a->vnum < b->vnum; };
+    if (!std::is_sorted(order.begin(), order.end(), by_vnum)) std::stable_sort(order.begin(), order.end(), by_vnum);
 }
-
-// ---- the reset sequence (doubly linked, so that a reset leaves it at once) ----
-
-void sequence_append(reset_class* r) {
-    r->seq_prev = sequence_tail;
-    r->seq_next = nullptr;
-    (sequence_tail ? sequence_tail->seq_next : reset_sequence) = r;
-    sequence_tail = r;
-}
-
-void sequence_insert_after(reset_class* after, reset_class* r) {
-    r->seq_prev = after;
-    r->seq_next = after->seq_next;
-    (after->seq_next ? after->seq_next->seq_prev : sequence_tail) = r;
-    after->seq_next = r;
-}
-
-bool in_sequence(const reset_class* r) { return r->seq_prev || r->seq_next || reset_sequence == r; }
-
-void sequence_remove(reset_class* r) {
-    if (r->seq_prev)
-        r->seq_prev->seq_next = r->seq_next;
-    else if (reset_sequence == r)
-        reset_sequence = r->seq_next;
-    if (r->seq_next)
-        r->seq_next->seq_prev = r->seq_prev;
-    else if (sequence_tail == r)
-        sequence_tail = r->seq_prev;
-    r->seq_prev = r->seq_next = nullptr;
-}
-
-}  // namespace
-
-void forget_list_tails() {
-    for (auto& t : reset_tails) t = nullptr;
-    help_tail = nullptr;
-}
-
-// ---- records ----
-
-const std::string* shared_ending(const std::string& ending) {
-    static const std::string none, line_end = "\n";
-    if (ending.empty()) return &none;
-    if (ending == line_end) return &line_end;
-    static std::unordered_set<std::string> others;   // its nodes never move
-    return &*others.insert(ending).first;
-}
-
-void free_extra_descs(extra_desc_rec* head) {
-    while (head) {
-        extra_desc_rec* next = head->next;
-        delete head;
-        head = next;
-    }
-}
-
-void free_applies(apply_rec* head) {
-    while (head) {
-        apply_rec* next = head->next;
-        delete head;
-        head = next;
-    }
-}
-
-mob_class::mob_class(int area_number) : vnum(first_free(mob_list, area_number)) {
-    next = mob_list;
-    mob_list = this;
-}
-
-mob_class::mob_class(int vnum_, loaded_t) : vnum(vnum_) {
-    next = mob_list;
-    mob_list = this;
-}
-
-mob_class::~mob_class() { unlink(mob_list, this); }
-
-obj_class::obj_class(int area_number) : vnum(first_free(obj_list, area_number)) {
-    next = obj_list;
-    obj_list = this;
-}
-
-obj_class::obj_class(int vnum_, loaded_t) : vnum(vnum_) {
-    next = obj_list;
-    obj_list = this;
-}
-
-obj_class::~obj_class() {
-    free_extra_descs(extra_descs);
-    free_applies(applies);
-    unlink(obj_list, this);
-}
-
-bool obj_class::is_spell_slot(int slot) const {
-    switch (item_type) {
-    case 2:
-    case 10:
-    case 26:
-        return slot >= 1 && slot <= 3;
-    case 3:
-    case 4:
-        return slot == 3;
-    default:
-        return false;
-    }
-}
-
-room_class::room_class(int area_number) : vnum(first_free(room_list, area_number)) {
-    next = room_list;
-    room_list = this;
-}
-
-room_class::room_class(int vnum_, loaded_t) : vnum(vnum_) {
-    next = room_list;
-    room_list = this;
-}
-
-room_class::~room_class() {
-    free_extra_descs(extra_descs);
-    unlink(room_list, this);
-}
-
-reset_class** reset_list_for(char letter) {
-    switch (letter) {
-    case 'M':
-    case 'E':
-    case 'G':
-        return &mob_resets;
-    case 'O':
-        return &obj_resets;
-    case 'P':
-        return &put_resets;
-    case 'D':
-        return &door_resets;
-    case 'R':
-        return &r_resets;
-    default:
-        return nullptr;
-    }
-}
-
-reset_class::reset_class(char letter_) : letter(letter_) {
-    reset_class** head = reset_list_for(letter);
-    if (head) append(*head, tail_of(head), this);
-    if (head || letter == '*') sequence_append(this);
-}
-
-reset_class::reset_class(char letter_, reset_class* after) : letter(letter_) {
-    next = after->next;
-    after->next = this;
-    for (auto& t : reset_tails)
-        if (t == after) t = this;
-    if (in_sequence(after)) sequence_insert_after(after, this);
-}
-
-reset_class::~reset_class() {
-    sequence_remove(this);
-    if (letter == '*') return;   // a comment is in no list of a letter
-    reset_class** head = reset_list_for(letter);
-    if (!head) head = &put_resets;
-    reset_class*& tail = tail_of(head);
-    reset_class* pred = nullptr;
-    bool was_tail = tail == this;
-    bool was_last = next == nullptr;
-    if (unlink(*head, this, &pred)) {
-        if (was_tail || was_last) tail = pred;
-    } else if (was_tail) {
-        tail = nullptr;
-    }
-}
-
-help_class::help_class(int level_) : level(level_) { append(help_list, help_tail, this); }
-
-help_class::~help_class() {
-    help_class* pred = nullptr;
-    bool was_tail = help_tail == this;
-    if (unlink(help_list, this, &pred)) {
-        if (was_tail) help_tail = pred;
-    } else if (was_tail) {
-        help_tail = nullptr;
-    }
-}
-
-void destroy_reset_group(reset_class* m) {
-    while (m->next && m->next->letter != 'M') delete m->next;   // unlinks it, so m->next moves on
-    delete m;
-}
-
-// ---- lookups and list operations ----
-
-mob_class* find_mob(int vnum) { return find_vnum(mob_list, vnum); }
-obj_class* find_obj(int vnum) { return find_vnum(obj_list, vnum); }
-room_class* find_room(int vnum) { return find_vnum(room_list, vnum); }
-
-mob_class* nth_mob(int n) { return nth(mob_list, n); }
-obj_class* nth_obj(int n) { return nth(obj_list, n); }
-room_class* nth_room(int n) { return nth(room_list, n); }
-reset_class* nth_obj_reset(int n) { return nth(obj_resets, n); }
-reset_class* nth_put_reset(int n) { return nth(put_resets, n); }
-
-reset_class* nth_mob_reset(int n) {
-    int seen = -1;
-    reset_class* last = nullptr;
-    for (reset_class* r = mob_resets; r; r = r->next) {
-        last = r;
-        if (r->letter == 'M' && ++seen >= n) return r;
-    }
-    return last;
-}
-
-void sort_mobs() { sort_list(mob_list); }
-void sort_objs() { sort_list(obj_list); }
-void sort_rooms() { sort_list(room_list); }
-
-int first_free_mob_vnum(int area_number) { return first_free(mob_list, area_number); }
-int first_free_obj_vnum(int area_number) { return first_free(obj_list, area_number); }
-int first_free_room_vnum(int area_number) { return first_free(room_list, area_number); }
-
-namespace {
 
 // Counts records per group of 100 vnums; the first ten groups met are kept.
 class group_count {
@@ -405,44 +70,229 @@ private:
 
 }  // namespace
 
-int guess_area_number() {
+// ---- making and placing ----
+
+template <class R>
+R& area_class::make_at_head(record_list<R>& list, int vnum) {
+    R* r = list.store_.make();
+    r->vnum = vnum;
+    list.order_.insert(list.order_.begin(), r);
+    return *r;
+}
+
+mob_class& area_class::create_mob(int area_number) { return make_at_head(mobs, first_free(mobs, area_number)); }
+obj_class& area_class::create_obj(int area_number) { return make_at_head(objs, first_free(objs, area_number)); }
+room_class& area_class::create_room(int area_number) { return make_at_head(rooms, first_free(rooms, area_number)); }
+mob_class& area_class::add_mob(int vnum) { return make_at_head(mobs, vnum); }
+obj_class& area_class::add_obj(int vnum) { return make_at_head(objs, vnum); }
+room_class& area_class::add_room(int vnum) { return make_at_head(rooms, vnum); }
+
+help_class& area_class::add_help(int level) {
+    help_class* h = helps.store_.make();
+    h->level = level;
+    helps.order_.push_back(h);
+    return *h;
+}
+
+reset_class& area_class::add_reset(char letter) {
+    reset_class* r = resets.store_.make();
+    r->letter = letter;
+    resets.order_.push_back(r);
+    return *r;
+}
+
+reset_class& area_class::insert_reset_after(const reset_class& after, char letter) {
+    reset_class* r = resets.store_.make();
+    r->letter = letter;
+    const size_t at = resets.position(&after);
+    if (at == record_list<reset_class>::npos)
+        resets.order_.push_back(r);
+    else
+        resets.order_.insert(resets.order_.begin() + std::ptrdiff_t(at + 1), r);
+    return *r;
+}
+
+namespace {
+
+template <class R>
+size_t take_out(std::vector<R*>& order, const R* r) {
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (order[i] == r) {
+            order.erase(order.begin() + std::ptrdiff_t(i));
+            return i;
+        }
+    }
+    return record_list<R>::npos;
+}
+
+template <class R>
+void put_back(std::vector<R*>& order, R* r, size_t position) {
+    order.insert(order.begin() + std::ptrdiff_t(std::min(position, order.size())), r);
+}
+
+}  // namespace
+
+size_t area_class::remove(mob_class& m) { return take_out(mobs.order_, &m); }
+size_t area_class::remove(obj_class& o) { return take_out(objs.order_, &o); }
+size_t area_class::remove(room_class& r) { return take_out(rooms.order_, &r); }
+size_t area_class::remove(reset_class& r) { return take_out(resets.order_, &r); }
+void area_class::restore(mob_class& m, size_t position) { put_back(mobs.order_, &m, position); }
+void area_class::restore(obj_class& o, size_t position) { put_back(objs.order_, &o, position); }
+void area_class::restore(room_class& r, size_t position) { put_back(rooms.order_, &r, position); }
+
+std::vector<removed_reset> area_class::remove_reset_group(reset_class& m) {
+    const size_t at = resets.position(&m);
+    if (at == record_list<reset_class>::npos) return {};
+    // The group ends at the next 'M'; resets of other lists in between stay.
+    size_t end = at + 1;
+    while (end < resets.order_.size() && resets.order_[end]->letter != 'M') ++end;
+    size_t index = 0;
+    return remove_resets_if([&](const reset_class* r) {
+        const size_t i = index++;
+        return i == at || (i > at && i < end && reset_list_letter(r->letter) == 'M');
+    });
+}
+
+void area_class::restore(const std::vector<removed_reset>& removed) {
+    // In ascending order of place, each goes back where it stood.
+    for (const removed_reset& r : removed) put_back(resets.order_, r.reset, r.position);
+}
+
+// ---- lookups ----
+
+namespace {
+
+reset_class* nth_in(const reset_list_view& list, int n) {
+    reset_class* last = nullptr;
+    int i = 0;
+    for (reset_class* r : list) {
+        last = r;
+        if (i++ >= n) return r;
+    }
+    return last;
+}
+
+}  // namespace
+
+reset_class* area_class::nth_mob_reset(int n) const {
+    int seen = -1;
+    reset_class* last = nullptr;
+    for (reset_class* r : mob_resets()) {
+        last = r;
+        if (r->letter == 'M' && ++seen >= n) return r;
+    }
+    return last;
+}
+
+reset_class* area_class::nth_obj_reset(int n) const { return nth_in(obj_resets(), n); }
+reset_class* area_class::nth_put_reset(int n) const { return nth_in(put_resets(), n); }
+
+std::vector<reset_class*> area_class::reset_group(const reset_class& m) const {
+    std::vector<reset_class*> group;
+    const size_t at = resets.position(&m);
+    if (at == record_list<reset_class>::npos) return group;
+    for (size_t i = at + 1; i < resets.size(); ++i) {
+        reset_class* r = resets[i];
+        if (r->letter == 'M') break;
+        if (r->letter == 'E' || r->letter == 'G') group.push_back(r);
+    }
+    return group;
+}
+
+reset_class* area_class::find_door_reset(int room_vnum, int dir) const {
+    for (reset_class* r : door_resets())
+        if (r->arg1 == room_vnum && r->arg2 == dir) return r;
+    return nullptr;
+}
+
+// ---- ordering ----
+
+void area_class::sort_mobs() { sort_by_vnum(mobs.order_); }
+void area_class::sort_objs() { sort_by_vnum(objs.order_); }
+void area_class::sort_rooms() { sort_by_vnum(rooms.order_); }
+
+int area_class::guess_area_number() const {
     group_count groups;
-    for (mob_class* m = mob_list; m; m = m->next) groups.add(m->vnum);
-    for (obj_class* o = obj_list; o; o = o->next) groups.add(o->vnum);
-    for (room_class* r = room_list; r; r = r->next) groups.add(r->vnum);
+    for (const mob_class* m : mobs) groups.add(m->vnum);
+    for (const obj_class* o : objs) groups.add(o->vnum);
+    for (const room_class* r : rooms) groups.add(r->vnum);
     return groups.best();
 }
 
-int settle_loaded_lists(read_context& cx) {
-    if (!loaded_records_are_the_list(mob_list, cx.mobs_read) ||
-        !loaded_records_are_the_list(obj_list, cx.objs_read) ||
-        !loaded_records_are_the_list(room_list, cx.rooms_read)) {
-        // Records from before the load: the lists themselves are walked.
-        int number = guess_area_number();
-        sort_mobs();
-        sort_objs();
-        sort_rooms();
-        return number;
+int area_class::first_free_mob_vnum(int area_number) const { return first_free(mobs, area_number); }
+int area_class::first_free_obj_vnum(int area_number) const { return first_free(objs, area_number); }
+int area_class::first_free_room_vnum(int area_number) const { return first_free(rooms, area_number); }
+
+// ---- loading ----
+
+void area_class::begin_load() {
+    // The records read are appended at the end of their lists while the read
+    // runs, and moved to the head when it ends.
+    mobs_loaded_ = mobs.size();
+    objs_loaded_ = objs.size();
+    rooms_loaded_ = rooms.size();
+    empty_before_read_ = mobs.empty() && objs.empty() && rooms.empty();
+}
+
+mob_class& area_class::load_mob(int vnum) {
+    mob_class* m = mobs.store_.make();
+    m->vnum = vnum;
+    mobs.order_.push_back(m);
+    return *m;
+}
+
+obj_class& area_class::load_obj(int vnum) {
+    obj_class* o = objs.store_.make();
+    o->vnum = vnum;
+    objs.order_.push_back(o);
+    return *o;
+}
+
+room_class& area_class::load_room(int vnum) {
+    room_class* r = rooms.store_.make();
+    r->vnum = vnum;
+    rooms.order_.push_back(r);
+    return *r;
+}
+
+template <class R>
+size_t area_class::place_read(record_list<R>& list, size_t before) {
+    // Each record read goes to the head: the list then starts with the
+    // records read, the last one first. In place, without a second list.
+    std::vector<R*>& order = list.order_;
+    std::reverse(order.begin() + std::ptrdiff_t(before), order.end());
+    std::rotate(order.begin(), order.begin() + std::ptrdiff_t(before), order.end());
+    return order.size() - before;
+}
+
+bool area_class::end_load() {
+    mobs_loaded_ = place_read(mobs, mobs_loaded_);
+    objs_loaded_ = place_read(objs, objs_loaded_);
+    rooms_loaded_ = place_read(rooms, rooms_loaded_);
+    return empty_before_read_;
+}
+
+int area_class::settle_loaded_lists() {
+    // The guess walks the lists from their heads. When the read made them
+    // all, they run in the reverse of reading order, which decides the
+    // guess's ties and which ten groups it counts; they are then turned
+    // back into reading order, so that the sort keeps records that share a
+    // vnum in the order of the file.
+    const int guess = guess_area_number();
+    if (empty_before_read_) {
+        std::reverse(mobs.order_.begin(), mobs.order_.end());
+        std::reverse(objs.order_.begin(), objs.order_.end());
+        std::reverse(rooms.order_.begin(), rooms.order_.end());
     }
-    // The guess walks each list from its head, and each record read went to
-    // the head: the lists run in the reverse of reading order, which decides
-    // ties and which ten groups are counted.
-    group_count groups;
-    for (auto m = cx.mobs_read.rbegin(); m != cx.mobs_read.rend(); ++m) groups.add(m->first);
-    for (auto o = cx.objs_read.rbegin(); o != cx.objs_read.rend(); ++o) groups.add(o->first);
-    for (auto r = cx.rooms_read.rbegin(); r != cx.rooms_read.rend(); ++r) groups.add(r->first);
-    relink_sorted(mob_list, cx.mobs_read);
-    relink_sorted(obj_list, cx.objs_read);
-    relink_sorted(room_list, cx.rooms_read);
-    return groups.best();
+    sort_mobs();
+    sort_objs();
+    sort_rooms();
+    return guess;
 }
 
 // ---- the area ----
 
-area_class::~area_class() { clear_area(); }
-
 void area_class::clear_area() {
-    line_number = 1;
     number = -1;
     recall = no_recall;
     area_string.reset();
@@ -452,23 +302,19 @@ void area_class::clear_area() {
     orphan_shops.clear();
     orphan_specials.clear();
     orphan_games.clear();
-    // Each list is taken off its head before its records are destroyed, so
-    // a record whose destructor would look in another list (a reset whose
-    // letter was changed) cannot stall the loop.
-    destroy_all(mob_list);
-    destroy_all(obj_list);
-    destroy_all(room_list);
-    destroy_all(help_list);
-    // Every reset stands in the sequence: it is taken off first, and the
-    // lists of the letters with it, so that no destructor searches a list.
-    reset_class* r = reset_sequence;
-    reset_sequence = sequence_tail = nullptr;
-    mob_resets = obj_resets = put_resets = door_resets = r_resets = nullptr;
-    while (r) {
-        reset_class* following = r->seq_next;
-        r->seq_prev = r->seq_next = r->next = nullptr;
-        delete r;
-        r = following;
-    }
-    forget_list_tails();
+    comments.clear();
+    mobs.order_.clear();
+    objs.order_.clear();
+    rooms.order_.clear();
+    helps.order_.clear();
+    resets.order_.clear();
+    mobs.store_.clear();
+    objs.store_.clear();
+    rooms.store_.clear();
+    helps.store_.clear();
+    resets.store_.clear();
+    mobs_loaded_ = objs_loaded_ = rooms_loaded_ = 0;
+    empty_before_read_ = true;
+    // Last, as the records destroyed above may view them.
+    bytes_.clear();
 }

@@ -6,6 +6,7 @@
 
 #include "area/area.h"
 #include "editors/area_forms.h"
+#include "editors/load_save.h"
 #include "platform/files.h"
 #include "platform/screen.h"
 #include "ui/input.h"
@@ -50,7 +51,7 @@ std::string normalise_area_file_name(const std::string& typed, bool& too_long) {
     return name;
 }
 
-opt_string area_class::check_file_name(opt_string typed) {
+opt_string check_file_name(opt_string typed) {
     if (!typed) {
         message_box("\n        Illegal Filename.");
         return std::nullopt;
@@ -80,16 +81,16 @@ opt_string area_class::check_file_name(opt_string typed) {
     return name;
 }
 
-void area_class::create_area() {
-    if (number != -1) {
+void create_area(area_class& area) {
+    if (area.number != -1) {
         int key = message_box("    Area already Created or Loaded.\n            Save First(Y/N)?");
         if (is_yes_key(key)) {
             // A failed save has said why; the area stays, since clearing it
             // now would lose what the builder asked to keep.
-            if (!save_area()) return;
-            clear_area();
+            if (!save_area(area)) return;
+            area.clear_area();
         } else if (is_no_key(key)) {
-            clear_area();
+            area.clear_area();
         } else {
             return;
         }
@@ -100,51 +101,51 @@ void area_class::create_area() {
         textwin win(body.data(), 26, 10, 55, 15, 5, 7, 13);
         win.show();
         for (;;) {
-            if (number >= 0) show_number(number, 44, 12, 53, 15);
-            show_field(c_or_null(file_name), 41, 13, 53, 15);
+            if (area.number >= 0) show_number(area.number, 44, 12, 53, 15);
+            show_field(c_or_null(area.file_name), 41, 13, 53, 15);
             int key = read_form_key();
             if (key == 27 || key == key_ended) break;
             if (key == '1') {
-                number = input_number(44, 12, number, 3);
-                if (number < 0 || number > area_number_max_create) {
+                area.number = input_number(44, 12, area.number, 3);
+                if (area.number < 0 || area.number > area_number_max_create) {
                     message_box("\n Area Number must be between 0 and 326");
-                    number = -1;
+                    area.number = -1;
                 }
             } else if (key == '2') {
-                file_name = input_string(41, 13, std::move(file_name), 12);
-                file_name = check_file_name(std::move(file_name));
+                area.file_name = input_string(41, 13, std::move(area.file_name), 12);
+                area.file_name = check_file_name(std::move(area.file_name));
             }
         }
-        if (number < 0 || number > area_number_max_create) {
-            number = -1;
-            file_name.reset();
+        if (area.number < 0 || area.number > area_number_max_create) {
+            area.number = -1;
+            area.file_name.reset();
             message_box("\nIllegal Area Number. Area not Created.");
-        } else if (!file_name) {
-            number = -1;
+        } else if (!area.file_name) {
+            area.number = -1;
             message_box("\n Illegal Filename. Area not Created.");
         }
     }
 }
 
-void area_class::edit_header() {
+void edit_header(area_class& area) {
     std::string body = "~1~. Area String:\n~2~. Area Number(For Creates):";
     textwin win(body.data(), 9, 10, 72, 15, 5, 13, 11);
     win.show();
     for (;;) {
-        show_field(c_or_null(area_string), 27, 12, 70, 15);
-        show_number(number, 40, 13, 57, 15);
+        show_field(c_or_null(area.area_string), 27, 12, 70, 15);
+        show_number(area.number, 40, 13, 57, 15);
         int key = read_form_key();
         if (key == 27 || key == key_ended) return;
         if (key == '1') {
-            area_string = input_string(27, 12, area_string.value(), 40);
+            area.area_string = input_string(27, 12, area.area_string.value(), 40);
         } else if (key == '2') {
-            number = input_number(40, 13, number, 3);
-            if (number < 0 || number > area_number_max_header) number = area_number_max_header;
+            area.number = input_number(40, 13, area.number, 3);
+            if (area.number < 0 || area.number > area_number_max_header) area.number = area_number_max_header;
         }
     }
 }
 
-void area_class::other_options() {
+void other_options(area_class& area) {
     std::string text = "~1~. Change Filename:\n~2~. Re-Vnum Area\n~3~. Rotate Area";
     for (;;) {
         int key;
@@ -152,18 +153,18 @@ void area_class::other_options() {
             std::string body = text;
             textwin win(body.data(), 22, 10, 59, 16, 5, 13, 15);
             win.show();
-            show_field(c_or_null(file_name), 44, 12, 57, 15);
+            show_field(c_or_null(area.file_name), 44, 12, 57, 15);
             key = read_form_key();
             if (key == '1') {
-                file_name = input_string(44, 12, std::move(file_name), 12);
-                file_name = check_file_name(std::move(file_name));
+                area.file_name = input_string(44, 12, std::move(area.file_name), 12);
+                area.file_name = check_file_name(std::move(area.file_name));
             } else if (key == '3') {
                 message_box("\n        Coming in Next Version.");
             }
         }
-        if (key == '2') renumber_area();
+        if (key == '2') renumber_area(area);
         if (key == 27 || key == key_ended) {
-            if (file_name) return;
+            if (area.file_name) return;
             message_box("\n   You Must Choose a Valid Filename.");
             // With input gone there is no way to give a name; leave rather
             // than ask for ever.

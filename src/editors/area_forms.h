@@ -1,15 +1,31 @@
-// Pieces of the area-wide forms (creation, header, file name) and of the
-// room and reset forms that other screens and the tests use. The forms
-// themselves are members of the records they edit (area/area.h, room.h,
-// reset.h).
+// The forms that deal with the area as a whole (creation, the edit menu,
+// the header, other options, re-numbering) and the pieces of the record
+// forms that other screens and the tests use (editors/forms.h has the
+// record forms).
 #pragma once
 
 #include <string>
 
-#include "ui/shared.h"
+#include "text/opt_string.h"
 
+class area_class;
 class reset_class;
 struct exit_rec;
+
+// ---- the area forms ----
+// "Create a New Area": asks to save an area being edited first, then takes
+// the area number and file name.
+void create_area(area_class& area);
+// The edit menu ("Edit Current Area").
+void edit_area(area_class& area);
+void edit_header(area_class& area);
+// "Other Options": the file name, re-numbering, rotation.
+void other_options(area_class& area);
+// The re-numbering form (editors/renumber.cpp).
+void renumber_area(area_class& area);
+// The file-name rule and probe of new areas: the name to use, or nullopt
+// after a message box saying why not.
+opt_string check_file_name(opt_string typed);
 
 // Limits of the area number: creation and re-numbering accept 0..326, the
 // header form 0..310 (out-of-range input there becomes 310, in re-numbering
@@ -25,7 +41,7 @@ std::string normalise_area_file_name(const std::string& typed, bool& too_long);
 
 // The exit line of the room form: "#vnum: title", "#vnum: (Unknown)",
 // "(Nowhere)" (no destination but a description) or "(None)".
-std::string exit_line_text(const exit_rec& exit);
+std::string exit_line_text(const area_class& area, const exit_rec& exit);
 
 // The door state of a door reset ("Open", "Closed", "Locked"), "Don't Set"
 // for none.

@@ -21,6 +21,7 @@
 #include "area/map_area.h"
 #include "area/map_layout.h"
 #include "editors/area_forms.h"
+#include "editors/forms.h"
 #include "platform/screen.h"
 #include "ui/textwin.h"
 
@@ -151,8 +152,8 @@ void paint_keys_row(bool offer_walk) {
 // The room form of room `vnum`, as the walk-through's redit opens it; what
 // it returns (a copy or delete request, meant for the rooms list) is not
 // acted on here.
-void open_room_form(int vnum) {
-    if (room_class* r = find_room(vnum)) r->edit();
+void open_room_form(area_class& area, int vnum) {
+    if (room_class* r = area.find_room(vnum)) edit_room(area, *r);
 }
 
 int step_of_key(int key) {
@@ -187,7 +188,7 @@ area_map_choice run_map(area_class& area, area_map_source& rooms, int start, boo
         }
         switch (key) {
         case 13:
-            open_room_form(view.current());
+            open_room_form(area, view.current());
             // The form may have changed exits and door resets.
             rooms = area_map_source(area);
             if (!view.refresh() && !(rooms.first_room() && view.go_to(rooms.first_room()))) {

@@ -2,11 +2,14 @@
 #include <string>
 
 #include "area/area.h"
+#include "editors/area_forms.h"
 #include "editors/area_map.h"
+#include "editors/forms.h"
+#include "editors/record_lists.h"
 #include "ui/textwin.h"
 
-void area_class::edit_area() {
-    if (number == -1) {
+void edit_area(area_class& area) {
+    if (area.number == -1) {
         message_box("\n      No Area Created or Loaded.");
         return;
     }
@@ -21,16 +24,16 @@ void area_class::edit_area() {
             choice = m.select(choice);
         }   // the menu is gone while the chosen screen runs
         switch (choice) {
-        case 0: edit_header(); break;
-        case 1: edit_mobiles(); break;
-        case 2: edit_objects(); break;
-        case 3: edit_rooms(); break;
-        case 4: edit_mob_resets(); break;
-        case 5: edit_obj_resets(); break;
-        case 6: edit_put_resets(); break;
-        case 7: edit_shops(); break;
-        case 8: other_options(); break;
-        case 9: edit_area_map(*this); break;
+        case 0: edit_header(area); break;
+        case 1: edit_mobiles(area); break;
+        case 2: edit_objects(area); break;
+        case 3: edit_rooms(area); break;
+        case 4: edit_mob_resets(area); break;
+        case 5: edit_obj_resets(area); break;
+        case 6: edit_put_resets(area); break;
+        case 7: edit_shops(area); break;
+        case 8: other_options(area); break;
+        case 9: edit_area_map(area); break;
         default: return;
         }
     }

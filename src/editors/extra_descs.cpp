@@ -1,6 +1,6 @@
 // The extra descriptions of an object or a room: their list and the window
 // of one extra description.
-#include "editors/extra_descs.h"
+#include "editors/forms.h"
 
 #include <cctype>
 #include <string>
@@ -16,28 +16,28 @@ namespace {
 // Keywords that are absent, empty or only white space count as none.
 bool has_keywords(const file_string& k) {
     if (!k) return false;
-    for (unsigned char c : *k)
+    for (unsigned char c : k.view())
         if (!std::isspace(c)) return true;
     return false;
 }
 
 }  // namespace
 
-int edit_extra_desc(extra_desc_rec* e, int frame_color, int hot_attr) {
+int edit_extra_desc(extra_desc_rec& e, int frame_color, int hot_attr) {
     std::string body =
         "~1~. Edit Keywords:\n~2~. Edit Description\n\n~*~. Delete this Extra Desciption";
     textwin win(body.data(), 18, 9, 63, 16, frame_color, 7, hot_attr);
     win.show();
     for (;;) {
-        show_field(first_line(c_or_null(e->keywords)).c_str(), 38, 11, 62, 15);
+        show_field(first_line(c_or_null(e.keywords)).c_str(), 38, 11, 62, 15);
         int key = read_form_key();
         switch (key) {
-        case '1': edit_one_line_field(e->keywords, "Keywords"); break;
-        case '2': e->description = edit_text(e->description.value(), 100, "Description"); break;
+        case '1': edit_one_line_field(e.keywords, "Keywords"); break;
+        case '2': e.description = edit_text(e.description.value(), 100, "Description"); break;
         case '*': return -1;
         case key_ended:
         case 27:
-            if (has_keywords(e->keywords)) return 0;
+            if (has_keywords(e.keywords)) return 0;
             {
                 int answer = message_box(
                     " Extra Description has no Keywords and\n will be Deleted.  Continue(Y/N)?");
@@ -51,12 +51,11 @@ int edit_extra_desc(extra_desc_rec* e, int frame_color, int hot_attr) {
     }
 }
 
-extra_desc_rec* edit_extra_descs(extra_desc_rec* head, int frame_color, int hot_attr) {
+void edit_extra_descs(extra_desc_list& extras, int frame_color, int hot_attr) {
     for (;;) {
         std::string list;
         int count = 0;
-        for (const extra_desc_rec* e = head; e; e = e->next)
-            append_line(list, count++, c_or_null(e->keywords));
+        for (const extra_desc_rec& e : extras) append_line(list, count++, c_or_null(e.keywords));
         int r;
         {
             s_menu win(list.data(), 21, 6, 59, 20, frame_color, 7, hot_attr,
@@ -64,24 +63,17 @@ extra_desc_rec* edit_extra_descs(extra_desc_rec* head, int frame_color, int hot_
             win.show();
             r = win.select(0);
         }
-        if (r == -1) return head;
+        if (r == -1) return;
 
-        extra_desc_rec* e;
+        size_t at;
         if (r == -2) {
-            e = new extra_desc_rec;
-            extra_desc_rec** tail = &head;
-            while (*tail) tail = &(*tail)->next;
-            *tail = e;
+            extras.emplace_back();
+            at = extras.size() - 1;
         } else {
-            e = head;
-            for (int i = 0; e && i < r; ++i) e = e->next;
-            if (!e) continue;
+            if (r < 0 || size_t(r) >= extras.size()) continue;
+            at = size_t(r);
         }
-        if (edit_extra_desc(e, frame_color, hot_attr) == -1) {
-            extra_desc_rec** link = &head;
-            while (*link && *link != e) link = &(*link)->next;
-            if (*link) *link = e->next;
-            delete e;
-        }
+        if (edit_extra_desc(extras[at], frame_color, hot_attr) == -1)
+            extras.erase(extras.begin() + at);
     }
 }

@@ -2,10 +2,12 @@
 // spell picker and the spell name over the spell list "spells.lst".
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "area/area.h"
 #include "editors/area_forms.h"
+#include "editors/forms.h"
 #include "editors/record_pickers.h"
 #include "lists/list_files.h"
 #include "lists/pickers.h"
@@ -66,11 +68,11 @@ std::optional<int> choose_spell(int current, int with_n) {
 
 }  // namespace
 
-int obj_class::pick_spell(int current, int with_n) {
+int pick_spell(int current, int with_n) {
     return choose_spell(current, with_n).value_or(current);
 }
 
-void obj_class::show_spell(int number, int x, int y, int right, int attr) {
+void show_spell(int number, int x, int y, int right, int attr) {
     std::string name;
     if (number <= 0) {
         name = "(None)";
@@ -101,88 +103,89 @@ void store_spell(obj_class& o, int slot, int with_n) {
 // list does not name is written back as it stands (its number is 0), so it
 // shows as that unknown text rather than as "(None)".
 void paint_spell_slot(obj_class& o, int slot, int x, int y, int right) {
-    if (o.spell_texts[slot])
-        show_field(("(Unknown - " + *o.spell_texts[slot] + ")").c_str(), x, y, right, value_attr);
+    const opt_string& kept = std::as_const(o.spell_texts)[slot];
+    if (kept)
+        show_field(("(Unknown - " + *kept + ")").c_str(), x, y, right, value_attr);
     else
-        o.show_spell(o.values[slot], x, y, right, value_attr);
+        show_spell(o.values[slot], x, y, right, value_attr);
 }
 }  // namespace
 
-void obj_class::hours_form() {
+void hours_form(obj_class& o) {
     run_value_form(
         "~1~. Enter number of hours:\n\n(Use -1 for Infinite)", 23, 9, 57, 15,
-        [&] { show_number(values[2], 51, 11, 56, value_attr); },
+        [&] { show_number(o.values[2], 51, 11, 56, value_attr); },
         [&](int key) {
-            if (key == '1') store_typed(*this, 2, input_signed(51, 11, values[2], 3));
+            if (key == '1') store_typed(o, 2, input_signed(51, 11, o.values[2], 3));
         });
 }
 
-void obj_class::spell_form(int with_n) {
+void spell_form(obj_class& o, int with_n) {
     run_value_form(
         "~1~. Level:\n~2~. Spell:\n~3~. Spell:\n~4~. Spell:\n", 24, 8, 57, 15,
         [&] {
-            show_number(values[0], 36, 10, 56, value_attr);
-            for (int i = 1; i <= 3; ++i) paint_spell_slot(*this, i, 36, 10 + i, 56);
+            show_number(o.values[0], 36, 10, 56, value_attr);
+            for (int i = 1; i <= 3; ++i) paint_spell_slot(o, i, 36, 10 + i, 56);
         },
         [&](int key) {
             if (key == '1')
-                store_typed(*this, 0, input_number(36, 10, values[0], 2));
+                store_typed(o, 0, input_number(36, 10, o.values[0], 2));
             else if (key >= '2' && key <= '4')
-                store_spell(*this, key - '1', with_n);
+                store_spell(o, key - '1', with_n);
         });
 }
 
-void obj_class::charges_form(int with_n) {
+void charges_form(obj_class& o, int with_n) {
     run_value_form(
         "~1~. Level:\n~2~. Maximum Charges:\n~3~. Current Charges:\n~4~. Spell:", 24, 8, 57, 15,
         [&] {
-            show_number(values[0], 36, 10, 56, value_attr);
-            show_number(values[1], 46, 11, 56, value_attr);
-            show_number(values[2], 46, 12, 56, value_attr);
-            paint_spell_slot(*this, 3, 36, 13, 56);
+            show_number(o.values[0], 36, 10, 56, value_attr);
+            show_number(o.values[1], 46, 11, 56, value_attr);
+            show_number(o.values[2], 46, 12, 56, value_attr);
+            paint_spell_slot(o, 3, 36, 13, 56);
         },
         [&](int key) {
             switch (key) {
-            case '1': store_typed(*this, 0, input_number(36, 10, values[0], 2)); break;
-            case '2': store_typed(*this, 1, input_number(46, 11, values[1], 2)); break;
-            case '3': store_typed(*this, 2, input_number(46, 12, values[2], 2)); break;
-            case '4': store_spell(*this, 3, with_n); break;
+            case '1': store_typed(o, 0, input_number(36, 10, o.values[0], 2)); break;
+            case '2': store_typed(o, 1, input_number(46, 11, o.values[1], 2)); break;
+            case '3': store_typed(o, 2, input_number(46, 12, o.values[2], 2)); break;
+            case '4': store_spell(o, 3, with_n); break;
             default: break;
             }
         });
 }
 
-void obj_class::damage_form() {
+void damage_form(obj_class& o) {
     run_value_form(
         "~1~. Minimum Damage:\n~2~. Maximum Damage:\n~3~. Damage Type:", 26, 9, 55, 15,
         [&] {
-            show_number(values[1], 47, 11, 54, value_attr);
-            show_number(values[2], 47, 12, 54, value_attr);
-            show_value_name(values[3], "damtypes.lst", 44, 13, 54, value_attr);
+            show_number(o.values[1], 47, 11, 54, value_attr);
+            show_number(o.values[2], 47, 12, 54, value_attr);
+            show_value_name(o.values[3], "damtypes.lst", 44, 13, 54, value_attr);
         },
         [&](int key) {
             switch (key) {
-            case '1': store_typed(*this, 1, input_number(47, 11, values[1], 2)); break;
-            case '2': store_typed(*this, 2, input_number(47, 12, values[2], 2)); break;
+            case '1': store_typed(o, 1, input_number(47, 11, o.values[1], 2)); break;
+            case '2': store_typed(o, 2, input_number(47, 12, o.values[2], 2)); break;
             case '3':
-                store_typed(*this, 3, pick_value(values[3], "damtypes.lst", 8, 15, false));
+                store_typed(o, 3, pick_value(o.values[3], "damtypes.lst", 8, 15, false));
                 break;
             default: break;
             }
         });
 }
 
-void obj_class::armor_form() {
+void armor_form(obj_class& o) {
     run_value_form(
         "~1~. Armor Rating:", 28, 10, 53, 14,
-        [&] { show_number(values[0], 47, 12, 52, value_attr); },
+        [&] { show_number(o.values[0], 47, 12, 52, value_attr); },
         [&](int key) {
-            if (key == '1') store_typed(*this, 0, input_number(47, 12, values[0], 2));
+            if (key == '1') store_typed(o, 0, input_number(47, 12, o.values[0], 2));
         });
 }
 
-void obj_class::container_form() {
-    // Keys 2 to 5 toggle these bits of values[1], shown on rows 11 to 14.
+void container_form(area_class& area, obj_class& o) {
+    // Keys 2 to 5 toggle these bits of o.values[1], shown on rows 11 to 14.
     struct bit_row {
         int bit;
         int column;
@@ -193,103 +196,103 @@ void obj_class::container_form() {
         "~6~. Key:",
         21, 8, 60, 17,
         [&] {
-            show_number(values[0], 42, 10, 59, value_attr);
+            show_number(o.values[0], 42, 10, 59, value_attr);
             for (int i = 0; i < 4; ++i)
-                show_field(yes_no(values[1] & bits[i].bit), bits[i].column, 11 + i, 59, value_attr);
-            show_obj_ref(values[2], 31, 15, 59, value_attr);
+                show_field(yes_no(o.values[1] & bits[i].bit), bits[i].column, 11 + i, 59, value_attr);
+            show_obj_ref(area, o.values[2], 31, 15, 59, value_attr);
         },
         [&](int key) {
             if (key == '1') {
-                store_typed(*this, 0, input_number(42, 10, values[0], 3));
+                store_typed(o, 0, input_number(42, 10, o.values[0], 3));
             } else if (key >= '2' && key <= '5') {
-                set_value(1, values[1] ^ bits[key - '2'].bit);
+                o.set_value(1, o.values[1] ^ bits[key - '2'].bit);
             } else if (key == '6') {
-                store_typed(*this, 2, pick_obj(values[2], true));
+                store_typed(o, 2, pick_obj(area, o.values[2], true));
             }
         });
 }
 
-void obj_class::drink_form() {
+void drink_form(obj_class& o) {
     run_value_form(
         "~1~. Maximum Drink Units:\n~2~. Current Drink Units:\n~3~. Type of Liquid:\n~4~. Poison?",
         22, 9, 59, 16,
         [&] {
-            show_number(values[0], 48, 11, 58, value_attr);
-            show_number(values[1], 48, 12, 58, value_attr);
-            show_value_name(values[2], "liqtypes.lst", 43, 13, 58, value_attr);
-            show_field(yes_no(values[3] != 0), 35, 14, 58, value_attr);
+            show_number(o.values[0], 48, 11, 58, value_attr);
+            show_number(o.values[1], 48, 12, 58, value_attr);
+            show_value_name(o.values[2], "liqtypes.lst", 43, 13, 58, value_attr);
+            show_field(yes_no(o.values[3] != 0), 35, 14, 58, value_attr);
         },
         [&](int key) {
             switch (key) {
-            case '1': store_typed(*this, 0, input_number(48, 11, values[0], 3)); break;
-            case '2': store_typed(*this, 1, input_number(48, 12, values[1], 3)); break;
+            case '1': store_typed(o, 0, input_number(48, 11, o.values[0], 3)); break;
+            case '2': store_typed(o, 1, input_number(48, 12, o.values[1], 3)); break;
             case '3':
-                store_typed(*this, 2, pick_value(values[2], "liqtypes.lst", 8, 15, false));
+                store_typed(o, 2, pick_value(o.values[2], "liqtypes.lst", 8, 15, false));
                 break;
-            case '4': set_value(3, values[3] == 0 ? 1 : 0); break;
+            case '4': o.set_value(3, o.values[3] == 0 ? 1 : 0); break;
             default: break;
             }
         });
 }
 
-void obj_class::hours_poison_form() {
+void hours_poison_form(obj_class& o) {
     run_value_form(
         "~1~. Number of Hours:\n~2~. Poison?", 27, 10, 54, 15,
         [&] {
-            show_number(values[0], 49, 12, 53, value_attr);
-            show_field(yes_no(values[3] != 0), 40, 13, 53, value_attr);
+            show_number(o.values[0], 49, 12, 53, value_attr);
+            show_field(yes_no(o.values[3] != 0), 40, 13, 53, value_attr);
         },
         [&](int key) {
             if (key == '1')
-                store_typed(*this, 0, input_number(49, 12, values[0], 2));
+                store_typed(o, 0, input_number(49, 12, o.values[0], 2));
             else if (key == '2')
-                set_value(3, values[3] == 0 ? 1 : 0);
+                o.set_value(3, o.values[3] == 0 ? 1 : 0);
         });
 }
 
-void obj_class::coins_form() {
+void coins_form(obj_class& o) {
     run_value_form(
         "~1~. Number of Coins:", 25, 10, 55, 14,
-        [&] { show_number(values[0], 47, 12, 54, value_attr); },
+        [&] { show_number(o.values[0], 47, 12, 54, value_attr); },
         [&](int key) {
             if (key != '1') return;
             // A count below 0 becomes 32000, but only a new one: a file's own
             // negative count, handed back untouched on Enter or Esc, stays as
             // it is (opening the field must not change the object).
-            int coins = input_number(47, 12, values[0], 5);
-            if (coins < 0 && coins != values[0]) coins = 32000;
-            store_typed(*this, 0, coins);
+            int coins = input_number(47, 12, o.values[0], 5);
+            if (coins < 0 && coins != o.values[0]) coins = 32000;
+            store_typed(o, 0, coins);
         });
 }
 
-void obj_class::values_form() {
+void values_form(obj_class& o) {
     run_value_form(
         "~1~. Value 1:\n~2~. Value 2:\n~3~. Value 3:\n~4~. Value 4:", 29, 9, 52, 16,
         [&] {
-            for (int i = 0; i < 4; ++i) show_number(values[i], 43, 11 + i, 51, value_attr);
+            for (int i = 0; i < 4; ++i) show_number(o.values[i], 43, 11 + i, 51, value_attr);
         },
         [&](int key) {
             if (key >= '1' && key <= '4') {
                 int slot = key - '1';
-                store_typed(*this, slot, input_signed(43, 10 + (key - '0'), values[slot], 4));
+                store_typed(o, slot, input_signed(43, 10 + (key - '0'), o.values[slot], 4));
             }
         });
 }
 
-void obj_class::edit_values() {
-    switch (item_type) {
-    case 1: hours_form(); break;
-    case 2: spell_form(1); break;
+void edit_values(area_class& area, obj_class& o) {
+    switch (o.item_type) {
+    case 1: hours_form(o); break;
+    case 2: spell_form(o, 1); break;
     case 10:
-    case 26: spell_form(0); break;
+    case 26: spell_form(o, 0); break;
     case 3:
-    case 4: charges_form(1); break;
-    case 5: damage_form(); break;
-    case 9: armor_form(); break;
-    case 15: container_form(); break;
-    case 17: drink_form(); break;
-    case 19: hours_poison_form(); break;
-    case 20: coins_form(); break;
+    case 4: charges_form(o, 1); break;
+    case 5: damage_form(o); break;
+    case 9: armor_form(o); break;
+    case 15: container_form(area, o); break;
+    case 17: drink_form(o); break;
+    case 19: hours_poison_form(o); break;
+    case 20: coins_form(o); break;
     case 8:
     case 12:
     case 13:
@@ -297,6 +300,6 @@ void obj_class::edit_values() {
     case 22:
     case 23:
     case 25: message_box("\nNo Values necessary for this Item Type"); break;
-    default: values_form(); break;
+    default: values_form(o); break;
     }
 }

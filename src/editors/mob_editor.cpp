@@ -1,8 +1,9 @@
-// The mobile form and the mobile copy.
+// The mobile form.
 #include <string>
 
 #include "area/area.h"
 #include "editors/area_forms.h"
+#include "editors/forms.h"
 #include "editors/record_text.h"
 #include "lists/pickers.h"
 #include "ui/edit.h"
@@ -47,61 +48,41 @@ void paint_values(const mob_class& m) {
     show_number(m.alignment, 44, 11, 48, value_attr);
     show_field(sex_name(m.sex), 69, 11, 75, value_attr);
     show_field(c_or_null(m.race), 56, 13, 80, value_attr);
-    show_field(m.spec_fun ? m.spec_fun->c_str() : "(None)", 22, 15, 80, value_attr);
+    show_field(m.spec_fun ? m.spec_fun.c_str() : "(None)", 22, 15, 80, value_attr);
     show_rows(c_or_null(m.look_desc), 18, 25, value_attr);
 }
 
 }  // namespace
 
-int mob_class::edit() {
+int edit_mobile(area_class& area, mob_class& m) {
     blank_screen();
-    paint_labels(*this);
+    paint_labels(m);
     for (;;) {
-        paint_values(*this);
+        paint_values(m);
         switch (read_form_key()) {
         case key_ended:
         case 27: blank_screen(); return 0;
         case '!': blank_screen(); return 1;
         case '*': blank_screen(); return -1;
-        case '1': edit_one_line_field(names, "Names"); break;
-        case '2': edit_one_line_field(short_desc, "Short Description"); break;
-        case '3': edit_one_line_field(long_desc, "Long Description"); break;
-        case '0': look_desc = edit_text(look_desc.value(), 100, "Look"); break;
-        case '4': level = input_number(11, 11, level, 3); break;
+        case '1': edit_one_line_field(m.names, "Names"); break;
+        case '2': edit_one_line_field(m.short_desc, "Short Description"); break;
+        case '3': edit_one_line_field(m.long_desc, "Long Description"); break;
+        case '0': m.look_desc = edit_text(m.look_desc.value(), 100, "Look"); break;
+        case '4': m.level = input_number(11, 11, m.level, 3); break;
         case '5': {
-            int a = input_signed(44, 11, alignment, 4);
-            alignment = a > 1000 ? 1000 : a < -1000 ? -1000 : a;
+            int a = input_signed(44, 11, m.alignment, 4);
+            m.alignment = a > 1000 ? 1000 : a < -1000 ? -1000 : a;
             break;
         }
         case '6':
-            if (++sex == 3) sex = 0;
+            if (++m.sex == 3) m.sex = 0;
             break;
-        case '7': affect_flags = pick_flags(affect_flags, "affects.lst", 4, 12); break;
-        case '8': action_flags = pick_flags(action_flags, "actions.lst", 4, 12); break;
-        case '9': spec_fun = pick_name(std::move(spec_fun), "specfuns.lst", 4, 12, true); break;
+        case '7': m.affect_flags = pick_flags(m.affect_flags, "affects.lst", 4, 12); break;
+        case '8': m.action_flags = pick_flags(m.action_flags, "actions.lst", 4, 12); break;
+        case '9': m.spec_fun = pick_name(m.spec_fun.value(), "specfuns.lst", 4, 12, true); break;
         case 'R':
-        case 'r': race = pick_name(race.value(), "races.lst", 4, 12, false); break;
+        case 'r': m.race = pick_name(m.race.value(), "races.lst", 4, 12, false); break;
         default: break;
         }
     }
-}
-
-void mob_class::copy_from(const mob_class& source) {
-    // A text goes over with the ending it was read with, so the copy reads
-    // in the game as the original does.
-    auto take = [](auto& to, const auto& from) {
-        if (from) to = from;
-    };
-    take(names, source.names);
-    take(short_desc, source.short_desc);
-    take(long_desc, source.long_desc);
-    take(look_desc, source.look_desc);
-    take(race, source.race);
-    take(spec_fun, source.spec_fun);
-    affect_flags = source.affect_flags;
-    action_flags = source.action_flags;
-    level = source.level;
-    alignment = source.alignment;
-    sex = source.sex;
-    // vnum, shop and game stay this mobile's own.
 }

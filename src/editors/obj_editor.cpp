@@ -3,7 +3,7 @@
 
 #include "area/area.h"
 #include "editors/area_forms.h"
-#include "editors/extra_descs.h"
+#include "editors/forms.h"
 #include "editors/record_text.h"
 #include "lists/pickers.h"
 #include "ui/edit.h"
@@ -34,39 +34,43 @@ void paint_labels(const obj_class& o) {
 
 }  // namespace
 
-int obj_class::edit() {
+int edit_object(area_class& area, obj_class& o) {
     blank_screen();
-    paint_labels(*this);
+    paint_labels(o);
     for (;;) {
-        show_field(c_or_null(names), 11, 4, 80, value_attr);
-        show_field(c_or_null(short_desc), 23, 6, 80, value_attr);
-        show_rows(c_or_null(long_desc), 9, 10, value_attr);
-        show_value_name(item_type, "itypes.lst", 15, 11, 39, value_attr);
-        show_number(weight, 52, 11, 57, value_attr);
+        show_field(c_or_null(o.names), 11, 4, 80, value_attr);
+        show_field(c_or_null(o.short_desc), 23, 6, 80, value_attr);
+        show_rows(c_or_null(o.long_desc), 9, 10, value_attr);
+        show_value_name(o.item_type, "itypes.lst", 15, 11, 39, value_attr);
+        show_number(o.weight, 52, 11, 57, value_attr);
         // Rows 17 on hold one apply (left) and one extra description's
         // keywords (right) a row; blanked first so that deleted ones go.
         show_rows(" ", list_first_row, screen_rows, 7);
         int row = list_first_row;
-        for (const apply_rec* a = applies; a && row <= screen_rows; a = a->next, ++row)
-            show_field(apply_text(a).c_str(), 1, row, 39, value_attr);
+        for (const apply_rec& a : o.applies) {
+            if (row > screen_rows) break;
+            show_field(apply_text(a).c_str(), 1, row++, 39, value_attr);
+        }
         row = list_first_row;
-        for (const extra_desc_rec* e = extra_descs; e && row <= screen_rows; e = e->next, ++row)
-            show_field(first_line(c_or_null(e->keywords)).c_str(), 41, row, 80, value_attr);
+        for (const extra_desc_rec& e : o.extra_descs) {
+            if (row > screen_rows) break;
+            show_field(first_line(c_or_null(e.keywords)).c_str(), 41, row++, 80, value_attr);
+        }
 
         switch (read_form_key()) {
         case key_ended:
         case 27: blank_screen(); return 0;
         case '*': blank_screen(); return -1;
-        case '1': edit_one_line_field(names, "Names"); break;
-        case '2': edit_one_line_field(short_desc, "Short Description"); break;
-        case '3': edit_one_line_field(long_desc, "Long Description"); break;
-        case '4': item_type = pick_value(item_type, "itypes.lst", 8, 15, false); break;
-        case '5': weight = input_number(52, 11, weight, 4); break;
-        case '6': flags = pick_flags(flags, "objflags.lst", 8, 15); break;
-        case '7': wear_flags = pick_flags(wear_flags, "wearflag.lst", 8, 15); break;
-        case '8': edit_values(); break;
-        case '9': edit_applies(); break;
-        case '0': extra_descs = edit_extra_descs(extra_descs, 8, 15); break;
+        case '1': edit_one_line_field(o.names, "Names"); break;
+        case '2': edit_one_line_field(o.short_desc, "Short Description"); break;
+        case '3': edit_one_line_field(o.long_desc, "Long Description"); break;
+        case '4': o.item_type = pick_value(o.item_type, "itypes.lst", 8, 15, false); break;
+        case '5': o.weight = input_number(52, 11, o.weight, 4); break;
+        case '6': o.flags = pick_flags(o.flags, "objflags.lst", 8, 15); break;
+        case '7': o.wear_flags = pick_flags(o.wear_flags, "wearflag.lst", 8, 15); break;
+        case '8': edit_values(area, o); break;
+        case '9': edit_applies(o); break;
+        case '0': edit_extra_descs(o.extra_descs, 8, 15); break;
         default: break;
         }
     }

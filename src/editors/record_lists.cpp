@@ -7,6 +7,8 @@
 #include <string>
 
 #include "area/area.h"
+#include "area/vnum_index.h"
+#include "editors/forms.h"
 #include "editors/record_text.h"
 #include "ui/input.h"
 #include "ui/textwin.h"
@@ -18,9 +20,9 @@ const char* name_of(const obj_class& o) { return c_or_null(o.short_desc); }
 const char* name_of(const room_class& r) { return c_or_null(r.title); }
 
 template <class R>
-std::string record_list_text(R* head) {
+std::string record_list_text(const record_list<R>& records) {
     std::string list;
-    for (R* r = head; r; r = r->next) add_list_item(list, r->vnum, name_of(*r));
+    for (const R* r : records) add_list_item(list, r->vnum, name_of(*r));
     return list;
 }
 
@@ -32,11 +34,11 @@ std::string ref_from(const vnum_index<R>& index, int vnum) {
 }
 
 template <class L, class R>
-std::string reset_list_text(reset_class* head, bool m_only, const vnum_index<L>& left,
+std::string reset_list_text(const reset_list_view& resets, bool m_only, const vnum_index<L>& left,
                             const vnum_index<R>& right) {
     std::string list;
     int index = 0;
-    for (reset_class* r = head; r; r = r->next) {
+    for (const reset_class* r : resets) {
         if (m_only && r->letter != 'M') continue;
         std::string entry = ref_from(left, r->arg1) + " -> " + ref_from(right, r->arg3);
         append_line(list, index++, entry.c_str());
@@ -111,90 +113,101 @@ void run_list(const list_look& look, Ops ops) {
 struct mob_ops {
     using record = mob_class;
     area_class& area;
-    std::string text() { sort_mobs(); return mob_list_text(); }
-    record* create() { return new mob_class(area.number); }
-    record* nth(int i) { return nth_mob(i); }
-    int edit(record* m) { return m->edit(); }
-    void copy(record* m) { (new mob_class(area.number))->copy_from(*m); }
-    void destroy(record* m) { delete m; }
+    std::string text() {
+        area.sort_mobs();
+        return mob_list_text(area);
+    }
+    record* create() { return &area.create_mob(area.number); }
+    record* nth(int i) { return area.mobs.nth(i); }
+    int edit(record* m) { return edit_mobile(area, *m); }
+    void copy(record* m) { area.create_mob(area.number).copy_from(*m); }
+    void destroy(record* m) { area.remove(*m); }
 };
 
 struct obj_ops {
     using record = obj_class;
     area_class& area;
-    std::string text() { sort_objs(); return obj_list_text(); }
-    record* create() { return new obj_class(area.number); }
-    record* nth(int i) { return nth_obj(i); }
-    int edit(record* o) { return o->edit(); }
+    std::string text() {
+        area.sort_objs();
+        return obj_list_text(area);
+    }
+    record* create() { return &area.create_obj(area.number); }
+    record* nth(int i) { return area.objs.nth(i); }
+    int edit(record* o) { return edit_object(area, *o); }
     void copy(record*) {}   // objects have no copy
-    void destroy(record* o) { delete o; }
+    void destroy(record* o) { area.remove(*o); }
 };
 
 struct room_ops {
     using record = room_class;
     area_class& area;
-    std::string text() { sort_rooms(); return room_list_text(); }
-    record* create() { return new room_class(area.number); }
-    record* nth(int i) { return nth_room(i); }
-    int edit(record* r) { return r->edit(); }
-    void copy(record* r) { (new room_class(area.number))->copy_from(*r); }
-    void destroy(record* r) { delete r; }
+    std::string text() {
+        area.sort_rooms();
+        return room_list_text(area);
+    }
+    record* create() { return &area.create_room(area.number); }
+    record* nth(int i) { return area.rooms.nth(i); }
+    int edit(record* r) { return edit_room(area, *r); }
+    void copy(record* r) { area.create_room(area.number).copy_from(*r); }
+    void destroy(record* r) { area.remove(*r); }
 };
 
 struct mob_reset_ops {
     using record = reset_class;
-    std::string text() { return mob_reset_list_text(); }
-    record* create() { return new reset_class('M'); }
-    record* nth(int i) { return nth_mob_reset(i); }
-    int edit(record* r) { return r->edit_mob_reset(); }
+    area_class& area;
+    std::string text() { return mob_reset_list_text(area); }
+    record* create() { return &area.add_reset('M'); }
+    record* nth(int i) { return area.nth_mob_reset(i); }
+    int edit(record* r) { return edit_mob_reset(area, *r); }
     void copy(record*) {}
-    void destroy(record* r) { destroy_reset_group(r); }
+    void destroy(record* r) { area.remove_reset_group(*r); }
 };
 
 struct obj_reset_ops {
     using record = reset_class;
-    std::string text() { return obj_reset_list_text(); }
-    record* create() { return new reset_class('O'); }
-    record* nth(int i) { return nth_obj_reset(i); }
-    int edit(record* r) { return r->edit_obj_reset(); }
+    area_class& area;
+    std::string text() { return obj_reset_list_text(area); }
+    record* create() { return &area.add_reset('O'); }
+    record* nth(int i) { return area.nth_obj_reset(i); }
+    int edit(record* r) { return edit_obj_reset(area, *r); }
     void copy(record*) {}
-    void destroy(record* r) { delete r; }
+    void destroy(record* r) { area.remove(*r); }
 };
 
 struct put_reset_ops {
     using record = reset_class;
-    std::string text() { return put_reset_list_text(); }
-    record* create() { return new reset_class('P'); }
-    record* nth(int i) { return nth_put_reset(i); }
-    int edit(record* r) { return r->edit_put_reset(); }
+    area_class& area;
+    std::string text() { return put_reset_list_text(area); }
+    record* create() { return &area.add_reset('P'); }
+    record* nth(int i) { return area.nth_put_reset(i); }
+    int edit(record* r) { return edit_put_reset(area, *r); }
     void copy(record*) {}
-    void destroy(record* r) { delete r; }
+    void destroy(record* r) { area.remove(*r); }
 };
 
 }  // namespace
 
-std::string mob_list_text() { return record_list_text(mob_list); }
-std::string obj_list_text() { return record_list_text(obj_list); }
-std::string room_list_text() { return record_list_text(room_list); }
+std::string mob_list_text(const area_class& area) { return record_list_text(area.mobs); }
+std::string obj_list_text(const area_class& area) { return record_list_text(area.objs); }
+std::string room_list_text(const area_class& area) { return record_list_text(area.rooms); }
 
-std::string mob_reset_list_text() {
-    return reset_list_text(mob_resets, true, vnum_index<mob_class>(mob_list),
-                           vnum_index<room_class>(room_list));
+std::string mob_reset_list_text(const area_class& area) {
+    return reset_list_text(area.mob_resets(), true, vnum_index<mob_class>(area.mobs), vnum_index<room_class>(area.rooms));
 }
 
-std::string obj_reset_list_text() {
-    return reset_list_text(obj_resets, false, vnum_index<obj_class>(obj_list),
-                           vnum_index<room_class>(room_list));
+std::string obj_reset_list_text(const area_class& area) {
+    return reset_list_text(area.obj_resets(), false, vnum_index<obj_class>(area.objs),
+                           vnum_index<room_class>(area.rooms));
 }
 
-std::string put_reset_list_text() {
-    vnum_index<obj_class> objects(obj_list);
-    return reset_list_text(put_resets, false, objects, objects);
+std::string put_reset_list_text(const area_class& area) {
+    vnum_index<obj_class> objects(area.objs);
+    return reset_list_text(area.put_resets(), false, objects, objects);
 }
 
-void area_class::edit_mobiles() { run_list(mob_look, mob_ops{*this}); }
-void area_class::edit_objects() { run_list(obj_look, obj_ops{*this}); }
-void area_class::edit_rooms() { run_list(room_look, room_ops{*this}); }
-void area_class::edit_mob_resets() { run_list(mob_reset_look, mob_reset_ops{}); }
-void area_class::edit_obj_resets() { run_list(obj_reset_look, obj_reset_ops{}); }
-void area_class::edit_put_resets() { run_list(put_reset_look, put_reset_ops{}); }
+void edit_mobiles(area_class& area) { run_list(mob_look, mob_ops{area}); }
+void edit_objects(area_class& area) { run_list(obj_look, obj_ops{area}); }
+void edit_rooms(area_class& area) { run_list(room_look, room_ops{area}); }
+void edit_mob_resets(area_class& area) { run_list(mob_reset_look, mob_reset_ops{area}); }
+void edit_obj_resets(area_class& area) { run_list(obj_reset_look, obj_reset_ops{area}); }
+void edit_put_resets(area_class& area) { run_list(put_reset_look, put_reset_ops{area}); }

@@ -1,22 +1,32 @@
-// The record lists of the edit menu: the texts they show. The list screens
-// themselves are members of area_class (edit_mobiles ... edit_put_resets).
+// The record lists of the edit menu and the texts they show.
 #pragma once
 
 #include <string>
 
-class reset_class;
+class area_class;
+
+// The list screens: mobiles, objects, rooms and the three reset lists. Each
+// is a scrolling list of every record of its kind from which the builder
+// opens a record's form (Enter) or creates a record ("C"); the list carries
+// out the form's delete and copy requests and then shows itself anew.
+void edit_mobiles(area_class& area);
+void edit_objects(area_class& area);
+void edit_rooms(area_class& area);
+void edit_mob_resets(area_class& area);
+void edit_obj_resets(area_class& area);
+void edit_put_resets(area_class& area);
 
 // One "#vnum: name" entry per record, in list order ("\n" between entries).
-std::string mob_list_text();
-std::string obj_list_text();
-std::string room_list_text();
+std::string mob_list_text(const area_class& area);
+std::string obj_list_text(const area_class& area);
+std::string room_list_text(const area_class& area);
 
 // One "left -> right" entry per reset: the 'M' resets of mob_resets (mobile
 // -> room), the object resets (object -> room), the put resets (object ->
 // container). Each half is a reference text ("#vnum: name", "#vnum:
 // (Unknown)" or "(None)"). Lookups go through one index per kind, so the
 // cost grows with the number of resets and records, not their product.
-std::string mob_reset_list_text();
-std::string obj_reset_list_text();
-std::string put_reset_list_text();
+std::string mob_reset_list_text(const area_class& area);
+std::string obj_reset_list_text(const area_class& area);
+std::string put_reset_list_text(const area_class& area);
 

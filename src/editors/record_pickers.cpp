@@ -29,8 +29,8 @@ std::string ref_text(int vnum, R* record) {
 // bar opens on the record whose vnum is `vnum` (the first one that has it),
 // or on the first entry.
 template <class R>
-int pick_record(R* head, int vnum, bool allow_none, picker_colours colours, const char* footer,
-                int footer_offset) {
+int pick_record(const record_list<R>& records, int vnum, bool allow_none, picker_colours colours,
+                const char* footer, int footer_offset) {
     std::string list;
     int start = -1;
     int index = 0;
@@ -38,9 +38,10 @@ int pick_record(R* head, int vnum, bool allow_none, picker_colours colours, cons
         list = "(None)";
         index = 1;
     }
-    for (R* r = head; r; r = r->next, ++index) {
+    for (const R* r : records) {
         if (start < 0 && r->vnum == vnum) start = index;
         add_list_item(list, r->vnum, name_of(*r));
+        ++index;
     }
     if (start < 0) start = 0;
 
@@ -57,37 +58,41 @@ int pick_record(R* head, int vnum, bool allow_none, picker_colours colours, cons
         if (choice == 0) return -1;
         --choice;
     }
-    R* r = head;
-    for (int i = 0; r && i < choice; ++i) r = r->next;
-    return r ? r->vnum : vnum;
+    return choice < int(records.size()) ? records[size_t(choice)]->vnum : vnum;
 }
 
 }  // namespace
 
-int pick_room(int vnum, bool allow_none) {
-    return pick_record(room_list, vnum, allow_none, {2, 10}, nullptr, 0);
+int pick_room(const area_class& area, int vnum, bool allow_none) {
+    return pick_record(area.rooms, vnum, allow_none, {2, 10}, nullptr, 0);
 }
 
-int pick_obj(int vnum, bool allow_none) {
-    return pick_record(obj_list, vnum, allow_none, {8, 15}, nullptr, 0);
+int pick_obj(const area_class& area, int vnum, bool allow_none) {
+    return pick_record(area.objs, vnum, allow_none, {8, 15}, nullptr, 0);
 }
 
-int pick_mob(int vnum, bool allow_none, const char* footer, int footer_offset) {
-    return pick_record(mob_list, vnum, allow_none, {4, 12}, footer, footer_offset);
+int pick_mob(const area_class& area, int vnum, bool allow_none, const char* footer, int footer_offset) {
+    return pick_record(area.mobs, vnum, allow_none, {4, 12}, footer, footer_offset);
 }
 
-std::string room_ref_text(int vnum) { return ref_text(vnum, vnum > 0 ? find_room(vnum) : nullptr); }
-std::string obj_ref_text(int vnum) { return ref_text(vnum, vnum > 0 ? find_obj(vnum) : nullptr); }
-std::string mob_ref_text(int vnum) { return ref_text(vnum, vnum > 0 ? find_mob(vnum) : nullptr); }
-
-void show_room_ref(int vnum, int x, int y, int right, int attr) {
-    show_field(room_ref_text(vnum).c_str(), x, y, right, attr);
+std::string room_ref_text(const area_class& area, int vnum) {
+    return ref_text(vnum, vnum > 0 ? area.find_room(vnum) : nullptr);
+}
+std::string obj_ref_text(const area_class& area, int vnum) {
+    return ref_text(vnum, vnum > 0 ? area.find_obj(vnum) : nullptr);
+}
+std::string mob_ref_text(const area_class& area, int vnum) {
+    return ref_text(vnum, vnum > 0 ? area.find_mob(vnum) : nullptr);
 }
 
-void show_obj_ref(int vnum, int x, int y, int right, int attr) {
-    show_field(obj_ref_text(vnum).c_str(), x, y, right, attr);
+void show_room_ref(const area_class& area, int vnum, int x, int y, int right, int attr) {
+    show_field(room_ref_text(area, vnum).c_str(), x, y, right, attr);
 }
 
-void show_mob_ref(int vnum, int x, int y, int right, int attr) {
-    show_field(mob_ref_text(vnum).c_str(), x, y, right, attr);
+void show_obj_ref(const area_class& area, int vnum, int x, int y, int right, int attr) {
+    show_field(obj_ref_text(area, vnum).c_str(), x, y, right, attr);
+}
+
+void show_mob_ref(const area_class& area, int vnum, int x, int y, int right, int attr) {
+    show_field(mob_ref_text(area, vnum).c_str(), x, y, right, attr);
 }

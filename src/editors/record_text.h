@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "area/file_string.h"
+#include "format/file_string.h"
 #include "ui/edit.h"
 #include "ui/shared.h"
 
@@ -45,7 +45,8 @@ inline std::string reference_text(int vnum, bool exists, const char* name) {
 // otherwise lose every line after the first. Enter still adds no line.
 inline int one_line_field_limit(const file_string& text) {
     if (!text) return 1;
-    return 1 + static_cast<int>(std::count(text->begin(), text->end(), '\n'));
+    const std::string_view t = text.view();
+    return 1 + static_cast<int>(std::count(t.begin(), t.end(), '\n'));
 }
 
 // Edits a one-line field in place through the text editor under the title

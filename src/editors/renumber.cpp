@@ -27,29 +27,31 @@ int find_block(const renumber_table& table, int block) {
 // than 0 (0 or less there means "none"); the other fields always count.
 template <class A, class F>
 void visit_vnum_fields(A& area, F&& f) {
-    for (mob_class* m = mob_list; m; m = m->next) f(m->vnum);
-    for (obj_class* o = obj_list; o; o = o->next) {
+    for (mob_class* m : area.mobs) f(m->vnum);
+    for (obj_class* o : area.objs) {
         f(o->vnum);
         if (o->item_type == container_type && o->values[2] > 0) f(o->values[2]);
     }
-    for (room_class* r = room_list; r; r = r->next) {
+    for (room_class* r : area.rooms) {
         f(r->vnum);
-        for (exit_rec& x : r->exits) {
-            if (x.to_room > 0) f(x.to_room);
-            if (x.key > 0) f(x.key);
+        for (int d = 0; d < exit_count; ++d) {
+            exit_rec* x = r->exits.find(d);
+            if (!x) continue;
+            if (x->to_room > 0) f(x->to_room);
+            if (x->key > 0) f(x->key);
         }
     }
-    for (reset_class* r = mob_resets; r; r = r->next) {
+    for (reset_class* r : area.mob_resets()) {
         f(r->arg1);
         if (r->letter == 'M') f(r->arg3);
     }
-    for (reset_class* head : {obj_resets, put_resets})
-        for (reset_class* r = head; r; r = r->next) {
+    for (char list : {'O', 'P'})
+        for (reset_class* r : reset_list_view(area.resets, list)) {
             f(r->arg1);
             f(r->arg3);
         }
-    for (reset_class* head : {door_resets, r_resets})
-        for (reset_class* r = head; r; r = r->next) f(r->arg1);
+    for (char list : {'D', 'R'})
+        for (reset_class* r : reset_list_view(area.resets, list)) f(r->arg1);
     if (area.recall > 0 && area.recall != no_recall) f(area.recall);
 }
 
@@ -109,7 +111,7 @@ void apply_renumber(area_class& area, const renumber_table& table) {
         if (i >= 0) area.number = table[i].new_block;
     }
     visit_vnum_fields(area, [&](int& v) { v = map_vnum(table, v); });
-    for (mob_class* m = mob_list; m; m = m->next)
+    for (mob_class* m : area.mobs)
         if (m->shop) m->shop->keeper = m->vnum;
     // Lines kept for mobiles of other files follow the same mapping, so a
     // block that moves takes every reference to it along.
@@ -118,8 +120,8 @@ void apply_renumber(area_class& area, const renumber_table& table) {
     for (game_rec& g : area.orphan_games) g.owner = map_vnum(table, g.owner);
 }
 
-void area_class::renumber_area() {
-    renumber_table table = collect_vnum_blocks(*this);
+void renumber_area(area_class& area) {
+    renumber_table table = collect_vnum_blocks(area);
     if (table.empty()) {
         message_box("\n           No Vnums to Change.");
         return;
@@ -148,13 +150,13 @@ void area_class::renumber_area() {
             int v = input_number(column_of(j), 5 + j, table[j].new_block, 3);
             table[j].new_block = v < 0 || v > area_number_max_create ? area_number_max_create : v;
         } else if (key == 'V' || key == 'v') {
-            if (renumber_makes_vnum_0(*this, table)) {
+            if (renumber_makes_vnum_0(area, table)) {
                 // Nothing is moved; the builder may give that block another number.
                 message_box("\n    A Vnum cannot be Re-Vnummed to 0.\n       Choose another Area Number.");
             } else if (n == 1 ||
                        is_yes_key(message_box(" *WARNING*: The Area Numbers you are\n Re-Vnumming to must be Unique or Bad\n"
                                               " Things may happen. Continue(Y/N)?"))) {
-                apply_renumber(*this, table);
+                apply_renumber(area, table);
                 return;
             }
         } else if (key == 27 || key == key_ended) {

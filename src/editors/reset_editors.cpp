@@ -1,9 +1,11 @@
 // The mobile, object and put reset forms, and the equipment and inventory
 // sub-lists (with their small windows) of a mobile reset.
 #include <string>
+#include <vector>
 
 #include "area/area.h"
 #include "editors/area_forms.h"
+#include "editors/forms.h"
 #include "editors/record_pickers.h"
 #include "lists/pickers.h"
 #include "platform/screen.h"
@@ -16,16 +18,9 @@ enum class reset_form { mob, obj, put };
 
 constexpr int group_first_row = 9;
 
-// The 'E' and 'G' resets of a mobile reset are those that follow it up to
-// the next 'M' reset.
-template <class F>
-void for_each_in_group(const reset_class* m, F&& f) {
-    for (reset_class* r = m->next; r && r->letter != 'M'; r = r->next) f(r);
-}
-
 // The full-screen form shared by the three reset letters; only the mobile
 // reset form has the equipment and inventory part.
-int run_reset_form(reset_class& r, reset_form kind) {
+int run_reset_form(area_class& area, reset_class& r, reset_form kind) {
     blank_screen();
     show_field("'~*' to Delete", 63, 1, 80, 3);
     show_field(kind == reset_form::mob ? "~1~. Mobile:" : "~1~. Object:", 1, 2, 10, 3);
@@ -41,24 +36,24 @@ int run_reset_form(reset_class& r, reset_form kind) {
 
     for (;;) {
         if (kind == reset_form::mob)
-            show_mob_ref(r.arg1, 12, 2, 80, 15);
+            show_mob_ref(area, r.arg1, 12, 2, 80, 15);
         else
-            show_obj_ref(r.arg1, 12, 2, 80, 15);
+            show_obj_ref(area, r.arg1, 12, 2, 80, 15);
         if (kind == reset_form::put)
-            show_obj_ref(r.arg3, 15, 4, 80, 15);
+            show_obj_ref(area, r.arg3, 15, 4, 80, 15);
         else
-            show_room_ref(r.arg3, 13, 4, 80, 15);
+            show_room_ref(area, r.arg3, 13, 4, 80, 15);
         show_number(r.arg2, 11, 6, 80, 15);
         if (kind == reset_form::mob) {
             show_rows("", group_first_row, screen_rows, 7);
             int equip_row = group_first_row;
             int give_row = group_first_row;
-            for_each_in_group(&r, [&](reset_class* e) {
+            for (const reset_class* e : area.reset_group(r)) {
                 if (e->letter == 'E' && equip_row <= screen_rows)
-                    show_obj_ref(e->arg1, 1, equip_row++, 39, 15);
+                    show_obj_ref(area, e->arg1, 1, equip_row++, 39, 15);
                 else if (e->letter == 'G' && give_row <= screen_rows)
-                    show_obj_ref(e->arg1, 41, give_row++, 80, 15);
-            });
+                    show_obj_ref(area, e->arg1, 41, give_row++, 80, 15);
+            }
         }
 
         switch (read_form_key()) {
@@ -66,17 +61,17 @@ int run_reset_form(reset_class& r, reset_form kind) {
         case key_ended: blank_screen(); return 0;
         case '*': blank_screen(); return -1;
         case '1':
-            r.arg1 = kind == reset_form::mob ? pick_mob(r.arg1, false) : pick_obj(r.arg1, false);
+            r.arg1 = kind == reset_form::mob ? pick_mob(area, r.arg1, false) : pick_obj(area, r.arg1, false);
             break;
         case '2':
-            r.arg3 = kind == reset_form::put ? pick_obj(r.arg3, false) : pick_room(r.arg3, false);
+            r.arg3 = kind == reset_form::put ? pick_obj(area, r.arg3, false) : pick_room(area, r.arg3, false);
             break;
         case '3': r.arg2 = input_number(11, 6, r.arg2, 3); break;
         case '4':
-            if (kind == reset_form::mob) r.edit_group('E');
+            if (kind == reset_form::mob) edit_reset_group(area, r, 'E');
             break;
         case '5':
-            if (kind == reset_form::mob) r.edit_group('G');
+            if (kind == reset_form::mob) edit_reset_group(area, r, 'G');
             break;
         default: break;
         }
@@ -85,19 +80,21 @@ int run_reset_form(reset_class& r, reset_form kind) {
 
 }  // namespace
 
-int reset_class::edit_mob_reset() { return run_reset_form(*this, reset_form::mob); }
-int reset_class::edit_obj_reset() { return run_reset_form(*this, reset_form::obj); }
-int reset_class::edit_put_reset() { return run_reset_form(*this, reset_form::put); }
+int edit_mob_reset(area_class& area, reset_class& reset) { return run_reset_form(area, reset, reset_form::mob); }
+int edit_obj_reset(area_class& area, reset_class& reset) { return run_reset_form(area, reset, reset_form::obj); }
+int edit_put_reset(area_class& area, reset_class& reset) { return run_reset_form(area, reset, reset_form::put); }
 
-void reset_class::edit_group(char wanted) {
+void edit_reset_group(area_class& area, reset_class& mob_reset, char wanted) {
     int h = 0;
     for (;;) {
         std::string list;
-        for_each_in_group(this, [&](reset_class* r) {
-            if (r->letter != wanted) return;
-            const obj_class* o = find_obj(r->arg1);
+        std::vector<reset_class*> entries;
+        for (reset_class* r : area.reset_group(mob_reset)) {
+            if (r->letter != wanted) continue;
+            entries.push_back(r);
+            const obj_class* o = area.find_obj(r->arg1);
             add_list_item(list, r->arg1, o ? c_or_empty(o->short_desc) : "(Unknown)");
-        });
+        }
 
         int choice;
         {
@@ -111,37 +108,34 @@ void reset_class::edit_group(char wanted) {
 
         reset_class* target = nullptr;
         if (choice == -2) {
-            target = new reset_class(wanted, this);
+            target = &area.insert_reset_after(mob_reset, wanted);
             h = 0;
         } else {
             h = choice;
-            int n = 0;
-            for_each_in_group(this, [&](reset_class* r) {
-                if (r->letter == wanted && n++ == choice && !target) target = r;
-            });
+            if (choice >= 0 && size_t(choice) < entries.size()) target = entries[size_t(choice)];
         }
         if (!target) continue;
 
-        int result = wanted == 'E' ? target->edit_equip() : target->edit_give();
+        int result = wanted == 'E' ? edit_equip(area, *target) : edit_give(area, *target);
         if (result == -1) {
-            delete target;
+            area.remove(*target);
             if (h > 0) --h;
         }
     }
 }
 
-int reset_class::edit_equip() {
+int edit_equip(area_class& area, reset_class& reset) {
     std::string body = "~1~. Object:\n~2~. Wear Location:\n~3~. Count:\n\n~*~. Delete this Equipment Reset";
     textwin win(body.data(), 21, 8, 60, 16, 8, 7, 9);
     win.show();
     for (;;) {
-        show_obj_ref(arg1, 34, 10, 58, 15);
-        show_value_name(arg3, "wearloc.lst", 41, 11, 58, 15);
-        show_number(arg2, 33, 12, 58, 15);
+        show_obj_ref(area, reset.arg1, 34, 10, 58, 15);
+        show_value_name(reset.arg3, "wearloc.lst", 41, 11, 58, 15);
+        show_number(reset.arg2, 33, 12, 58, 15);
         switch (read_form_key()) {
-        case '1': arg1 = pick_obj(arg1, false); break;
-        case '2': arg3 = pick_value(arg3, "wearloc.lst", 1, 15, false); break;
-        case '3': arg2 = input_number(33, 12, arg2, 3); break;
+        case '1': reset.arg1 = pick_obj(area, reset.arg1, false); break;
+        case '2': reset.arg3 = pick_value(reset.arg3, "wearloc.lst", 1, 15, false); break;
+        case '3': reset.arg2 = input_number(33, 12, reset.arg2, 3); break;
         case '*': return -1;
         case 27:
         case key_ended: return 0;
@@ -150,16 +144,16 @@ int reset_class::edit_equip() {
     }
 }
 
-int reset_class::edit_give() {
+int edit_give(area_class& area, reset_class& reset) {
     std::string body = "~1~. Object:\n~2~. Count:\n\n~*~. Delete this Give Reset";
     textwin win(body.data(), 21, 9, 60, 16, 8, 7, 9);
     win.show();
     for (;;) {
-        show_obj_ref(arg1, 34, 11, 58, 15);
-        show_number(arg2, 33, 12, 58, 15);
+        show_obj_ref(area, reset.arg1, 34, 11, 58, 15);
+        show_number(reset.arg2, 33, 12, 58, 15);
         switch (read_form_key()) {
-        case '1': arg1 = pick_obj(arg1, false); break;
-        case '2': arg2 = input_number(33, 12, arg2, 3); break;
+        case '1': reset.arg1 = pick_obj(area, reset.arg1, false); break;
+        case '2': reset.arg2 = input_number(33, 12, reset.arg2, 3); break;
         case '*': return -1;
         case 27:
         case key_ended: return 0;

@@ -1,9 +1,11 @@
 // The shops list and the shop window of a shopkeeper.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "area/area.h"
 #include "editors/area_forms.h"
+#include "editors/forms.h"
 #include "editors/record_pickers.h"
 #include "lists/pickers.h"
 #include "platform/screen.h"
@@ -23,12 +25,16 @@ std::unique_ptr<shop_rec> new_shop(int keeper) {
 
 }  // namespace
 
-void area_class::edit_shops() {
+void edit_shops(area_class& area) {
     int h = 0;
     for (;;) {
         std::string list;
-        for (const mob_class* m = mob_list; m; m = m->next)
-            if (m->shop) add_list_item(list, m->vnum, c_or_null(m->short_desc));
+        std::vector<mob_class*> keepers;
+        for (mob_class* m : area.mobs)
+            if (m->shop) {
+                keepers.push_back(m);
+                add_list_item(list, m->vnum, c_or_null(m->short_desc));
+            }
 
         int choice;
         {
@@ -40,38 +46,34 @@ void area_class::edit_shops() {
 
         mob_class* keeper = nullptr;
         if (choice == -2) {
-            int v = pick_mob(0, false, "Pick a Shopkeeper", 9);
+            int v = pick_mob(area, 0, false, "Pick a Shopkeeper", 9);
             h = 0;
             if (v == -1) continue;
-            keeper = find_mob(v);
+            keeper = area.find_mob(v);
             if (!keeper) continue;
             keeper->shop = new_shop(keeper->vnum);
         } else {
             h = choice;
-            int n = 0;
-            for (mob_class* m = mob_list; m; m = m->next)
-                if (m->shop && n++ == choice) {
-                    keeper = m;
-                    break;
-                }
+            if (choice >= 0 && size_t(choice) < keepers.size()) keeper = keepers[size_t(choice)];
             if (!keeper) continue;
         }
 
-        if (keeper->edit_shop() == -1) keeper->shop.reset();
+        if (edit_shop(area, *keeper) == -1) keeper->shop.reset();
         // h stays: the list reopens on the shop that followed the deleted
         // one, or on the new last entry (the list clamps the start).
     }
 }
 
-int mob_class::edit_shop() {
-    if (!shop) return 0;
+int edit_shop(area_class& area, mob_class& keeper) {
+    if (!keeper.shop) return 0;
+    shop_rec* shop = keeper.shop.get();
     std::string body =
         "Shopkeeper:\n~1~. Buy Type:\n~2~. Buy Type:\n~3~. Buy Type:\n~4~. Buy Type:\n"
         "~5~. Buy Type:\n~6~. Open Hour:\n~7~. Close Hour:\n~*~. Delete this Shop";
     textwin win(body.data(), 16, 7, 65, 19, 15, 7, 12);
     win.show();
     for (;;) {
-        show_mob_ref(vnum, 30, 9, 63, 15);
+        show_mob_ref(area, keeper.vnum, 30, 9, 63, 15);
         for (int i = 0; i < 5; ++i) {
             if (shop->buy_types[i] > 0)
                 show_value_name(shop->buy_types[i], "itypes.lst", 31, 10 + i, 63, 15);

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "area/reader.h"
+#include "format/input.h"
 #include "lists/list_lookup.h"
 #include "lists/list_reader.h"
 #include "platform/printable.h"
@@ -30,8 +30,7 @@ std::string lower_ascii(std::string s) {
 
 }  // namespace
 
-void check_list_file(const std::string& name) {
-    line_number = 0;
+list_fault check_list_file(const std::string& name, check_phase phase) {
     // A file taken from elsewhere than the current directory says where from,
     // so a builder can tell the program's own tables from theirs.
     list_file_location where = locate_list_file(name);
@@ -43,12 +42,14 @@ void check_list_file(const std::string& name) {
     if (!in.open(where.path)) {
         out_printf(" Could not open file.\n");
         pause_seconds(2);
-        return;
+        return {};
     }
-    // Phase 1 lists hold names only; phases 0 and 2 read every value as a
-    // flag value, which takes digits only.
-    list_contents c = check_phase == 1 ? parse_list(in, false, value_read::none, 0)
-                                       : parse_list(in, check_phase == 2, value_read::flags, 0);
+    // The check counts the lines of a list file from 0.
+    in.set_line(0);
+    // Name lists hold names only; the value lists and the spell list read
+    // every value as a flag value, which takes digits only.
+    list_contents c = phase == check_phase::names ? parse_list(in, false, value_read::none, 0)
+                                                  : parse_list(in, phase == check_phase::spells, value_read::flags, 0);
     for (int line : c.swallowed_line_ends) {
         out_printf(" Newline detected(line %u): Missing '~'?\n", unsigned(line));
         pause_seconds(2);
@@ -60,18 +61,17 @@ void check_list_file(const std::string& name) {
                    unsigned(c.error_line));
         pause_seconds(2);
     } else if (c.status == list_status::bad_value) {
-        parse_error(in.error_message(), in.error_line());
+        return {true, in.error_message(), in.error_line()};
     }
+    return {};
 }
 
-void check_list_files() {
-    check_phase = 0;
-    for (const char* f : list_files_phase0) check_list_file(f);
-    check_phase = 1;
-    for (const char* f : list_files_phase1) check_list_file(f);
-    check_phase = 2;
-    check_list_file("SPELLS.LST");
-    check_phase = -1;
+list_fault check_list_files() {
+    for (const char* f : list_files_phase0)
+        if (list_fault fault = check_list_file(f, check_phase::values); fault.found) return fault;
+    for (const char* f : list_files_phase1)
+        if (list_fault fault = check_list_file(f, check_phase::names); fault.found) return fault;
+    return check_list_file("SPELLS.LST", check_phase::spells);
 }
 
 // The prints continue a line of the walk-through transcript, which goes

@@ -15,18 +15,31 @@
 #include <string>
 #include <vector>
 
+#include "format/spells.h"
+
 // Longest name kept from a list file; longer names are cut to this length.
 constexpr int list_name_max = 59;
 
 // ---- the start-up check ----
 
+// A fault that ends the program: its message and the line it stands on.
+struct list_fault {
+    bool found = false;
+    std::string message;
+    long line = 0;
+};
+
+// The phases of the check, by the kind of the files checked: 0 the flag and
+// value lists, 1 the name lists, 2 the spell list.
+enum class check_phase { values = 0, names = 1, spells = 2 };
+
 // Checks all fifteen list files in their fixed order, printing progress and
-// problems on standard output; sets check_phase 0, 1, 2 on the way and -1 at
-// the end. A missing file or a name that swallowed line ends costs a 2-second
-// pause each; a malformed value ends the program through parse_error.
-void check_list_files();
-// Checks one list file according to the current check_phase.
-void check_list_file(const std::string& name);
+// problems on standard output. A missing file or a name that swallowed line
+// ends costs a 2-second pause each. A malformed value stops the check: its
+// fault is returned (the caller reports it and ends the program).
+list_fault check_list_files();
+// Checks one list file as the check of `phase` does.
+list_fault check_list_file(const std::string& name, check_phase phase);
 
 // ---- printing names for the walk-through transcript (standard output) ----
 
@@ -73,35 +86,29 @@ struct list_contents {
 
 // Reads a list file completely (up to `limit` entries; 0 = no limit) without
 // ever ending the program: whatever the content, the entries read before a
-// fault are returned with a status saying what stopped the reading. The
-// global line counter is left as it was.
+// fault are returned with a status saying what stopped the reading.
 list_contents read_list_file(const std::string& file, list_kind kind, int limit = 0);
 // Same over text already in memory (used by tests and the fuzz target).
 list_contents parse_list_text(const std::string& text, list_kind kind, int limit = 0);
 
 // ---- the spell list, for the area reader and writer ----
 
-// The spell list "SPELLS.LST" as read at one moment. A missing file gives an
-// empty table (every lookup fails), which the reader and writer treat as
-// "no spell" without a message.
-struct spell_table {
-    std::vector<list_entry> entries;   // file order, up to the "X"
-    bool opened = false;
-
-    // Number of the first entry whose name equals `name`, ASCII letters
-    // compared without regard to case; 0 when there is none.
-    int number_of(const std::string& name) const;
-    // Name of the first entry numbered `n`; nullptr when there is none.
-    const std::string* name_of(int n) const;
-
-    // Lookup indexes built by load_spell_table / build_index.
-    void build_index();
-private:
-    std::vector<std::pair<std::string, int>> by_name_;   // lower-case name -> number
-    std::vector<std::pair<int, int>> by_number_;          // number -> entry index
-};
-
 // Reads "SPELLS.LST" afresh (case-insensitive file lookup). Never ends the
-// program: a malformed spell list gives the entries before the fault. The
-// global line counter is left as it was.
+// program: a malformed spell list gives the entries before the fault.
 spell_table load_spell_table();
+
+// The spell list for one read of an area file: "SPELLS.LST", read the first
+// time the reader asks (an area without spells reads without the list). A
+// missing list is an empty table; a malformed one is the reader's fault,
+// with the spell list's own line.
+class spell_list_file : public spell_source {
+public:
+    const spell_table* table(std::string& fault, long& fault_line) override;
+
+private:
+    bool read_ = false;
+    bool faulty_ = false;
+    spell_table table_;
+    std::string fault_;
+    long fault_line_ = 0;
+};

@@ -9,32 +9,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "format/primitives.h"
 #include "lists/list_lookup.h"
 
-namespace {
-
-char lower_ascii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
-std::string lower_copy(const std::string& s) {
-    std::string out = s;
-    for (char& c : out) c = lower_ascii(c);
-    return out;
-}
-
-// Keeps the shared line counter as the caller had it: the primitives count
-// into it, and a list read in the middle of an area load must not move the
-// line that a later fault of the area file reports.
-class line_counter_guard {
-public:
-    line_counter_guard() : saved_(line_number) {}
-    ~line_counter_guard() { line_number = saved_; }
-    line_counter_guard(const line_counter_guard&) = delete;
-    line_counter_guard& operator=(const line_counter_guard&) = delete;
-private:
-    long saved_;
-};
-
-}  // namespace
 
 list_contents parse_list(text_input& in, bool spell_layout, value_read values, int limit) {
     list_contents out;
@@ -53,10 +30,10 @@ list_contents parse_list(text_input& in, bool spell_layout, value_read values, i
         // Line ends inside the name (trailing ones were trimmed off): a "~"
         // is missing and the name swallowed the lines after it.
         long inner = long(std::count(name.begin(), name.end(), '\n'));
-        for (long i = 0; i < inner; ++i) out.swallowed_line_ends.push_back(int(line_number));
+        for (long i = 0; i < inner; ++i) out.swallowed_line_ends.push_back(int(in.line()));
         if (!closed || in.failed()) {
             out.status = list_status::truncated;
-            out.error_line = int(line_number);
+            out.error_line = int(in.line());
             break;
         }
         if (end_entry && name == "END") break;
@@ -69,7 +46,7 @@ list_contents parse_list(text_input& in, bool spell_layout, value_read values, i
         }
         if (in.failed()) {
             out.status = list_status::bad_value;
-            out.error_line = int(line_number);
+            out.error_line = int(in.line());
             break;
         }
         std::replace(name.begin(), name.end(), '\n', ' ');
@@ -99,8 +76,6 @@ value_read reading_of(list_kind kind) {
 }  // namespace
 
 list_contents parse_list_text(const std::string& text, list_kind kind, int limit) {
-    line_counter_guard keep;
-    line_number = 1;
     text_input in(text);
     return parse_list(in, kind == list_kind::spells, reading_of(kind), limit);
 }
@@ -112,45 +87,53 @@ list_contents read_list_file(const std::string& file, list_kind kind, int limit)
         out.status = list_status::cannot_open;
         return out;
     }
-    line_counter_guard keep;
-    line_number = 1;
     return parse_list(in, kind == list_kind::spells, reading_of(kind), limit);
 }
 
-// ---- the spell table ----
+// ---- the spell list ----
 
-void spell_table::build_index() {
-    by_name_.clear();
-    by_number_.clear();
-    for (int i = 0; i < int(entries.size()); ++i) {
-        by_name_.emplace_back(lower_copy(entries[i].name), entries[i].value);
-        by_number_.emplace_back(entries[i].value, i);
-    }
-    // Stable sorts keep file order among equal keys, so the first entry wins.
-    std::stable_sort(by_name_.begin(), by_name_.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::stable_sort(by_number_.begin(), by_number_.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-}
+namespace {
 
-int spell_table::number_of(const std::string& name) const {
-    std::string key = lower_copy(name);
-    auto it = std::lower_bound(by_name_.begin(), by_name_.end(), key,
-                               [](const auto& e, const std::string& k) { return e.first < k; });
-    return it != by_name_.end() && it->first == key ? it->second : 0;
-}
-
-const std::string* spell_table::name_of(int n) const {
-    auto it = std::lower_bound(by_number_.begin(), by_number_.end(), n,
-                               [](const auto& e, int k) { return e.first < k; });
-    return it != by_number_.end() && it->first == n ? &entries[it->second].name : nullptr;
-}
-
-spell_table load_spell_table() {
+spell_table table_of(list_contents& c) {
     spell_table table;
-    list_contents c = read_list_file("SPELLS.LST", list_kind::spells);
     table.opened = c.status != list_status::cannot_open;
-    table.entries = std::move(c.entries);
+    for (list_entry& e : c.entries) table.entries.push_back({e.kind, std::move(e.name), e.value});
     table.build_index();
     return table;
+}
+
+}  // namespace
+
+spell_table load_spell_table() {
+    list_contents c = read_list_file("SPELLS.LST", list_kind::spells);
+    return table_of(c);
+}
+
+const spell_table* spell_list_file::table(std::string& fault, long& fault_line) {
+    if (!read_) {
+        read_ = true;
+        list_contents list = read_list_file("SPELLS.LST", list_kind::spells);
+        switch (list.status) {
+        case list_status::ok:
+        case list_status::cannot_open:
+            break;
+        case list_status::truncated:
+            faulty_ = true;
+            fault_ = msg_spells_truncated;
+            fault_line_ = list.error_line;
+            break;
+        case list_status::bad_value:
+            faulty_ = true;
+            fault_ = msg_spells_bad_value;
+            fault_line_ = list.error_line;
+            break;
+        }
+        table_ = table_of(list);
+    }
+    if (faulty_) {
+        fault = fault_;
+        fault_line = fault_line_;
+        return nullptr;
+    }
+    return &table_;
 }

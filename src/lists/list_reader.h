@@ -2,7 +2,7 @@
 // reads every value of the value lists and the spell list as a flag value.
 #pragma once
 
-#include "area/reader.h"
+#include "format/input.h"
 #include "lists/list_files.h"
 
 // How the values of a list are read.
@@ -12,8 +12,7 @@ enum class value_read {
     flags,    // digits only, 32-bit unsigned ("Flag Value Expected")
 };
 
-// Reads a list from `in`, counting line ends into line_number as the area
-// reader does. `spell_layout` puts a kind letter before each name and ends
+// Reads a list from `in`, counting line ends on it as the area reader does. `spell_layout` puts a kind letter before each name and ends
 // the list at the letter "X"; otherwise the entry named "END" ends it.
 // `limit` > 0 stops after that many entries. Faults are returned in the
 // status, never reported.

@@ -53,17 +53,6 @@ std::vector<std::string> list_files_with_suffix(const std::string& suffix) {
     return out;
 }
 
-std::string directory_of(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string base_of(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 bool read_ordinary_file(const std::string& path, std::string& bytes, std::string& why) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {

@@ -21,13 +21,6 @@ bool file_exists_nocase(const std::string& name);
 // (compared without regard to case), sorted by name.
 std::vector<std::string> list_files_with_suffix(const std::string& suffix);
 
-// The directory part of a path: "." for a bare name, "/" for a name in the
-// root.
-std::string directory_of(const std::string& path);
-
-// The last part of a path, after its last '/'.
-std::string base_of(const std::string& path);
-
 // The whole content of an ordinary file; false with the system's reason
 // when it cannot be read (a FIFO or a device, which would block or never
 // end, is no ordinary file).

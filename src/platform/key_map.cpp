@@ -3,7 +3,7 @@
 
 #include <curses.h>
 
-#include "platform/glyphs.h"
+#include "text/cp437.h"
 
 namespace {
 

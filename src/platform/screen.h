@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "text/cp437.h"   // the glyphs of the cell bytes
+
 constexpr int screen_cols = 80;
 constexpr int screen_rows = 25;
 
@@ -173,8 +175,3 @@ int headless_paused_seconds();   // sum of pause_seconds calls
 std::string headless_snapshot(int i);
 std::string headless_snapshot_attrs(int i);
 int headless_snapshot_count();
-
-// CP437 byte -> Unicode code point of its glyph (0 shows as a blank).
-char32_t cp437_to_unicode(unsigned char b);
-// Same, encoded as UTF-8.
-std::string cp437_to_utf8(unsigned char b);

@@ -21,7 +21,7 @@
 #include <deque>
 #include <string>
 
-#include "platform/glyphs.h"
+#include "text/cp437.h"
 #include "platform/key_map.h"
 #include "platform/printable.h"
 #include "platform/screen.h"

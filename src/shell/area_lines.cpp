@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
-#include "area/reader.h"
+#include "format/input.h"
+#include "format/primitives.h"
 
 namespace {
 
@@ -51,10 +52,9 @@ int exit_direction(std::string_view line) {
 
 // Reads a line block from just after its "#NAME" (on line `line`), as the
 // reader reads it; false when it does not end as the reader's does.
-bool scan_line_block(block kind, std::string text, long line, area_lines& out) {
-    reader_line_kept kept;
-    line_number = line;
-    text_input in(std::move(text));
+bool scan_line_block(block kind, std::string_view text, long line, area_lines& out) {
+    text_input in(text);
+    in.set_line(line);
     std::string s;
     for (;;) {
         switch (kind) {
@@ -67,7 +67,7 @@ bool scan_line_block(block kind, std::string text, long line, area_lines& out) {
                 return false;
             line_of_reset r;
             r.letter = char(letter);
-            r.line = line_number;
+            r.line = in.line();
             read_number(in);
             r.arg1 = read_number(in);
             r.arg2 = read_number(in);
@@ -79,7 +79,7 @@ bool scan_line_block(block kind, std::string text, long line, area_lines& out) {
             const int keeper = read_number(in);
             if (in.failed()) return false;
             if (keeper == 0) return true;
-            out.shops.push_back({keeper, line_number});
+            out.shops.push_back({keeper, in.line()});
             for (int i = 0; i < 9; ++i) read_number(in);
             break;
         }
@@ -87,7 +87,7 @@ bool scan_line_block(block kind, std::string text, long line, area_lines& out) {
             const int letter = read_letter(in);
             if (letter == 'S') return true;
             if (letter != '*') {
-                const long at = line_number;
+                const long at = in.line();
                 const int vnum = read_number(in);
                 if (in.failed() || !read_word(in, s)) return false;
                 line_of_special sp;
@@ -102,7 +102,7 @@ bool scan_line_block(block kind, std::string text, long line, area_lines& out) {
         case block::games: {
             const int letter = read_letter(in);
             if (letter == 'S') return true;
-            const long at = line_number;
+            const long at = in.line();
             const int vnum = read_number(in);
             if (in.failed() || !read_string(in, s)) return false;
             read_flags(in);
@@ -119,13 +119,13 @@ bool scan_line_block(block kind, std::string text, long line, area_lines& out) {
 }
 
 // The offset of the n-th '~' in [from, to); npos when there are fewer.
-size_t nth_tilde(const std::string& b, size_t from, size_t to, int n) {
+size_t nth_tilde(std::string_view b, size_t from, size_t to, int n) {
     for (size_t i = b.find('~', from); i < to; i = b.find('~', i + 1))
         if (--n == 0) return i;
     return std::string::npos;
 }
 
-long line_ends_in(const std::string& b, size_t from, size_t to) {
+long line_ends_in(std::string_view b, size_t from, size_t to) {
     return long(std::count(b.begin() + long(from), b.begin() + long(to), '\n'));
 }
 
@@ -137,14 +137,14 @@ struct record_body {
 };
 
 // The line of the fifth '~' of a mobile: that of its race.
-void find_race(const std::string& b, const record_body& r, line_of_mobile& m) {
+void find_race(std::string_view b, const record_body& r, line_of_mobile& m) {
     const size_t at = nth_tilde(b, r.from, r.to, 5);
     if (at != std::string::npos) m.race_line = r.line + 1 + line_ends_in(b, r.from, at);
 }
 
 // After the four texts of an object: its item type and two flag words (the
 // game's numbers, "1|2" and all), then its four values.
-void find_type_and_values(const std::string& b, const record_body& r, line_of_object& o) {
+void find_type_and_values(std::string_view b, const record_body& r, line_of_object& o) {
     const size_t fourth = nth_tilde(b, r.from, r.to, 4);
     if (fourth == std::string::npos) return;
     size_t c = fourth + 1;
@@ -171,7 +171,7 @@ void find_type_and_values(const std::string& b, const record_body& r, line_of_ob
         skip_blanks();
         const size_t tilde = b.find('~', c);
         if (tilde == std::string::npos || tilde >= r.to) return;
-        v = b.substr(c, tilde - c);
+        v = std::string(b.substr(c, tilde - c));
         c = tilde + 1;
     }
     o.values_read = true;
@@ -179,10 +179,7 @@ void find_type_and_values(const std::string& b, const record_body& r, line_of_ob
 
 }  // namespace
 
-reader_line_kept::reader_line_kept() : saved_(line_number) {}
-reader_line_kept::~reader_line_kept() { line_number = saved_; }
-
-area_lines scan_area_lines(const std::string& bytes) {
+area_lines scan_area_lines(std::string_view bytes) {
     area_lines out;
     // The block headers first, so that each line block is read over its
     // own text only.
@@ -221,7 +218,6 @@ area_lines scan_area_lines(const std::string& bytes) {
         sec.name = std::string(h.name);
         sec.line = h.line;
         if (h.name == "RECALL") {
-            reader_line_kept kept;
             // The number may stand on a line of its own.
             text_input in(bytes.substr(h.after_name, 256));
             sec.recall = read_number(in);

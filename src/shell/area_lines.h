@@ -1,6 +1,6 @@
 // Where the records of an area file stand: a light scan of the text of a
 // file that the reader has accepted, so that the batch check can give each
-// problem its line. The reader itself keeps no line numbers.
+// problem its line.
 //
 // The scan goes by lines for the blocks of records with texts ("#MOBILES",
 // "#OBJECTS", "#ROOMS"): a record starts at a line that holds only
@@ -17,6 +17,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct line_of_vnum {
@@ -71,17 +72,4 @@ struct area_lines {
     bool line_blocks_complete = true;   // every line block ended as the reader ends it
 };
 
-area_lines scan_area_lines(const std::string& bytes);
-
-// Keeps the reader's shared line counter (area/reader.h) as it was, for
-// code that reads with the reader's primitives between loads.
-class reader_line_kept {
-public:
-    reader_line_kept();
-    ~reader_line_kept();
-    reader_line_kept(const reader_line_kept&) = delete;
-    reader_line_kept& operator=(const reader_line_kept&) = delete;
-
-private:
-    long saved_;
-};
+area_lines scan_area_lines(std::string_view bytes);

@@ -17,8 +17,9 @@
 #include "area/area.h"
 #include "area/map_area.h"
 #include "area/map_svg.h"
-#include "area/reader.h"
-#include "area/writer.h"
+#include "format/reader.h"
+#include "format/writer.h"
+#include "editors/area_files.h"
 #include "editors/area_forms.h"
 #include "editors/renumber.h"
 #include "lists/list_lookup.h"
@@ -132,9 +133,10 @@ bool load(area_class& area, const std::string& name, std::string& bytes, read_re
 // ---- the lines of the records ----
 
 template <class R>
-std::vector<int> vnums_of(const R* head) {
+std::vector<int> vnums_of(const record_list<R>& list) {
     std::vector<int> v;
-    for (const R* r = head; r; r = r->next) v.push_back(r->vnum);
+    v.reserve(list.size());
+    for (const R* r : list) v.push_back(r->vnum);
     std::sort(v.begin(), v.end());
     return v;
 }
@@ -193,12 +195,12 @@ private:
 };
 
 struct file_lines {
-    explicit file_lines(const std::string& bytes) : file_lines(scan_area_lines(bytes)) {}
-    explicit file_lines(area_lines scanned)
+    file_lines(const std::string& bytes, const area_class& area) : file_lines(scan_area_lines(bytes), area) {}
+    file_lines(area_lines scanned, const area_class& area)
         : scan(std::move(scanned)),
-          mobiles(scan.mobiles, vnums_of(mob_list)),
-          objects(scan.objects, vnums_of(obj_list)),
-          rooms(scan.rooms, vnums_of(room_list)) {}
+          mobiles(scan.mobiles, vnums_of(area.mobs)),
+          objects(scan.objects, vnums_of(area.objs)),
+          rooms(scan.rooms, vnums_of(area.rooms)) {}
     area_lines scan;
     vnum_lines<line_of_mobile> mobiles;
     vnum_lines<line_of_object> objects;
@@ -219,17 +221,17 @@ std::string mobile_named(int vnum, const vnum_index<mob_class>& mobiles) {
     const mob_class* m = mobiles.find(vnum);
     std::string s = "mobile " + std::to_string(vnum);
     if (!m) return s + " (which the file lacks)";
-    if (m->short_desc && !m->short_desc->empty()) s += " (" + *m->short_desc + ")";
+    if (m->short_desc && !m->short_desc.empty()) s += " (" + m->short_desc.str() + ")";
     return s;
 }
 
 // The #SHOPS, #SPECIALS and #GAMES lines of a mobile that a later line of
 // the same kind replaces: each at its line, when the scan finds as many as
 // the load counted; otherwise the load's count.
-void warn_repeated_lines(const std::string& name, const file_lines& at, const load_report& report,
-                         problem_list& out) {
+void warn_repeated_lines(const std::string& name, const area_class& area, const file_lines& at,
+                         const load_report& report, problem_list& out) {
     if (report.duplicates_last_wins == 0) return;
-    const vnum_index<mob_class> mobiles(mob_list);
+    const vnum_index<mob_class> mobiles(area.mobs);
     std::vector<problem> found;
     const std::vector<line_of_vnum> specials(at.scan.specials.begin(), at.scan.specials.end());
     const struct {
@@ -262,15 +264,13 @@ void warn_repeated_lines(const std::string& name, const file_lines& at, const lo
 
 // Vnums used by more than one record of a list (sorted by the load).
 template <class R, class T>
-void warn_duplicates(const std::string& name, const R* head, const char* kind, const vnum_lines<T>& at,
-                     problem_list& out) {
-    for (const R* r = head; r;) {
-        int count = 1;
-        const R* next = r->next;
-        while (next && next->vnum == r->vnum) {
-            ++count;
-            next = next->next;
-        }
+void warn_duplicates(const std::string& name, const record_list<R>& list, const char* kind,
+                     const vnum_lines<T>& at, problem_list& out) {
+    for (size_t i = 0; i < list.size();) {
+        const R* r = list[i];
+        size_t next = i + 1;
+        while (next < list.size() && list[next]->vnum == r->vnum) ++next;
+        const size_t count = next - i;
         if (count > 1) {
             const std::vector<long> lines = at.lines(r->vnum);
             std::string message = std::string(kind) + " vnum " + std::to_string(r->vnum) + " is used by " +
@@ -279,7 +279,7 @@ void warn_duplicates(const std::string& name, const R* head, const char* kind, c
             out.add(issue(name, lines.size() > 1 ? lines[1] : 0, "duplicate-vnum", message,
                           {problem_record{kind, r->vnum, -1, 0}}));
         }
-        r = next;
+        i = next;
     }
 }
 
@@ -310,10 +310,10 @@ void warn_report(const std::string& name, const area_class& area, const read_res
         out.add(issue(name, games[g.owner], "orphan-game",
                       "#GAMES line for mobile " + std::to_string(g.owner) + ", which the file lacks (kept as it is)",
                       {problem_record{"game", g.owner, -1, 0}}));
-    warn_repeated_lines(name, at, report, out);
+    warn_repeated_lines(name, area, at, report, out);
     if (report.unresolved_spells > 0) {
         nth_of_vnum nth;
-        for (const obj_class* o = obj_list; o; o = o->next) {
+        for (const obj_class* o : area.objs) {
             const long line = at.objects.line(o->vnum, nth.next(o->vnum));
             for (int slot = 0; slot < 4; ++slot)
                 if (o->spell_texts[slot])
@@ -325,9 +325,9 @@ void warn_report(const std::string& name, const area_class& area, const read_res
         }
     }
     if (report.duplicate_vnums > 0) {
-        warn_duplicates(name, mob_list, "mobile", at.mobiles, out);
-        warn_duplicates(name, obj_list, "object", at.objects, out);
-        warn_duplicates(name, room_list, "room", at.rooms, out);
+        warn_duplicates(name, area.mobs, "mobile", at.mobiles, out);
+        warn_duplicates(name, area.objs, "object", at.objects, out);
+        warn_duplicates(name, area.rooms, "room", at.rooms, out);
     }
 }
 
@@ -370,8 +370,6 @@ void check_list_files(problem_reporter& out, bool notes) {
             out.add(issue(where.path, 0, "file-unreadable", std::string("cannot read: ") + std::strerror(errno)));
             continue;
         }
-        reader_line_kept kept;
-        line_number = 1;
         const list_contents c = f.phase == 1 ? parse_list(in, false, value_read::none, 0)
                                              : parse_list(in, f.phase == 2, value_read::flags, 0);
         for (int line : c.swallowed_line_ends)
@@ -480,7 +478,7 @@ int check_world_set(const std::string& target, problem_reporter& out, bool notes
                                [&](size_t i, const std::string& name, const area_class& a, const read_result& result,
                                    const std::string&, const area_lines& scan) {
                                    if (problems.size() <= i) problems.resize(i + 1);
-                                   warn_report(name, a, result, file_lines(scan), problems[i]);
+                                   warn_report(name, a, result, file_lines(scan, a), problems[i]);
                                });
     if (!ok) {
         out.add(issue(target, 0, "file-unreadable", "cannot read: " + why));
@@ -560,7 +558,7 @@ int batch_check(const std::vector<std::string>& arguments, const check_options& 
         std::string bytes;
         read_result result;
         if (!load(area, name, bytes, result, problems[i])) continue;
-        const file_lines at(bytes);
+        const file_lines at(bytes, area);
         warn_report(name, area, result, at, problems[i]);
         if (across) facts.push_back(area_facts_of(name, area, bytes, at.scan, result, false));
     }
@@ -621,7 +619,7 @@ int batch_format(const std::vector<std::string>& arguments, const format_options
         if (!load(area, name, bytes, result, held)) {
             status = batch_problems;
         } else {
-            const std::string canonical = area.area_text();
+            const std::string canonical = area_text(area);
             if (canonical != bytes) {
                 const std::string ends = line_end_change(bytes, area);
                 if (diff || options.check_only) {
@@ -719,10 +717,10 @@ int batch_renumber(const std::string& name, const std::vector<std::string>& mapp
     apply_renumber(area, table);
     // In the order a load gives, so that the saved file is already in its
     // canonical form.
-    sort_mobs();
-    sort_objs();
-    sort_rooms();
-    const bool saved = save(name, area.area_text(), held);
+    area.sort_mobs();
+    area.sort_objs();
+    area.sort_rooms();
+    const bool saved = save(name, area_text(area), held);
     held.move_to(out);
     out.finish();
     return saved ? batch_ok : batch_problems;
@@ -767,7 +765,7 @@ int batch_map(const std::string& name, const map_options& options) {
     if (rooms.empty()) note(name + " has no rooms: the atlas is empty");
 
     map_svg_options how;
-    how.area_name = area.area_string && !area.area_string->empty() ? *area.area_string : name;
+    how.area_name = area.area_string && !area.area_string.empty() ? area.area_string.str() : name;
     how.start = options.room_given ? options.room : 0;
     const std::string svg = map_svg(rooms, how);
     if (to_stdout) {

@@ -1,12 +1,13 @@
 // The credits screen of the main menu.
 #include <string>
 
-#include "area/area.h"
+#include "shell/credits.h"
+
 #include "platform/screen.h"
 #include "shell/version.h"
 #include "ui/textwin.h"
 
-void area_class::show_credits() {
+void show_credits() {
     std::string body = " ";
     textwin w(body.data(), 7, 3, 73, 22, 4, 15, 15);
     w.show();

@@ -10,7 +10,8 @@
 #include <cstring>
 
 #include "area/area.h"
-#include "area/writer.h"
+#include "editors/area_files.h"
+#include "format/save_file.h"
 #include "platform/files.h"
 #include "platform/printable.h"
 
@@ -85,7 +86,7 @@ std::string rescue_file_name(const area_class& area) {
 }
 
 rescue_result write_rescue_file(const area_class& area) {
-    const std::string text = area.area_text();
+    const std::string text = area_text(area);
     // The area file's directory first; when it cannot take the file (it is
     // read-only, full, or gone), the work is worth more than where it lands.
     const std::string beside = rescue_base(area);

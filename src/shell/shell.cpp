@@ -12,12 +12,16 @@
 #include <vector>
 
 #include "area/area.h"
-#include "area/reader.h"
+#include "editors/area_forms.h"
+#include "editors/load_save.h"
 #include "lists/list_files.h"
 #include "platform/screen.h"
+#include "shell/credits.h"
 #include "shell/main_menu.h"
 #include "shell/rescue.h"
+#include "ui/fatal.h"
 #include "ui/textwin.h"
+#include "walk/walk.h"
 
 namespace {
 
@@ -72,7 +76,7 @@ bool current_directory_usable() {
 bool confirm_leaving(area_class& area, bool area_changed) {
     if (!area_changed) return true;
     int key = message_box("\n   Save Current Area First(Y/N)?");
-    if (key == 'Y' || key == 'y') return area.number == -1 || area.save_area();
+    if (key == 'Y' || key == 'y') return area.number == -1 || save_area(area);
     return key == 'N' || key == 'n';
 }
 
@@ -83,7 +87,6 @@ int run_main_menu(area_class& area) {
     watch_scope watching(area);
     bool& area_changed = the_rescue_watch().changed;
     con_clear();
-    line_number = 1;
     con_cursor(false);
 
     // Work rescued by an earlier run that was stopped is told of first.
@@ -101,32 +104,32 @@ int run_main_menu(area_class& area) {
             continue;
         case 0: {
             changing_command running;
-            area.create_area();
+            create_area(area);
             if (area.number != -1) area_changed = true;
             break;
         }
         case 1:
-            area.load_area();
+            load_area(area);
             break;
         case 2: {
             changing_command running;
-            area.edit_area();
+            edit_area(area);
             area_changed = true;
             break;
         }
         case 3:
             // Only a save that was written clears the flag, so that leaving
             // after a failed save still asks about the unsaved work.
-            if (area.number == -1 || area.save_area()) area_changed = false;
+            if (area.number == -1 || save_area(area)) area_changed = false;
             break;
         case 4: {
             changing_command running;
-            area.walk_through();
+            walk_through(area);
             area_changed = true;
             break;
         }
         case 5:
-            area.show_credits();
+            show_credits();
             break;
         case item_exit:
             if (confirm_leaving(area, area_changed)) {
@@ -148,14 +151,17 @@ int run_quillmark(const std::string& initial_file) {
     std::setlocale(LC_ALL, "");
     if (!current_directory_usable()) return 1;
     area_class area;
-    check_list_files();
+    // A malformed value in a list file ends the program, as a faulty area
+    // file does, before the screen opens.
+    const list_fault fault = check_list_files();
+    if (fault.found) fatal_file_error(fault.message, fault.line, false);
     // Before the screen starts, so that no stop finds the hook missing.
     terminal_set_stop_hook(rescue_on_stop);
     if (!terminal_start()) {
         terminal_set_stop_hook(nullptr);
         return 1;
     }
-    if (!initial_file.empty()) area.load_file(initial_file);
+    if (!initial_file.empty()) load_file(area, initial_file);
     int status = run_main_menu(area);
     terminal_stop();
     terminal_set_stop_hook(nullptr);

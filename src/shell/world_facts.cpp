@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "area/area.h"
-#include "area/reader.h"
-#include "area/writer.h"
+#include "editors/area_files.h"
+#include "format/primitives.h"
+#include "format/reader.h"
+#include "format/writer.h"
 #include "lists/list_files.h"
 #include "platform/files.h"
 
@@ -221,9 +223,8 @@ world_problem fault_kind(const std::string& file, const std::string& bytes, cons
 // ---- from the model ----
 
 template <class R>
-std::vector<const R*> records_in_file_order(const R* head, bool loaded_whole) {
-    std::vector<const R*> out;
-    for (const R* r = head; r; r = r->next) out.push_back(r);
+std::vector<const R*> records_in_file_order(const record_list<R>& list, bool loaded_whole) {
+    std::vector<const R*> out(list.begin(), list.end());
     // A whole load sorts the lists by vnum, records of one vnum in file
     // order; a refused one leaves them as read, each at the head.
     if (!loaded_whole) std::reverse(out.begin(), out.end());
@@ -278,9 +279,8 @@ public:
     world_strings begin() const { return {uint32_t(f_.strings.size()), uint32_t(f_.strings.size())}; }
     void add(world_strings& range, const file_string& s) {
         if (!with_strings_) return;
-        const std::string* ending = s.kept_ending();
-        f_.strings.push_back(s ? game_string(*s, ending ? std::string_view(*ending) : std::string_view())
-                               : world_string{});
+        const std::optional<std::string_view> ending = s.kept_ending();
+        f_.strings.push_back(s ? game_string(s.view(), ending ? *ending : std::string_view()) : world_string{});
         range.end = uint32_t(f_.strings.size());
     }
     // A text as the file has it, from its first non-blank byte to the '~'.
@@ -296,8 +296,8 @@ private:
 };
 
 std::string text_of(const file_string& s) {
-    const std::string* ending = s.kept_ending();
-    return s ? game_text(*s, ending ? std::string_view(*ending) : std::string_view()) : std::string();
+    const std::optional<std::string_view> ending = s.kept_ending();
+    return s ? game_text(s.view(), ending ? *ending : std::string_view()) : std::string();
 }
 
 world_section_kind section_kind(const std::string& name) {
@@ -401,13 +401,13 @@ area_facts facts_of(const std::string& file, const area_class& area, const std::
         const bool ends = !f.sections.empty() && f.sections.back().kind == world_section_kind::end;
         f.sections.insert(ends ? f.sections.end() - 1 : f.sections.end(), std::move(sec));
     };
-    ensure(world_section_kind::helps, "HELPS", help_list != nullptr);
-    ensure(world_section_kind::mobiles, "MOBILES", mob_list != nullptr);
-    ensure(world_section_kind::objects, "OBJECTS", obj_list != nullptr);
-    ensure(world_section_kind::rooms, "ROOMS", room_list != nullptr);
-    ensure(world_section_kind::resets, "RESETS", reset_sequence != nullptr);
+    ensure(world_section_kind::helps, "HELPS", !area.helps.empty());
+    ensure(world_section_kind::mobiles, "MOBILES", !area.mobs.empty());
+    ensure(world_section_kind::objects, "OBJECTS", !area.objs.empty());
+    ensure(world_section_kind::rooms, "ROOMS", !area.rooms.empty());
+    ensure(world_section_kind::resets, "RESETS", !area.resets.empty());
 
-    for (const help_class* h = help_list; h; h = h->next) {
+    for (const help_class* h : area.helps) {
         world_help help;
         help.strings = b.begin();
         b.add(help.strings, h->keywords);
@@ -415,7 +415,7 @@ area_facts facts_of(const std::string& file, const area_class& area, const std::
         f.helps.push_back(help);
     }
 
-    for (const auto& [m, at] : pair_with_scan(records_in_file_order(mob_list, result.ok), scan.mobiles, limit)) {
+    for (const auto& [m, at] : pair_with_scan(records_in_file_order(area.mobs, result.ok), scan.mobiles, limit)) {
         world_mobile w;
         w.vnum = m->vnum;
         w.line = at ? at->line : 0;
@@ -433,7 +433,7 @@ area_facts facts_of(const std::string& file, const area_class& area, const std::
 
     const spell_table* spells = nullptr;
     spell_table spell_list;
-    for (const auto& [o, at] : pair_with_scan(records_in_file_order(obj_list, result.ok), scan.objects, limit)) {
+    for (const auto& [o, at] : pair_with_scan(records_in_file_order(area.objs, result.ok), scan.objects, limit)) {
         world_object w;
         w.vnum = o->vnum;
         w.line = at ? at->line : 0;
@@ -443,7 +443,7 @@ area_facts facts_of(const std::string& file, const area_class& area, const std::
         w.extra_flags = o->flags;
         w.wear_flags = o->wear_flags;
         for (int i = 0; i < 4; ++i) w.values[size_t(i)] = o->values[i];
-        for (const apply_rec* a = o->applies; a; a = a->next) w.apply_locations.push_back(a->location);
+        for (const apply_rec& a : o->applies) w.apply_locations.push_back(a.location);
         w.strings = b.begin();
         for (const file_string* s : {&o->names, &o->short_desc, &o->long_desc, &o->action_desc}) b.add(w.strings, *s);
         for (int i = 0; i < 4; ++i) {
@@ -458,20 +458,23 @@ area_facts facts_of(const std::string& file, const area_class& area, const std::
                 v = *o->spell_texts[i];
             } else if (o->is_spell_slot(i)) {
                 if (!spells) spells = &(spell_list = load_spell_table());
-                if (o->values[i] > 0) v = obj_class::spell_name(o->values[i], *spells);
+                if (o->values[i] > 0) {
+                    const std::string* spell = spells->name_of(o->values[i]);
+                    if (spell) v = *spell;
+                }
             } else {
                 v = std::to_string(o->values[i]);
             }
             b.add(w.strings, std::string_view(v));
         }
-        for (const extra_desc_rec* e = o->extra_descs; e; e = e->next) {
-            b.add(w.strings, e->keywords);
-            b.add(w.strings, e->description);
+        for (const extra_desc_rec& e : o->extra_descs) {
+            b.add(w.strings, e.keywords);
+            b.add(w.strings, e.description);
         }
         f.objects.push_back(std::move(w));
     }
 
-    for (const auto& [r, at] : pair_with_scan(records_in_file_order(room_list, result.ok), scan.rooms, limit)) {
+    for (const auto& [r, at] : pair_with_scan(records_in_file_order(area.rooms, result.ok), scan.rooms, limit)) {
         world_room w;
         w.vnum = r->vnum;
         w.line = at ? at->line : 0;
@@ -495,9 +498,9 @@ area_facts facts_of(const std::string& file, const area_class& area, const std::
             b.add(w.strings, r->exits[d].description);
             b.add(w.strings, r->exits[d].keywords);
         }
-        for (const extra_desc_rec* e = r->extra_descs; e; e = e->next) {
-            b.add(w.strings, e->keywords);
-            b.add(w.strings, e->description);
+        for (const extra_desc_rec& e : r->extra_descs) {
+            b.add(w.strings, e.keywords);
+            b.add(w.strings, e.description);
         }
         f.rooms.push_back(std::move(w));
     }
@@ -506,7 +509,7 @@ area_facts facts_of(const std::string& file, const area_class& area, const std::
     // scanned lines, when the two agree reset by reset.
     {
         std::vector<const reset_class*> model;
-        for (const reset_class* r = reset_sequence; r; r = r->seq_next)
+        for (const reset_class* r : area.resets)
             if (r->letter != '*') model.push_back(r);
         std::vector<const line_of_reset*> lines;
         for (const line_of_reset& l : scan.resets)
@@ -534,9 +537,9 @@ area_facts facts_of(const std::string& file, const area_class& area, const std::
         for (const line_of_special& s : scan.specials)
             if (before_limit(s.line)) f.specials.push_back({s.letter, s.vnum, s.function, s.line, b.section_of(s.line)});
     } else {
-        for (const mob_class* m = mob_list; m; m = m->next) {
+        for (const mob_class* m : area.mobs) {
             if (m->shop) f.shops.push_back({m->vnum, 0, -1});
-            if (m->spec_fun) f.specials.push_back({'M', m->vnum, *m->spec_fun, 0, -1});
+            if (m->spec_fun) f.specials.push_back({'M', m->vnum, m->spec_fun.str(), 0, -1});
         }
         for (const shop_rec& s : area.orphan_shops) f.shops.push_back({s.keeper, 0, -1});
         for (const special_line& s : area.orphan_specials) f.specials.push_back({'M', s.vnum, s.spec_fun.value_or(""), 0, -1});
@@ -545,7 +548,11 @@ area_facts facts_of(const std::string& file, const area_class& area, const std::
     ensure(world_section_kind::specials, "SPECIALS", !f.specials.empty());
     if (!scanned) {
         bool games = !area.orphan_games.empty();
-        for (const mob_class* m = mob_list; m && !games; m = m->next) games = m->game != nullptr;
+        for (const mob_class* m : area.mobs)
+            if (m->game) {
+                games = true;
+                break;
+            }
         if (games) {
             world_section sec;
             sec.kind = world_section_kind::unknown;

@@ -18,7 +18,7 @@
 // panel comes back on return. Never returns nullopt.
 opt_string edit_text(opt_string old, int max_lines, const char* title_word);
 
-class edit_class : public util_class {
+class edit_class {
 public:
     // The most characters the editor holds; typing beyond it is ignored.
     static constexpr int max_text = text_buffer_size - 1;

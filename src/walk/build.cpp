@@ -4,6 +4,7 @@
 // reads in play (kill and poke).
 #include <optional>
 
+#include "editors/forms.h"
 #include "lists/list_files.h"
 #include "platform/screen.h"
 #include "ui/textwin.h"
@@ -17,40 +18,10 @@ constexpr int reverse_exit[6] = {dir_south, dir_west, dir_north, dir_east, dir_d
 const char* const no_short = "*No Short Description*";
 
 // "all" as the whole argument, in any case.
-bool argument_is_all() {
-    const char* a = walk_argument();
+bool argument_is_all(const std::string& argument) {
+    const char* a = argument.c_str();
     return (a[0] == 'a' || a[0] == 'A') && (a[1] == 'l' || a[1] == 'L') &&
            (a[2] == 'l' || a[2] == 'L') && a[3] == '\0';
-}
-
-// Destroys, in one pass over the list at `head`, every reset that `doomed`
-// selects (called once per reset, in list order). The removed resets are
-// unlinked here and destroyed while the list is detached, so that their
-// destructors do not search the list for them one by one; the remembered
-// list tails are then forgotten, as relinking by hand requires.
-template <class Doomed>
-void remove_resets(reset_class*& head, Doomed doomed) {
-    reset_class* removed = nullptr;
-    for (reset_class** link = &head; *link;) {
-        reset_class* r = *link;
-        if (doomed(r)) {
-            *link = r->next;
-            r->next = removed;
-            removed = r;
-        } else {
-            link = &r->next;
-        }
-    }
-    reset_class* kept = head;
-    head = nullptr;
-    while (removed) {
-        reset_class* r = removed;
-        removed = r->next;
-        r->next = nullptr;
-        delete r;
-    }
-    head = kept;
-    forget_list_tails();
 }
 
 const char* pronoun(int sex) {
@@ -68,7 +39,7 @@ constexpr int transcript_color = 7;
 // shown again from row 2 of a fresh screen. What the form returns (a copy or
 // delete request, meant for a record list) is not acted on here.
 template <class Form>
-void run_in_form_frame(area_class& area, room_class* room, Form form) {
+void run_in_form_frame(walk_session& walk, room_class* room, Form form) {
     con_keep_screen();
     blank_screen();
     con_cursor(false);
@@ -76,55 +47,56 @@ void run_in_form_frame(area_class& area, room_class* room, Form form) {
     con_set_color(transcript_color);
     con_goto(1, 2);
     con_cursor(true);
-    clear_argument();
-    area.show_room(room);
+    walk.argument.clear();
+    walk.show_room(room);
 }
 
 }  // namespace
 
-void area_class::cmd_rcreate(room_class* room) {
-    if (argument_empty()) {
+void walk_session::cmd_rcreate(room_class* room) {
+    if (argument.empty()) {
         transcript_printf("Rcreate in which direction?\n");
         return;
     }
-    int d = direction_index(walk_argument());
+    int d = direction_index(argument.c_str());
     if (d < 0) {
         transcript_printf("Rcreate argument must be a direction.\n");
         return;
     }
-    auto* made = new room_class(number);
+    room_class& made = area.create_room(area.number);
     set_room_defaults(made);
     // An exit that led elsewhere keeps its door, key, keywords and
     // description; only its destination changes.
-    room->exits[d].to_room = made->vnum;
-    made->exits[reverse_exit[d]].to_room = room->vnum;
+    room->exits[d].to_room = made.vnum;
+    made.exits[reverse_exit[d]].to_room = room->vnum;
     transcript_printf("Ok.\n");
 }
 
-void area_class::cmd_mload(room_class* room) {
-    auto* r = new reset_class('M');
-    r->arg3 = room->vnum;
+void walk_session::cmd_mload(room_class* room) {
+    reset_class& r = area.add_reset('M');
+    r.arg3 = room->vnum;
     // The reset stays whatever the form returns: a placement left without a
     // mobile keeps arg1 0 and shows as a mobile not in the area.
-    run_in_form_frame(*this, room, [r] { r->edit_mob_reset(); });
+    run_in_form_frame(*this, room, [&] { edit_mob_reset(area, r); });
 }
 
-void area_class::cmd_oload(room_class* room) {
-    auto* r = new reset_class('O');
-    r->arg3 = room->vnum;
-    run_in_form_frame(*this, room, [r] { r->edit_obj_reset(); });
+void walk_session::cmd_oload(room_class* room) {
+    reset_class& r = area.add_reset('O');
+    r.arg3 = room->vnum;
+    run_in_form_frame(*this, room, [&] { edit_obj_reset(area, r); });
 }
 
-void area_class::cmd_mpurge(room_class* room) {
-    if (argument_empty()) {
+void walk_session::cmd_mpurge(room_class* room) {
+    if (argument.empty()) {
         transcript_printf("Mpurge whom?\n");
         return;
     }
-    if (argument_is_all()) {
+    if (argument_is_all(argument)) {
         // Every group whose 'M' reset places its mobile here: the 'M' reset
         // and the 'E' and 'G' resets that follow it up to the next 'M'.
         bool in_group = false;
-        remove_resets(mob_resets, [&](const reset_class* r) {
+        area.remove_resets_if([&](const reset_class* r) {
+            if (reset_list_letter(r->letter) != 'M') return false;
             if (r->letter == 'M') in_group = r->arg3 == room->vnum;
             return in_group;
         });
@@ -137,17 +109,17 @@ void area_class::cmd_mpurge(room_class* room) {
         transcript_printf("They aren't here.\n");
         return;
     }
-    destroy_reset_group(m);
+    area.remove_reset_group(*m);
     transcript_printf("Ok.\n");
 }
 
-void area_class::cmd_opurge(room_class* room) {
-    if (argument_empty()) {
+void walk_session::cmd_opurge(room_class* room) {
+    if (argument.empty()) {
         transcript_printf("Opurge what?\n");
         return;
     }
-    if (argument_is_all()) {
-        remove_resets(obj_resets, [&](const reset_class* r) { return r->letter == 'O' && r->arg3 == room->vnum; });
+    if (argument_is_all(argument)) {
+        area.remove_resets_if([&](const reset_class* r) { return r->letter == 'O' && r->arg3 == room->vnum; });
         transcript_printf("Ok.\n");
         return;
     }
@@ -157,16 +129,16 @@ void area_class::cmd_opurge(room_class* room) {
         transcript_printf("That isn't here.\n");
         return;
     }
-    delete o;
+    area.remove(*o);
     transcript_printf("Ok.\n");
 }
 
-void area_class::cmd_redit(room_class* room) {
-    if (argument_empty()) {
-        run_in_form_frame(*this, room, [room] { room->edit(); });
+void walk_session::cmd_redit(room_class* room) {
+    if (argument.empty()) {
+        run_in_form_frame(*this, room, [&] { edit_room(area, *room); });
         return;
     }
-    int d = direction_index(walk_argument());
+    int d = direction_index(argument.c_str());
     if (d < 0) {
         transcript_printf("Redit argument(if any) must be a direction.\n");
         return;
@@ -175,15 +147,15 @@ void area_class::cmd_redit(room_class* room) {
     // covered; the room then follows below the transcript.
     con_cursor(false);
     int x = con_x(), y = con_y();
-    room->edit_exit(d);
+    edit_exit(area, *room, d);
     con_set_color(transcript_color);
     con_goto(x, y);
     con_cursor(true);
-    clear_argument();
+    argument.clear();
     show_room(room);
 }
 
-void area_class::cmd_medit(room_class* room) {
+void walk_session::cmd_medit(room_class* room) {
     std::optional<target_spec> target = parse_target();
     if (!target) {
         transcript_printf("Medit whom?\n");
@@ -194,10 +166,10 @@ void area_class::cmd_medit(room_class* room) {
         transcript_printf("They aren't here.\n");
         return;
     }
-    run_in_form_frame(*this, room, [mob] { mob->edit(); });
+    run_in_form_frame(*this, room, [&] { edit_mobile(area, *mob); });
 }
 
-void area_class::cmd_oedit(room_class* room) {
+void walk_session::cmd_oedit(room_class* room) {
     std::optional<target_spec> target = parse_target();
     if (!target) {
         transcript_printf("Oedit what?\n");
@@ -208,10 +180,10 @@ void area_class::cmd_oedit(room_class* room) {
         transcript_printf("That isn't here.\n");
         return;
     }
-    run_in_form_frame(*this, room, [obj] { obj->edit(); });
+    run_in_form_frame(*this, room, [&] { edit_object(area, *obj); });
 }
 
-void area_class::cmd_kill(room_class* room) {
+void walk_session::cmd_kill(room_class* room) {
     std::optional<target_spec> target = parse_target();
     if (!target) {
         transcript_printf("Kill whom?\n");
@@ -222,7 +194,7 @@ void area_class::cmd_kill(room_class* room) {
         transcript_printf("They aren't here.\n");
         return;
     }
-    const char* desc = mob->short_desc ? mob->short_desc->c_str() : no_short;
+    const char* desc = mob->short_desc ? mob->short_desc.c_str() : no_short;
     transcript_printf("You *** ANNIHILATE *** %s!\n", desc);
     transcript_printf("%s", speaker_text(mob).c_str());
     transcript_printf(" is DEAD!!\nYou receive 0 experience points.\nYou hear %s's death cry.\n\n"
@@ -230,7 +202,7 @@ void area_class::cmd_kill(room_class* room) {
                desc, desc);
 }
 
-void area_class::cmd_poke(room_class* room) {
+void walk_session::cmd_poke(room_class* room) {
     std::optional<target_spec> target = parse_target();
     if (!target) {
         transcript_printf("Poke whom?\n");
@@ -252,5 +224,5 @@ void area_class::cmd_poke(room_class* room) {
     print_flag_names(mob->affect_flags, "AFFECTS.LST", 0);
     if (mob->spec_fun)
         transcript_printf("%s says 'I have the special function %s'.\n", speaker.c_str(),
-                   mob->spec_fun->c_str());
+                   mob->spec_fun.c_str());
 }

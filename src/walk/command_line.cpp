@@ -65,7 +65,7 @@ bool command_line_reader::read(std::string& line) {
     view.origin = (con_y() - 1) * screen_cols + (con_x() - 1);
     // The whole line must stay on the screen with the cursor after it, and
     // fit the argument buffer.
-    const size_t limit = std::min<size_t>(size_t(text_buffer_size - 1),
+    const size_t limit = std::min<size_t>(walk_session::max_argument,
                                           size_t(screen_cells - 1 - view.origin % screen_cols));
     size_t cursor = 0;
     size_t recalled = history_.size();   // history_.size() = the line being typed

@@ -3,6 +3,7 @@
 // through exits and going to a room or a mobile.
 #include <climits>
 #include <cstring>
+#include <vector>
 
 #include "lists/list_files.h"
 #include "platform/screen.h"
@@ -22,13 +23,13 @@ const char* door_state_word(int state) {
 }
 
 void print_text_or(const file_string& s, const char* absent) {
-    transcript_printf("%s\n", s ? s->c_str() : absent);
+    transcript_printf("%s\n", s ? s.c_str() : absent);
 }
 
 // The first extra description whose keywords hold the keyword.
-const extra_desc_rec* find_extra(const extra_desc_rec* head, const std::string& keyword) {
-    for (const extra_desc_rec* e = head; e; e = e->next)
-        if (names_hold(e->keywords, keyword)) return e;
+const extra_desc_rec* find_extra(const extra_desc_list& extras, const std::string& keyword) {
+    for (const extra_desc_rec& e : extras)
+        if (names_hold(e.keywords, keyword)) return &e;
     return nullptr;
 }
 
@@ -46,7 +47,7 @@ bool equal_ignoring_case(const std::string& a, const char* b) {
 
 }  // namespace
 
-void area_class::show_mobile_line(mob_class* mob) {
+void walk_session::show_mobile_line(const mob_class* mob) {
     const uint32_t a = mob->affect_flags;
     if (a & 0x2) transcript_printf("(Invis) ");
     if (a & 0x10000) transcript_printf("(Hide) ");
@@ -61,7 +62,7 @@ void area_class::show_mobile_line(mob_class* mob) {
     print_text_or(mob->long_desc, "*No Long Description*");
 }
 
-void area_class::show_object_line(obj_class* obj, bool long_form) {
+void walk_session::show_object_line(const obj_class* obj, bool long_form) {
     const uint32_t f = obj->flags;
     if (f & 0x20) transcript_printf("(Invis) ");
     if (f & 0x10) transcript_printf("(Red Aura) ");
@@ -75,14 +76,14 @@ void area_class::show_object_line(obj_class* obj, bool long_form) {
         print_text_or(obj->short_desc, "*No Short Description");
 }
 
-void area_class::show_room(room_class* room) {
-    transcript_printf(" [%i] %s", room->vnum, room->title ? room->title->c_str() : "*No Title*");
+void walk_session::show_room(room_class* room) {
+    transcript_printf(" [%i] %s", room->vnum, room->title ? room->title.c_str() : "*No Title*");
     print_flag_names(room->flags, "rflags.lst", 1);
     print_value_name(room->sector, "sectors.lst", 1);
     transcript_printf("\n[Exits:");
     bool any = false;
     for (int d = 0; d < 6; ++d) {
-        if (room->exits[d].to_room > 0) {
+        if (room->exits.at(d).to_room > 0) {
             transcript_printf("%s", exit_words[d]);
             any = true;
         }
@@ -90,24 +91,24 @@ void area_class::show_room(room_class* room) {
     if (!any) transcript_printf(" none");
     transcript_printf("]\n%s\n", c_or_empty(room->description));
 
-    for (reset_class* r = obj_resets; r; r = r->next) {
+    for (const reset_class* r : area.obj_resets()) {
         if (r->arg3 != room->vnum) continue;
-        if (obj_class* o = find_obj(r->arg1))
+        if (const obj_class* o = area.find_obj(r->arg1))
             show_object_line(o, true);
         else
             transcript_printf("(Object #%i - Not in Area)\n", r->arg1);
     }
-    for (reset_class* r = mob_resets; r; r = r->next) {
+    for (const reset_class* r : area.mob_resets()) {
         if (r->letter != 'M' || r->arg3 != room->vnum) continue;
-        if (mob_class* m = find_mob(r->arg1))
+        if (const mob_class* m = area.find_mob(r->arg1))
             show_mobile_line(m);
         else
             transcript_printf("(Mobile #%i - Not in Area)\n", r->arg1);
     }
 }
 
-void area_class::cmd_look(room_class* room) {
-    if (argument_empty()) {
+void walk_session::cmd_look(room_class* room) {
+    if (argument.empty()) {
         show_room(room);
         return;
     }
@@ -138,10 +139,10 @@ void area_class::cmd_look(room_class* room) {
         }
         transcript_printf("\n");
         bool any = false;
-        for (reset_class* r = put_resets; r; r = r->next) {
+        for (const reset_class* r : area.put_resets()) {
             if (r->arg3 != box->vnum) continue;
             any = true;
-            if (obj_class* o = find_obj(r->arg1))
+            if (const obj_class* o = area.find_obj(r->arg1))
                 show_object_line(o, false);
             else
                 transcript_printf("(Object #%i - Not in Area)\n", r->arg1);
@@ -152,15 +153,16 @@ void area_class::cmd_look(room_class* room) {
 
     // Mobiles first, then the objects, with the count running on.
     if (reset_class* m = find_room_mob_reset(*target, room)) {
-        mob_class* mob = find_mob(m->arg1);
+        const mob_class* mob = area.find_mob(m->arg1);
         print_text_or(mob->look_desc, "*No Mob Look Description*");
         const std::string who = speaker_text(mob);
         transcript_printf("%s is in perfect health.\n", who.c_str());
+        const std::vector<reset_class*> group = area.reset_group(*m);
         bool worn = false;
-        for (reset_class* r = m->next; r && r->letter != 'M'; r = r->next)
+        for (const reset_class* r : group)
             if (r->letter == 'E') worn = true;
         if (worn) transcript_printf("\n%s is using:\n", who.c_str());
-        for (reset_class* r = m->next; r && r->letter != 'M'; r = r->next) {
+        for (const reset_class* r : group) {
             if (r->letter != 'E') continue;
             transcript_printf("<Worn - ");
             print_value_name(r->arg3, "wearloc.lst", 0);
@@ -171,17 +173,17 @@ void area_class::cmd_look(room_class* room) {
                 con_goto(worn_column, con_y());
             else
                 con_put_char(' ');
-            if (obj_class* o = find_obj(r->arg1))
+            if (const obj_class* o = area.find_obj(r->arg1))
                 show_object_line(o, false);
             else
                 transcript_printf("(Object #%i - Not in Area)\n", r->arg1);
         }
         transcript_printf("\nYou peek at the inventory:\n");
         bool carried = false;
-        for (reset_class* r = m->next; r && r->letter != 'M'; r = r->next) {
+        for (const reset_class* r : group) {
             if (r->letter != 'G') continue;
             carried = true;
-            if (obj_class* o = find_obj(r->arg1))
+            if (const obj_class* o = area.find_obj(r->arg1))
                 show_object_line(o, false);
             else
                 transcript_printf("(Object #%i - Not in Area)\n", r->arg1);
@@ -190,9 +192,9 @@ void area_class::cmd_look(room_class* room) {
         return;
     }
 
-    for (reset_class* r = obj_resets; r; r = r->next) {
+    for (const reset_class* r : area.obj_resets()) {
         if (r->letter != 'O' || r->arg3 != room->vnum) continue;
-        obj_class* o = find_obj(r->arg1);
+        const obj_class* o = area.find_obj(r->arg1);
         if (!o) continue;
         if (const extra_desc_rec* e = find_extra(o->extra_descs, target->keyword)) {
             print_text_or(e->description, "*No Description*");
@@ -213,9 +215,9 @@ void area_class::cmd_look(room_class* room) {
     if (d >= 0) {
         // An exit read from a file always has a description string; an
         // empty one is no description either.
-        const file_string& text = room->exits[d].description;
-        if (text && !text->empty())
-            transcript_printf("%s\n", text->c_str());
+        const file_string& text = room->exits.at(d).description;
+        if (text && !text.empty())
+            transcript_printf("%s\n", text.c_str());
         else
             transcript_printf("Nothing special there.\n");
         return;
@@ -223,13 +225,13 @@ void area_class::cmd_look(room_class* room) {
     transcript_printf("You do not see that here.\n");
 }
 
-room_class* area_class::cmd_move(room_class* room, int d) {
-    const exit_rec& x = room->exits[d];
+room_class* walk_session::cmd_move(room_class* room, int d) {
+    const exit_rec& x = room->exits.at(d);
     if (x.to_room <= 0) {
         transcript_printf("Alas, you cannot go that way.\n");
         return room;
     }
-    room_class* to = find_room(x.to_room);
+    room_class* to = area.find_room(x.to_room);
     if (!to) {
         transcript_printf("Can't go there, Room #%i not in area.\n", x.to_room);
         return room;
@@ -238,25 +240,23 @@ room_class* area_class::cmd_move(room_class* room, int d) {
         transcript_printf("* You just passed through a door of type ");
         print_value_name(x.door_type, "doors.lst", 0);
         transcript_printf(".\n* It had ");
-        reset_class* door = nullptr;
-        for (reset_class* r = door_resets; r && !door; r = r->next)
-            if (r->letter == 'D' && r->arg1 == room->vnum && r->arg2 == d) door = r;
+        const reset_class* door = area.find_door_reset(room->vnum, d);
         if (door)
             transcript_printf("been reset to %s.\n", door_state_word(door->arg3));
         else
             transcript_printf("not been reset to anything.\n");
     }
-    clear_argument();
+    argument.clear();
     show_room(to);
     return to;
 }
 
-room_class* area_class::cmd_goto(room_class* room) {
-    if (argument_empty()) {
+room_class* walk_session::cmd_goto(room_class* room) {
+    if (argument.empty()) {
         transcript_printf("Goto where?\n");
         return room;
     }
-    const char* arg = walk_argument();
+    const char* arg = argument.c_str();
     bool digits = true;
     for (const char* p = arg; *p; ++p)
         if (!walk_digit(static_cast<unsigned char>(*p))) digits = false;
@@ -265,8 +265,8 @@ room_class* area_class::cmd_goto(room_class* room) {
         // round to some other vnum).
         long long v = 0;
         for (const char* p = arg; *p && v <= INT_MAX; ++p) v = v * 10 + (*p - '0');
-        clear_argument();
-        room_class* to = v <= INT_MAX ? find_room(int(v)) : nullptr;
+        argument.clear();
+        room_class* to = v <= INT_MAX ? area.find_room(int(v)) : nullptr;
         if (!to) {
             transcript_printf("No such location.\n");
             return room;
@@ -276,12 +276,15 @@ room_class* area_class::cmd_goto(room_class* room) {
     }
 
     std::optional<target_spec> target = parse_target();
-    reset_class* found = nullptr;
+    const reset_class* found = nullptr;
     if (target) {
-        for (reset_class* r = mob_resets; r && !found; r = r->next) {
+        for (const reset_class* r : area.mob_resets()) {
             if (r->letter != 'M') continue;
-            mob_class* m = find_mob(r->arg1);
-            if (m && names_hold(m->names, target->keyword) && --target->count <= 0) found = r;
+            const mob_class* m = area.find_mob(r->arg1);
+            if (m && names_hold(m->names, target->keyword) && --target->count <= 0) {
+                found = r;
+                break;
+            }
         }
     }
     target.reset();
@@ -289,12 +292,12 @@ room_class* area_class::cmd_goto(room_class* room) {
         transcript_printf("No such location.\n");
         return room;
     }
-    room_class* to = find_room(found->arg3);
+    room_class* to = area.find_room(found->arg3);
     if (!to) {
         transcript_printf("Room #%i is not in this area.\n", found->arg3);
         return room;
     }
-    clear_argument();
+    argument.clear();
     show_room(to);
     return to;
 }

@@ -63,8 +63,8 @@ bool equal_ignoring_case(const char* a, const char* b) {
 }
 
 // Splits a command line into the command word (at most 7 characters) and the
-// argument, which goes to the start of text_buffer.
-std::string split_line(const std::string& line) {
+// argument, which goes to the session's argument.
+std::string split_line(walk_session& walk, const std::string& line) {
     size_t i = 0;
     while (i < line.size() && walk_space(static_cast<unsigned char>(line[i]))) ++i;
     std::string word;
@@ -73,21 +73,15 @@ std::string split_line(const std::string& line) {
         word.push_back(line[i++]);
     if (i < line.size() && walk_space(static_cast<unsigned char>(line[i]))) {
         while (i < line.size() && walk_space(static_cast<unsigned char>(line[i]))) ++i;
-        set_argument(line.substr(i));
+        walk.set_argument(line.substr(i));
     } else {
         // A word of 8 or more characters drops the rest of the line.
-        clear_argument();
+        walk.argument.clear();
     }
     return word;
 }
 
 }  // namespace
-
-void set_argument(const std::string& s) {
-    size_t n = std::min(s.size(), size_t(text_buffer_size - 1));
-    std::memcpy(text_buffer, s.data(), n);
-    text_buffer[n] = '\0';
-}
 
 int direction_index(const char* word) {
     static const char* const shorts[] = {"n", "e", "s", "w", "u", "d"};
@@ -117,7 +111,7 @@ void transcript_printf(const char* fmt, ...) {
 
 std::string capitalised(const file_string& s, const char* absent) {
     if (!s) return absent;
-    std::string out = *s;
+    std::string out = s.str();
     if (!out.empty() && out[0] >= 'a' && out[0] <= 'z') out[0] = char(out[0] - 'a' + 'A');
     return out;
 }
@@ -128,16 +122,21 @@ std::string speaker_text(const mob_class* mob) {
 
 // ---- the mode ----
 
-void area_class::walk_through() {
-    if (number == -1) {
+void walk_through(area_class& area) {
+    if (area.number == -1) {
         message_box("\n      No Area Created or Loaded.");
         return;
     }
-    if (!room_list) {
+    if (area.rooms.empty()) {
         int key = message_box("\n   No Rooms have been Created yet.\n          Create one(Y/N)?");
         if (key != 'Y' && key != 'y') return;
-        set_room_defaults(new room_class(number));
+        set_room_defaults(area.create_room(area.number));
     }
+    walk_session walk(area);
+    walk.run();
+}
+
+void walk_session::run() {
     blank_screen();
     con_set_color(7);
     con_cursor(true);
@@ -145,15 +144,15 @@ void area_class::walk_through() {
 
     // Made first: the transcript's scroll-back starts with the mode.
     command_line_reader reader;
-    room_class* current = room_list;
-    clear_argument();
+    current = area.rooms.front();
+    argument.clear();
     cmd_look(current);
 
     for (;;) {
         transcript_printf("\n<1000hp 1000ma 1000mv > ");
         std::string line;
         if (!reader.read(line)) break;   // input ended: leave as "quit" does
-        std::string word = split_line(line);
+        std::string word = split_line(*this, line);
         int index = match_command(word);
         switch (index) {
         case c_down: current = cmd_move(current, dir_down); break;
@@ -189,7 +188,7 @@ void area_class::walk_through() {
     blank_screen();
 }
 
-int area_class::match_command(std::string& word) {
+int walk_session::match_command(std::string& word) {
     for (char& c : word) c = char(ascii_lower(static_cast<unsigned char>(c)));
     if (word.empty()) return -1;
     for (int i = 0; i < command_count; ++i)
@@ -199,8 +198,8 @@ int area_class::match_command(std::string& word) {
     return -1;
 }
 
-void area_class::cmd_help() {
-    if (argument_empty()) {
+void walk_session::cmd_help() {
+    if (argument.empty()) {
         transcript_printf("Help is available for non-obvious commands, the commands are:\n");
         std::vector<std::string> words(std::begin(command_words), std::end(command_words));
         std::sort(words.begin(), words.end());
@@ -208,7 +207,7 @@ void area_class::cmd_help() {
         return;
     }
     for (const help_entry& h : help_entries) {
-        if (equal_ignoring_case(walk_argument(), h.word)) {
+        if (equal_ignoring_case(argument.c_str(), h.word)) {
             transcript_printf("%s", h.text);
             return;
         }
@@ -216,8 +215,8 @@ void area_class::cmd_help() {
     transcript_printf("No help on that.\n");
 }
 
-std::optional<area_class::target_spec> area_class::parse_target() {
-    const char* arg = walk_argument();
+std::optional<walk_session::target_spec> walk_session::parse_target() {
+    const char* arg = argument.c_str();
     size_t len = 0;
     while (arg[len] && !walk_space(static_cast<unsigned char>(arg[len]))) ++len;
     if (len == 0) return std::nullopt;
@@ -225,7 +224,7 @@ std::optional<area_class::target_spec> area_class::parse_target() {
     if (arg[len])
         set_argument(std::string(arg + len + 1));   // one whitespace character goes
     else
-        clear_argument();
+        argument.clear();
 
     // Leading digits, held to 32767 (a count is a 16-bit number; a longer
     // digit run must not wrap round to "the first match").
@@ -244,7 +243,7 @@ std::optional<area_class::target_spec> area_class::parse_target() {
     return t;
 }
 
-bool area_class::keyword_match(const char* names, const char* keyword) {
+bool walk_session::keyword_match(const char* names, const char* keyword) {
     return names_hold(names, keyword);
 }
 
@@ -264,37 +263,37 @@ bool names_hold(const file_string& names, const std::string& keyword) {
     return names_hold(c_or_null(names), keyword.c_str());
 }
 
-reset_class* find_room_mob_reset(area_class::target_spec& target, room_class* room) {
-    for (reset_class* r = mob_resets; r; r = r->next) {
+reset_class* walk_session::find_room_mob_reset(target_spec& target, const room_class* room) const {
+    for (reset_class* r : area.mob_resets()) {
         if (r->letter != 'M' || r->arg3 != room->vnum) continue;
-        mob_class* m = find_mob(r->arg1);
+        mob_class* m = area.find_mob(r->arg1);
         if (!m) continue;
         if (names_hold(m->names, target.keyword) && --target.count <= 0) return r;
     }
     return nullptr;
 }
 
-reset_class* find_room_obj_reset(area_class::target_spec& target, room_class* room) {
-    for (reset_class* r = obj_resets; r; r = r->next) {
+reset_class* walk_session::find_room_obj_reset(target_spec& target, const room_class* room) const {
+    for (reset_class* r : area.obj_resets()) {
         if (r->letter != 'O' || r->arg3 != room->vnum) continue;
-        obj_class* o = find_obj(r->arg1);
+        obj_class* o = area.find_obj(r->arg1);
         if (!o) continue;
         if (names_hold(o->names, target.keyword) && --target.count <= 0) return r;
     }
     return nullptr;
 }
 
-mob_class* area_class::find_room_mobile(target_spec& target, room_class* room) {
+mob_class* walk_session::find_room_mobile(target_spec& target, const room_class* room) const {
     reset_class* r = find_room_mob_reset(target, room);
-    return r ? find_mob(r->arg1) : nullptr;
+    return r ? area.find_mob(r->arg1) : nullptr;
 }
 
-obj_class* area_class::find_room_object(target_spec& target, room_class* room) {
+obj_class* walk_session::find_room_object(target_spec& target, const room_class* room) const {
     reset_class* r = find_room_obj_reset(target, room);
-    return r ? find_obj(r->arg1) : nullptr;
+    return r ? area.find_obj(r->arg1) : nullptr;
 }
 
-void area_class::set_room_defaults(room_class* room) {
-    room->title = std::string("A Room");
-    room->description = std::string("You see an empty room.");
+void set_room_defaults(room_class& room) {
+    room.title = std::string("A Room");
+    room.description = std::string("You see an empty room.");
 }

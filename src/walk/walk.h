@@ -1,8 +1,11 @@
-// Shared pieces of the walk-through mode: the argument of the command being
-// run, the command line reader, the placement finders that also hand back the
-// reset, and the small text helpers of the transcript.
+// The walk-through mode: a play-like transcript in which game-like commands
+// show the rooms with what the resets put into them, move through the
+// exits, and create rooms and resets or open the forms from where the
+// builder stands.
 #pragma once
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,13 +13,79 @@
 #include "platform/screen.h"
 #include "ui/scrollback.h"
 
-// ---- the argument: the rest of the command line, at the start of text_buffer ----
+// Runs the mode on the area: a scrolling transcript on the console, one
+// command line at a time, until "quit" (or the end of input).
+void walk_through(area_class& area);
 
-inline const char* walk_argument() { return text_buffer; }
-inline bool argument_empty() { return text_buffer[0] == '\0'; }
-inline void clear_argument() { text_buffer[0] = '\0'; }
-// Puts `s` (cut to the buffer's 11999 characters) at the start of text_buffer.
-void set_argument(const std::string& s);
+// Title "A Room", description "You see an empty room.".
+void set_room_defaults(room_class& room);
+
+// One walk through an area: where the builder stands and the argument of
+// the command being run.
+class walk_session {
+public:
+    explicit walk_session(area_class& walked) : area(walked) {}
+
+    // The mode itself (walk_through runs it).
+    void run();
+
+    area_class& area;
+    room_class* current = nullptr;
+    // The rest of the command line after the command word (at most
+    // max_argument characters); commands take words off it.
+    std::string argument;
+    static constexpr size_t max_argument = 11999;
+
+    // Puts `s` (cut to max_argument characters) in the argument.
+    void set_argument(const std::string& s) { argument.assign(s, 0, std::min(s.size(), max_argument)); }
+
+    // A "count.keyword" target: the keyword to look for and which match to
+    // take (1 = the first); the finders count `count` down in place.
+    struct target_spec {
+        std::string keyword;
+        int count = 1;
+    };
+
+    // Index (0..20) of the first command word that `word` abbreviates, or -1;
+    // lower-cases `word` in place.
+    static int match_command(std::string& word);
+    // Takes the first word off the argument; nullopt when the argument has
+    // no first word.
+    std::optional<target_spec> parse_target();
+    // True when `keyword` is one whole blank-separated word of `names`
+    // (names compared in lower case, the keyword as given).
+    static bool keyword_match(const char* names, const char* keyword);
+    // The 'M' reset placing in `room` the mobile that the target selects
+    // (its mobile exists); counts target.count down.
+    reset_class* find_room_mob_reset(target_spec& target, const room_class* room) const;
+    // The same for the 'O' resets and their objects.
+    reset_class* find_room_obj_reset(target_spec& target, const room_class* room) const;
+    // The mobile / object placed in `room` that the target selects.
+    mob_class* find_room_mobile(target_spec& target, const room_class* room) const;
+    obj_class* find_room_object(target_spec& target, const room_class* room) const;
+
+    // ---- the commands ----
+    void cmd_help();
+    // Looking and moving (walk/look.cpp).
+    void cmd_look(room_class* room);
+    void show_room(room_class* room);
+    room_class* cmd_move(room_class* room, int d);
+    room_class* cmd_goto(room_class* room);
+    void show_mobile_line(const mob_class* mob);
+    // long_form: true for the long description, false for the short one.
+    void show_object_line(const obj_class* obj, bool long_form);
+    // Building (walk/build.cpp).
+    void cmd_rcreate(room_class* room);
+    void cmd_mload(room_class* room);
+    void cmd_oload(room_class* room);
+    void cmd_mpurge(room_class* room);
+    void cmd_opurge(room_class* room);
+    void cmd_redit(room_class* room);
+    void cmd_medit(room_class* room);
+    void cmd_oedit(room_class* room);
+    void cmd_kill(room_class* room);
+    void cmd_poke(room_class* room);
+};
 
 // Space, tab, line feed, vertical tab, form feed, carriage return.
 inline bool walk_space(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -54,18 +123,10 @@ private:
     scrollback_view scrollback_;
 };
 
-// ---- placements ----
-
 // keyword_match: `keyword` is one whole blank-separated word of `names`
 // (names lower-cased, the keyword as given); false for a null string.
 bool names_hold(const char* names, const char* keyword);
 bool names_hold(const file_string& names, const std::string& keyword);
-
-// The 'M' reset placing in `room` the mobile that the target selects (its
-// mobile exists); counts target.count down as find_room_mobile does.
-reset_class* find_room_mob_reset(area_class::target_spec& target, room_class* room);
-// The same for the 'O' resets and their objects.
-reset_class* find_room_obj_reset(area_class::target_spec& target, room_class* room);
 
 // ---- texts ----
 
@@ -89,4 +150,4 @@ int direction_index(const char* word);
 // screen; afterwards the room shows again from row 2 of a fresh screen, as
 // after a form. "w" on the map puts the builder in the room chosen there,
 // shown as goto shows it. Returns the room that becomes current.
-room_class* walk_map(area_class& area, room_class* room);
+room_class* walk_map(walk_session& walk, room_class* room);

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "area/reader.h"
-#include "area/writer.h"
+#include "editors/area_files.h"
+#include "format/primitives.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ protected:
         read_result r = read_area_contents(area, in);
         ASSERT_TRUE(r.ok) << r.message << " at line " << r.line;
     }
-    std::string saved() const { return area.area_text(spells); }
+    std::string saved() const { return area_text(area, spells); }
 };
 
 // Strings whose blanks and line ends before the '~' differ from what the
@@ -57,30 +57,30 @@ TEST_F(fidelity, UneditedStringsKeepTheirBlanksAndLineEndsAndShowWithoutThem) {
         load(file);
         EXPECT_EQ(saved(), file);
         // The editors see the texts without what stood before the '~'.
-        const mob_class* m = find_mob(1200);
+        const mob_class* m = area.find_mob(1200);
         EXPECT_EQ(m->names, "guard");
         EXPECT_EQ(m->long_desc, "A guard stands here.");
         EXPECT_EQ(m->look_desc, "He looks bored.");
-        const obj_class* o = find_obj(1201);
+        const obj_class* o = area.find_obj(1201);
         EXPECT_EQ(o->short_desc, "a sword");
-        EXPECT_EQ(o->extra_descs->keywords, "sword");
-        const room_class* r = find_room(1200);
+        EXPECT_EQ(o->extra_descs[0].keywords, "sword");
+        const room_class* r = area.find_room(1200);
         EXPECT_EQ(r->title, "The Gate");
         EXPECT_EQ(r->description, "A gate.");
         EXPECT_EQ(r->exits[0].keywords, "door");
-        EXPECT_EQ(r->extra_descs->description, "Read me.");
+        EXPECT_EQ(r->extra_descs[0].description, "Read me.");
         EXPECT_EQ(area.area_string, "{5 10} Someone  The Gate");
     }
 }
 
 TEST_F(fidelity, AnEditedStringTakesTheFieldsUsualEndingAndTheSameTextKeepsItsOwn) {
     load(odd_strings);
-    mob_class* m = find_mob(1200);
+    mob_class* m = area.find_mob(1200);
     m->look_desc = std::string("He looks awake.");   // edited
     m->names = std::string("guard");                 // set to the text it showed
-    room_class* r = find_room(1200);
+    room_class* r = area.find_room(1200);
     r->title = std::string("The Old Gate");
-    r->exits[0].keywords = opt_string(*r->exits[0].keywords);
+    r->exits[0].keywords = opt_string(r->exits[0].keywords.str());
     const std::string t = saved();
     EXPECT_NE(t.find("#1200\nguard ~\n"), std::string::npos) << t;
     EXPECT_NE(t.find("\nHe looks awake.\n~\n"), std::string::npos) << t;
@@ -113,9 +113,9 @@ const std::string mixed_resets =
     "*\n"
     "S\n\n\n#SHOPS\n0\n\n\n#SPECIALS\nS\n\n#$";
 
-std::string letters_of(const reset_class* head) {
+std::string letters_of(const reset_list_view& list) {
     std::string s;
-    for (const reset_class* r = head; r; r = r->next) s += r->letter + std::to_string(r->arg1) + " ";
+    for (const reset_class* r : list) s += r->letter + std::to_string(r->arg1) + " ";
     return s;
 }
 
@@ -124,11 +124,11 @@ TEST_F(fidelity, ResetsAndCommentsKeepTheirOrderAndTheTextAfterTheEndStays) {
     load(mixed_resets + tail);
     EXPECT_EQ(saved(), mixed_resets + tail);
     // Each letter's list runs in the order of the file.
-    EXPECT_EQ(letters_of(mob_resets), "M1200 E1201 G1201 ");
-    EXPECT_EQ(letters_of(obj_resets), "O1202 O1201 ");
-    EXPECT_EQ(letters_of(put_resets), "P1201 ");
-    EXPECT_EQ(letters_of(door_resets), "D1200 ");
-    EXPECT_EQ(letters_of(r_resets), "R1200 ");
+    EXPECT_EQ(letters_of(area.mob_resets()), "M1200 E1201 G1201 ");
+    EXPECT_EQ(letters_of(area.obj_resets()), "O1202 O1201 ");
+    EXPECT_EQ(letters_of(area.put_resets()), "P1201 ");
+    EXPECT_EQ(letters_of(area.door_resets()), "D1200 ");
+    EXPECT_EQ(letters_of(area.r_resets()), "R1200 ");
 
     // A file that ends right at "#$" ends there again; a new area ends with
     // two line ends (CR LF ones, a new area's).
@@ -141,14 +141,14 @@ TEST_F(fidelity, ResetsAndCommentsKeepTheirOrderAndTheTextAfterTheEndStays) {
 
 TEST_F(fidelity, NewResetsGoToTheEndAndANewEquipmentResetRightAfterItsMobile) {
     load(mixed_resets);
-    auto* o = new reset_class('O');
+    auto* o = &area.add_reset('O');
     o->arg1 = 1202;
     o->arg3 = 1200;
     // The give reset made in the mobile reset form comes first in its group,
     // before the put reset that stands between the mobile and its equipment.
-    auto* g = new reset_class('G', mob_resets);
+    auto* g = &area.insert_reset_after(*area.mob_resets().front(), 'G');
     g->arg1 = 1202;
-    delete put_resets;
+    area.remove(*area.put_resets().front());
     const std::string t = saved();
     const std::string expected =
         "#RESETS\n"
@@ -166,7 +166,7 @@ TEST_F(fidelity, NewResetsGoToTheEndAndANewEquipmentResetRightAfterItsMobile) {
         "O 0 1202 1 1200  * a chest -> The Gate\n"
         "S\n";
     EXPECT_NE(t.find(expected), std::string::npos) << t;
-    EXPECT_EQ(letters_of(mob_resets), "M1200 G1202 E1201 G1201 ");
+    EXPECT_EQ(letters_of(area.mob_resets()), "M1200 G1202 E1201 G1201 ");
 }
 
 // Two mobiles with one vnum, each with its own shop, special and game line.
@@ -189,8 +189,8 @@ const std::string shared_vnum =
 
 TEST_F(fidelity, MobilesSharingAVnumKeepTheirOwnShopSpecialAndGameLines) {
     load(shared_vnum);
-    const mob_class* first = mob_list;
-    const mob_class* second = mob_list->next;
+    const mob_class* first = area.mobs[0];
+    const mob_class* second = area.mobs[1];
     ASSERT_EQ(first->short_desc, "first");
     ASSERT_EQ(second->short_desc, "second");
     EXPECT_EQ(first->shop->buy_types[0], 1);
@@ -209,8 +209,8 @@ TEST_F(fidelity, MobilesSharingAVnumKeepTheirOwnShopSpecialAndGameLines) {
     text_input in(three);
     read_result r = read_area_contents(area, in);
     ASSERT_TRUE(r.ok);
-    EXPECT_EQ(mob_list->shop->buy_types[0], 1);
-    EXPECT_EQ(mob_list->next->shop->buy_types[0], 3);
+    EXPECT_EQ(area.mobs[0]->shop->buy_types[0], 1);
+    EXPECT_EQ(area.mobs[1]->shop->buy_types[0], 3);
     EXPECT_EQ(r.report.duplicates_last_wins, 1);
 }
 

@@ -13,7 +13,8 @@
 #include "area/map_fixture.h"
 #include "area/map_svg.h"
 #include "area/map_svg_check.h"
-#include "area/reader.h"
+#include "editors/area_files.h"
+#include "format/primitives.h"
 #include "support/list_dir_fixture.h"
 
 namespace {
@@ -34,11 +35,11 @@ std::vector<std::string> corpus_files() {
 
 // The loaded area's rooms as the map sees them: door types 1-8 are doors,
 // and the last door reset of an exit gives its state.
-std::vector<map_room> map_rooms_of_loaded_area() {
+std::vector<map_room> map_rooms_of_loaded_area(const area_class& area) {
     std::map<std::pair<int, int>, int> door_states;
-    for (const reset_class* r = door_resets; r; r = r->next) door_states[{r->arg1, r->arg2}] = r->arg3;
+    for (const reset_class* r : area.door_resets()) door_states[{r->arg1, r->arg2}] = r->arg3;
     std::vector<map_room> rooms;
-    for (const room_class* r = room_list; r; r = r->next) {
+    for (const room_class* r : area.rooms) {
         map_room m;
         m.vnum = r->vnum;
         m.title = r->title.value_or("");
@@ -61,9 +62,9 @@ protected:
         area.clear_area();
         text_input in;
         EXPECT_TRUE(in.open(path)) << path;
-        const read_result r = area.read_area_file(in);
+        const read_result r = read_area_file(area, in);
         EXPECT_TRUE(r.ok) << path << ": " << r.message << " line " << r.line;
-        return map_rooms_of_loaded_area();
+        return map_rooms_of_loaded_area(area);
     }
 };
 

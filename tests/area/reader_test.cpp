@@ -18,8 +18,10 @@
 #include <vector>
 
 #include "area/area.h"
-#include "area/reader.h"
-#include "area/writer.h"
+#include "editors/area_files.h"
+#include "ui/fatal.h"
+#include "format/primitives.h"
+#include "lists/list_files.h"
 
 namespace {
 
@@ -61,10 +63,13 @@ protected:
         write_file("spells.lst", "S bless~ 3\nS Sanctuary~ 68\nN acid blast~ 1\nX\n");
     }
 
+    // The input of the last read(), which keeps its line count.
+    text_input last;
+
     read_result read(const std::string& text) {
         area.clear_area();
-        text_input in(text);
-        return area.read_area_file(in);
+        last = text_input(text);
+        return read_area_file(area, last);
     }
 };
 
@@ -93,7 +98,6 @@ TEST_F(reader, numbers) {
         {"4294967296 x", 0, "x"},    // 32-bit arithmetic wraps
     };
     for (const row& r : rows) {
-        line_number = 1;
         text_input in(r.text);
         EXPECT_EQ(read_number(in), r.value) << r.text;
         std::string w;
@@ -102,7 +106,6 @@ TEST_F(reader, numbers) {
         EXPECT_FALSE(in.failed()) << r.text;
     }
     for (const char* bad : {"abc", "-", "- 5", "", "|5", "5|x", "--5"}) {
-        line_number = 1;
         text_input in(bad);
         EXPECT_EQ(read_number(in), 0) << bad;
         EXPECT_TRUE(in.failed()) << bad;
@@ -131,7 +134,7 @@ TEST_F(reader, strings_and_their_lines) {
     struct row {
         const char* text;
         const char* value;
-        long lines_after;   // line_number after reading, from 1
+        long lines_after;   // the input's line after reading, from 1
     } rows[] = {
         {"word\n~", "word", 2},
         {"   ~", "", 1},
@@ -142,12 +145,11 @@ TEST_F(reader, strings_and_their_lines) {
         {"\x80\xff~", "\x80\xff", 1},   // high bytes are ordinary characters
     };
     for (const row& r : rows) {
-        line_number = 1;
         text_input in(r.text);
         std::string s;
         EXPECT_TRUE(read_string(in, s)) << r.text;
         EXPECT_EQ(s, r.value);
-        EXPECT_EQ(line_number, r.lines_after) << r.text;
+        EXPECT_EQ(in.line(), r.lines_after) << r.text;
     }
 }
 
@@ -171,7 +173,6 @@ TEST_F(reader, faults_of_long_and_unterminated_items) {
         EXPECT_EQ(in.error_message(), msg_word_too_long);
     }
     {
-        line_number = 1;
         text_input in("no tilde\nat all\n");
         EXPECT_FALSE(read_string(in, s));
         EXPECT_EQ(in.error_message(), msg_eof_string);
@@ -195,23 +196,22 @@ TEST_F(reader, faults_of_long_and_unterminated_items) {
 }
 
 TEST_F(reader, a_newline_put_back_is_counted_once) {
-    line_number = 1;
     text_input in("7\nnext\r\nlast");
     EXPECT_EQ(read_number(in), 7);
-    EXPECT_EQ(line_number, 1);   // the newline after 7 was put back
+    EXPECT_EQ(in.line(), 1);   // the newline after 7 was put back
     std::string w;
     read_word(in, w);
-    EXPECT_EQ(line_number, 2);
+    EXPECT_EQ(in.line(), 2);
     EXPECT_TRUE(skip_to_eol(in));
-    EXPECT_EQ(line_number, 3);
+    EXPECT_EQ(in.line(), 3);
     EXPECT_EQ(read_letter(in), 'l');
     EXPECT_EQ(read_word(in, w), true);
     EXPECT_EQ(w, "ast");
     EXPECT_EQ(read_letter(in), end_of_file);
 }
 
-TEST_F(reader, parse_error_prints_and_exits_with_status_1) {
-    EXPECT_EXIT(parse_error("Unknown Block Type", 9), testing::ExitedWithCode(1), "");
+TEST_F(reader, the_fatal_report_prints_and_exits_with_status_1) {
+    EXPECT_EXIT(fatal_file_error("Unknown Block Type", 9, true), testing::ExitedWithCode(1), "");
 }
 
 // ---- whole files ----
@@ -280,7 +280,7 @@ TEST_F(reader, header_recall_and_end_block) {
 TEST_F(reader, mobile_body) {
     read_result r = read(file_with(one_mob));
     ASSERT_TRUE(r.ok) << r.message << " line " << r.line;
-    mob_class* m = find_mob(1200);
+    mob_class* m = area.find_mob(1200);
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->names, "guard");
     EXPECT_EQ(m->short_desc, "the guard");
@@ -292,7 +292,7 @@ TEST_F(reader, mobile_body) {
     EXPECT_EQ(m->level, 12);
     EXPECT_EQ(m->race, "Elf");
     EXPECT_EQ(m->sex, 2);
-    EXPECT_EQ(line_number, 15);   // the line of "#$"
+    EXPECT_EQ(last.line(), 15);   // the line of "#$"
 }
 
 const char* objects_block =
@@ -315,31 +315,31 @@ TEST_F(reader, object_bodies_with_a_spell_list) {
     std::string text = file_with(objects_block);
     read_result r = read(text);
     ASSERT_TRUE(r.ok) << r.message << " line " << r.line;
-    obj_class* scroll = find_obj(1);
+    obj_class* scroll = area.find_obj(1);
     ASSERT_NE(scroll, nullptr);
     EXPECT_EQ(scroll->action_desc, "You read the scroll.");
     EXPECT_EQ(std::vector<int>(scroll->values, scroll->values + 4), (std::vector<int>{12, 68, 0, 3}));
     for (const opt_string& t : scroll->spell_texts) EXPECT_FALSE(t.has_value());
 
-    obj_class* wand = find_obj(2);
+    obj_class* wand = area.find_obj(2);
     EXPECT_EQ(std::vector<int>(wand->values, wand->values + 4), (std::vector<int>{5, 10, 9, 0}));
     EXPECT_EQ(wand->spell_texts[3], "38");   // a number in a spell slot is kept as text
     EXPECT_FALSE(wand->spell_texts[1].has_value());
     // Applies and extra descriptions in file order, each in its own list.
-    ASSERT_NE(wand->applies, nullptr);
-    EXPECT_EQ(wand->applies->location, 18);
-    EXPECT_EQ(wand->applies->next->modifier, -1);
-    EXPECT_EQ(wand->applies->next->next, nullptr);
-    EXPECT_EQ(wand->extra_descs->keywords, "wand");
-    EXPECT_EQ(wand->extra_descs->next->description, "A rune.");
+    ASSERT_EQ(wand->applies.size(), 2u);
+    EXPECT_EQ(wand->applies[0].location, 18);
+    EXPECT_EQ(wand->applies[1].modifier, -1);
+    ASSERT_EQ(wand->extra_descs.size(), 2u);
+    EXPECT_EQ(wand->extra_descs[0].keywords, "wand");
+    EXPECT_EQ(wand->extra_descs[1].description, "A rune.");
 
-    obj_class* sword = find_obj(3);
+    obj_class* sword = area.find_obj(3);
     EXPECT_EQ(std::vector<int>(sword->values, sword->values + 4), (std::vector<int>{1, 2, 0, -4}));
     EXPECT_EQ(sword->weight, 50000);
     EXPECT_EQ(sword->wear_flags, 8193u);
-    EXPECT_EQ(find_obj(4)->values[0], 100000);
+    EXPECT_EQ(area.find_obj(4)->values[0], 100000);
 
-    obj_class* pill = find_obj(5);
+    obj_class* pill = area.find_obj(5);
     EXPECT_EQ(pill->spell_texts[1], "pass wall");
     // A number of 0 or less names no spell, for the game neither (earlier
     // saves wrote "-1" for "(None)"): nothing to keep.
@@ -349,13 +349,13 @@ TEST_F(reader, object_bodies_with_a_spell_list) {
     EXPECT_EQ(pill->values[3], 0);
     EXPECT_EQ(r.report.unresolved_spells, 2);
     // The spell lookups do not disturb the count: it stands on "#$".
-    EXPECT_EQ(line_number, long(std::count(text.begin(), text.end(), '\n')));
+    EXPECT_EQ(last.line(), long(std::count(text.begin(), text.end(), '\n')));
 }
 
 TEST_F(reader, object_spell_slots_without_a_spell_list) {
     read_result r = read(file_with(objects_block));
     ASSERT_TRUE(r.ok) << r.message;
-    obj_class* scroll = find_obj(1);
+    obj_class* scroll = area.find_obj(1);
     EXPECT_EQ(std::vector<int>(scroll->values, scroll->values + 4), (std::vector<int>{12, 0, 0, 0}));
     EXPECT_EQ(scroll->spell_texts[1], "SANCTUARY");
     EXPECT_FALSE(scroll->spell_texts[2].has_value());
@@ -375,8 +375,8 @@ TEST_F(reader, a_spell_list_without_its_end_fails_the_load) {
 
 TEST_F(reader, object_ended_by_the_end_of_the_block) {
     ASSERT_TRUE(read(file_with("#OBJECTS\n#7\na~\nb~\nc~\n~\n9 0 1\n1~ 2~ 3~ 4~\n1 0 0\n#0\n")).ok);
-    EXPECT_NE(find_obj(7), nullptr);
-    EXPECT_EQ(find_obj(7)->next, nullptr);
+    EXPECT_NE(area.find_obj(7), nullptr);
+    EXPECT_EQ(area.objs.size(), 1u);
 }
 
 TEST_F(reader, rooms_and_exits) {
@@ -388,7 +388,7 @@ TEST_F(reader, rooms_and_exits) {
         "D5\nDown again.\n~\n~\n0 0 3002\n"
         "S\n#0\n"));
     ASSERT_TRUE(r.ok) << r.message;
-    room_class* room = find_room(3001);
+    room_class* room = area.find_room(3001);
     ASSERT_NE(room, nullptr);
     EXPECT_EQ(room->title, "The Temple");
     EXPECT_EQ(room->flags, 12u);
@@ -401,7 +401,8 @@ TEST_F(reader, rooms_and_exits) {
     EXPECT_EQ(room->exits[5].description, "Down again.");   // the second entry replaces the first
     EXPECT_EQ(room->exits[5].to_room, 3002);
     EXPECT_FALSE(room->exits[1].present());
-    EXPECT_EQ(room->extra_descs->keywords, "altar");
+    ASSERT_EQ(room->extra_descs.size(), 1u);
+    EXPECT_EQ(room->extra_descs[0].keywords, "altar");
 }
 
 TEST_F(reader, resets_form_groups_in_file_order) {
@@ -417,30 +418,38 @@ TEST_F(reader, resets_form_groups_in_file_order) {
         "P 0 3011 1 3010\n"
         "S\n"));
     ASSERT_TRUE(r.ok) << r.message;
-    std::string letters;
-    for (reset_class* x = mob_resets; x; x = x->next) letters += x->letter;
+    std::string letters, sequence;
+    for (const reset_class* x : area.mob_resets()) letters += x->letter;
     EXPECT_EQ(letters, "MEG");
-    reset_class* g = mob_resets->next->next;
+    for (const reset_class* x : area.resets) sequence += x->letter;
+    EXPECT_EQ(sequence, "*MOEDGRP");
+    EXPECT_EQ(area.comments.at(size_t(area.resets.front()->arg1)), " a comment line");
+    const std::vector<reset_class*> group = area.reset_group(*area.nth_mob_reset(0));
+    ASSERT_EQ(group.size(), 2u);
+    const reset_class* g = group[1];
     EXPECT_EQ(g->arg1, 3005);
     EXPECT_EQ(g->arg2, 1);
     EXPECT_EQ(g->arg3, -1);
-    EXPECT_EQ(r_resets->arg2, 6);
-    EXPECT_EQ(r_resets->arg3, -1);
-    EXPECT_EQ(obj_resets->arg3, 3001);
-    EXPECT_EQ(put_resets->arg3, 3010);
-    EXPECT_EQ(door_resets->arg2, 0);
-    EXPECT_EQ(door_resets->arg3, 1);
+    EXPECT_EQ(area.r_resets().front()->arg2, 6);
+    EXPECT_EQ(area.r_resets().front()->arg3, -1);
+    EXPECT_EQ(area.obj_resets().front()->arg3, 3001);
+    EXPECT_EQ(area.put_resets().front()->arg3, 3010);
+    EXPECT_EQ(area.door_resets().front()->arg2, 0);
+    EXPECT_EQ(area.door_resets().front()->arg3, 1);
+    // Each reset knows its line, for problems reported as FILE:LINE.
+    EXPECT_EQ(area.resets.front()->line, 3);
+    EXPECT_EQ(area.put_resets().front()->line, 10);
 }
 
 TEST_F(reader, help_entries_keep_file_order) {
     read_result r = read("#HELPS\n1 FIRST~\nOne.\n~\n-1 SECOND TWO~\nTwo.\n~\n5 $~\n#$\n");
     ASSERT_TRUE(r.ok) << r.message;
-    ASSERT_NE(help_list, nullptr);
-    EXPECT_EQ(help_list->keywords, "FIRST");
-    EXPECT_EQ(help_list->level, 1);
-    EXPECT_EQ(help_list->next->keywords, "SECOND TWO");
-    EXPECT_EQ(help_list->next->text, "Two.");
-    EXPECT_EQ(help_list->next->next, nullptr);
+    ASSERT_EQ(area.helps.size(), 2u);
+    EXPECT_EQ(area.helps[0]->keywords, "FIRST");
+    EXPECT_EQ(area.helps[0]->level, 1);
+    EXPECT_EQ(area.helps[1]->keywords, "SECOND TWO");
+    EXPECT_EQ(area.helps[1]->text, "Two.");
+    EXPECT_EQ(area.helps[1]->line, 5);
 }
 
 // ---- shops, specials, games ----
@@ -454,7 +463,7 @@ TEST_F(reader, shop_lines_keep_profits_orphans_and_the_last_duplicate) {
                                    "306   1 0 0 0 0  90 60  3 4\n"
                                    "0\n"));
     ASSERT_TRUE(r.ok) << r.message;
-    shop_rec* s = find_mob(1200)->shop.get();
+    shop_rec* s = area.find_mob(1200)->shop.get();
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(std::vector<int>(s->buy_types, s->buy_types + 5), (std::vector<int>{9, 8, 7, 6, 5}));
     EXPECT_EQ(s->profit_buy, 120);
@@ -475,7 +484,7 @@ TEST_F(reader, lines_read_before_their_mobile_find_it_at_the_end) {
                                                "#SPECIALS\nM 1200 spec_early\nS\n") +
                                    one_mob + "#SPECIALS\nM 1200 spec_late\nS\n"));
     ASSERT_TRUE(r.ok) << r.message;
-    mob_class* m = find_mob(1200);
+    mob_class* m = area.find_mob(1200);
     ASSERT_NE(m->shop, nullptr);
     EXPECT_EQ(m->shop->buy_types[0], 1);
     EXPECT_EQ(m->spec_fun, "spec_late");   // the later line wins
@@ -495,7 +504,7 @@ TEST_F(reader, special_lines) {
                                    "Q 9999 spec_orphan_again\n"
                                    "S\n"));
     ASSERT_TRUE(r.ok) << r.message;
-    EXPECT_EQ(find_mob(1200)->spec_fun, "spec_second");
+    EXPECT_EQ(area.find_mob(1200)->spec_fun, "spec_second");
     ASSERT_EQ(area.orphan_specials.size(), 1u);
     EXPECT_EQ(area.orphan_specials[0].vnum, 9999);
     EXPECT_EQ(area.orphan_specials[0].spec_fun, "spec_orphan_again");
@@ -511,7 +520,7 @@ TEST_F(reader, game_lines) {
                                    "M 4444 game_seven~ 0 0 0\n"
                                    "S\n"));
     ASSERT_TRUE(r.ok) << r.message;
-    game_rec* g = find_mob(1200)->game.get();
+    game_rec* g = area.find_mob(1200)->game.get();
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->game_fun, "game_high_dice");
     EXPECT_EQ(g->value0, 3u);
@@ -526,7 +535,7 @@ TEST_F(reader, game_lines) {
     // A '*' line whose text begins with a number reads as a game line.
     r = read(file_with(std::string(one_mob) + "#GAMES\n* 1200 g~ 1 2 3\nS\n"));
     ASSERT_TRUE(r.ok) << r.message;
-    EXPECT_EQ(find_mob(1200)->game->game_fun, "g");
+    EXPECT_EQ(area.find_mob(1200)->game->game_fun, "g");
 }
 
 TEST_F(reader, duplicate_vnums_are_reported_with_the_first_ones) {
@@ -559,16 +568,16 @@ TEST_F(reader, records_sharing_a_vnum_keep_their_file_order) {
     area.clear_area();
     text_input in(file_with(std::string(one_mob) + objects));
     ASSERT_TRUE(read_area_contents(area, in).ok);
-    ASSERT_NE(find_obj(100), nullptr);
-    EXPECT_EQ(find_obj(100)->names, opt_string("first"));
-    const std::string saved = area.area_text();
+    ASSERT_NE(area.find_obj(100), nullptr);
+    EXPECT_EQ(area.find_obj(100)->names, opt_string("first"));
+    const std::string saved = area_text(area);
     EXPECT_LT(saved.find("first~"), saved.find("second~"));
 
     area.clear_area();
     text_input again(saved);
     ASSERT_TRUE(read_area_contents(area, again).ok);
-    EXPECT_EQ(find_obj(100)->names, opt_string("first"));
-    EXPECT_EQ(area.area_text(), saved);
+    EXPECT_EQ(area.find_obj(100)->names, opt_string("first"));
+    EXPECT_EQ(area_text(area), saved);
 }
 
 // ---- line ends ----
@@ -578,15 +587,15 @@ TEST_F(reader, crlf_and_lf_files_read_alike) {
     std::string lf = file_with(std::string(one_mob) + objects_block);
     ASSERT_TRUE(read(lf).ok);
     EXPECT_EQ(area.line_ends, line_end_style::lf);
-    long lf_lines = line_number;
-    std::string lf_look = *find_mob(1200)->look_desc;
-    std::string wand_extra = *find_obj(2)->extra_descs->description;
+    long lf_lines = last.line();
+    std::string lf_look = area.find_mob(1200)->look_desc.str();
+    std::string wand_extra = area.find_obj(2)->extra_descs[0].description.str();
 
     ASSERT_TRUE(read(crlf(lf)).ok);
     EXPECT_EQ(area.line_ends, line_end_style::crlf);
-    EXPECT_EQ(line_number, lf_lines);
-    EXPECT_EQ(*find_mob(1200)->look_desc, lf_look);
-    EXPECT_EQ(*find_obj(2)->extra_descs->description, wand_extra);
+    EXPECT_EQ(last.line(), lf_lines);
+    EXPECT_EQ(area.find_mob(1200)->look_desc.str(), lf_look);
+    EXPECT_EQ(area.find_obj(2)->extra_descs[0].description.str(), wand_extra);
 
     // A string of several lines holds plain newlines either way.
     ASSERT_TRUE(read(crlf("#AREA one\ntwo~\n#$\n")).ok);
@@ -595,7 +604,7 @@ TEST_F(reader, crlf_and_lf_files_read_alike) {
     // CRs right before an LF belong to the line end; a lone CR stays.
     ASSERT_TRUE(read("#AREA one\r\r\r\ntwo\rthree\r\n\r\n~\r\n#$\r\n").ok);
     EXPECT_EQ(area.area_string, "one\ntwo\rthree");
-    EXPECT_EQ(line_number, 5);   // the line of "#$"
+    EXPECT_EQ(last.line(), 5);   // the line of "#$"
 }
 
 // A file is read in pieces of 64 KiB. Wherever a piece ends (inside a CR
@@ -626,21 +635,19 @@ TEST_F(reader, a_file_read_in_pieces_reads_as_the_same_bytes_in_memory) {
             text_input from_file;
             ASSERT_TRUE(from_file.open("piece.are"));
             EXPECT_TRUE(from_file.first_line_end_is_crlf());
-            line_number = 1;
-            read_result f = area.read_area_file(from_file);
-            const long f_lines = line_number;
-            const std::string f_model = f.ok ? area.area_text() : "";
+            read_result f = read_area_file(area, from_file);
+            const long f_lines = from_file.line();
+            const std::string f_model = f.ok ? area_text(area) : "";
 
             area.clear_area();
             text_input from_memory(bytes);
-            line_number = 1;
-            read_result m = area.read_area_file(from_memory);
+            read_result m = read_area_file(area, from_memory);
             ASSERT_EQ(f.ok, m.ok) << at << (cut ? " cut" : "");
             EXPECT_EQ(f.message, m.message) << at;
             EXPECT_EQ(f.line, m.line) << at;
-            EXPECT_EQ(f_lines, line_number) << at;
+            EXPECT_EQ(f_lines, from_memory.line()) << at;
             if (m.ok) {
-                EXPECT_TRUE(f_model == area.area_text()) << at;
+                EXPECT_TRUE(f_model == area_text(area)) << at;
             }
             EXPECT_EQ(m.ok, !cut) << at << " " << m.message;
         }
@@ -677,14 +684,14 @@ TEST_F(reader, every_corpus_file_loads) {
         area.clear_area();
         text_input in;
         ASSERT_TRUE(in.open(f)) << f;
-        read_result r = area.read_area_file(in);
+        read_result r = read_area_file(area, in);
         EXPECT_TRUE(r.ok) << f << ": " << r.message << " line " << r.line;
         EXPECT_EQ(area.line_ends, line_end_style::lf) << f;
-        for (mob_class* m = mob_list; m; m = m->next) shops += m->shop != nullptr;
+        for (mob_class* m : area.mobs) shops += m->shop != nullptr;
         orphans += r.report.orphans_kept;
         if (f.ends_with("/gods.are")) {
             obj_class* heavy = nullptr;
-            for (obj_class* o = obj_list; o; o = o->next)
+            for (obj_class* o : area.objs)
                 if (o->weight == 50000) heavy = o;
             EXPECT_NE(heavy, nullptr) << "the weight 50000 of gods.are";
         }
@@ -717,11 +724,11 @@ TEST_F(reader, fuzz_regressions_end_in_order) {
             continue;
         }
         if (r.report.duplicate_vnums > 0) continue;
-        const std::string first = area.area_text();
+        const std::string first = area_text(area);
         area.clear_area();
         text_input again(first);
         ASSERT_TRUE(read_area_contents(area, again).ok) << f;
-        EXPECT_TRUE(area.area_text() == first) << f;
+        EXPECT_TRUE(area_text(area) == first) << f;
     }
 }
 

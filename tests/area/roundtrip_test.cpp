@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "area/writer.h"
+#include "editors/area_files.h"
 
 namespace {
 
@@ -69,13 +69,13 @@ void field(std::ostream& o, const char* name, const opt_string& s) {
 // A record's text with the ending it keeps for the writer.
 void field(std::ostream& o, const char* name, const file_string& s) {
     field(o, name, s.value());
-    if (const std::string* ending = s.kept_ending()) o << "  ending=\"" << *ending << "\"\n";
+    if (const std::optional<std::string_view> ending = s.kept_ending()) o << "  ending=\"" << *ending << "\"\n";
 }
 
-void extras(std::ostream& o, const extra_desc_rec* e) {
-    for (; e; e = e->next) {
-        field(o, " E.keywords", e->keywords);
-        field(o, " E.description", e->description);
+void extras(std::ostream& o, const extra_desc_list& list) {
+    for (const extra_desc_rec& e : list) {
+        field(o, " E.keywords", e.keywords);
+        field(o, " E.description", e.description);
     }
 }
 
@@ -85,12 +85,12 @@ std::string dump_model(const area_class& a) {
     field(o, "file_name", a.file_name);
     o << "number=" << a.number << " recall=" << a.recall
       << " crlf=" << (a.line_ends == line_end_style::crlf) << '\n';
-    for (const help_class* h = help_list; h; h = h->next) {
+    for (const help_class* h : a.helps) {
         o << "HELP level=" << h->level << '\n';
         field(o, " keywords", h->keywords);
         field(o, " text", h->text);
     }
-    for (const mob_class* m = mob_list; m; m = m->next) {
+    for (const mob_class* m : a.mobs) {
         o << "MOB " << m->vnum << '\n';
         field(o, " names", m->names);
         field(o, " short", m->short_desc);
@@ -111,7 +111,7 @@ std::string dump_model(const area_class& a) {
             field(o, " game_fun", g->game_fun);
         }
     }
-    for (const obj_class* b = obj_list; b; b = b->next) {
+    for (const obj_class* b : a.objs) {
         o << "OBJ " << b->vnum << '\n';
         field(o, " names", b->names);
         field(o, " short", b->short_desc);
@@ -122,11 +122,10 @@ std::string dump_model(const area_class& a) {
         for (int v : b->values) o << v << ',';
         o << '\n';
         for (const auto& t : b->spell_texts) field(o, " spell_text", t);
-        for (const apply_rec* p = b->applies; p; p = p->next)
-            o << " A " << p->location << ' ' << p->modifier << '\n';
+        for (const apply_rec& p : b->applies) o << " A " << p.location << ' ' << p.modifier << '\n';
         extras(o, b->extra_descs);
     }
-    for (const room_class* r = room_list; r; r = r->next) {
+    for (const room_class* r : a.rooms) {
         o << "ROOM " << r->vnum << " flags=" << r->flags << " sector=" << r->sector << '\n';
         field(o, " title", r->title);
         field(o, " description", r->description);
@@ -138,8 +137,8 @@ std::string dump_model(const area_class& a) {
         }
         extras(o, r->extra_descs);
     }
-    for (reset_class* list : {mob_resets, obj_resets, put_resets, door_resets, r_resets})
-        for (const reset_class* r = list; r; r = r->next)
+    for (char list : {'M', 'O', 'P', 'D', 'R'})
+        for (const reset_class* r : reset_list_view(a.resets, list))
             o << "RESET " << r->letter << ' ' << r->arg1 << ' ' << r->arg2 << ' ' << r->arg3 << '\n';
     for (const shop_rec& s : a.orphan_shops) {
         o << "KEPT SHOP " << s.keeper;
@@ -466,12 +465,12 @@ TEST_P(corpus_roundtrip, SaveAndLoadKeepModelAndGame) {
     read_result first = load_text(area, original);
     ASSERT_TRUE(first.ok) << first.message << " line " << first.line;
     const std::string model1 = dump_model(area);
-    const std::string saved1 = area.area_text();
+    const std::string saved1 = area_text(area);
 
     read_result second = load_text(area, saved1);
     ASSERT_TRUE(second.ok) << second.message << " line " << second.line;
     EXPECT_EQ(dump_model(area), model1);
-    const std::string saved2 = area.area_text();
+    const std::string saved2 = area_text(area);
     EXPECT_TRUE(saved2 == saved1) << "the second save differs from the first";
 
     // Stock files are LF only and stay so.

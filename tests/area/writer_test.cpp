@@ -3,16 +3,16 @@
 
 #include <string>
 
-#include "area/writer.h"
+#include "editors/area_files.h"
 
 namespace {
 
 spell_table test_spells() {
     spell_table t;
     t.opened = true;
-    t.entries.push_back({'A', "sanctuary", 36, 0});
-    t.entries.push_back({'A', "bless", 3, 0});
-    t.entries.push_back({'A', "cure light", 16, 0});
+    t.entries.push_back({'A', "sanctuary", 36});
+    t.entries.push_back({'A', "bless", 3});
+    t.entries.push_back({'A', "cure light", 16});
     t.build_index();
     return t;
 }
@@ -26,7 +26,7 @@ protected:
         area.number = 30;
         area.line_ends = line_end_style::lf;
     }
-    std::string text() const { return area.area_text(spells); }
+    std::string text() const { return area_text(area, spells); }
 };
 
 // The blocks every area has, around a middle that differs by test.
@@ -70,13 +70,13 @@ TEST_F(writer_test, RecallBlockOnlyWhenTheAreaHasOne) {
 
 TEST_F(writer_test, HelpsKeepListOrder) {
     area.area_string = "H";
-    auto* first = new help_class(-1);
+    auto* first = &area.add_help(-1);
     first->keywords = "SUMMARY";
     first->text = "First line.\nSecond line.";
-    auto* second = new help_class(5);
+    auto* second = &area.add_help(5);
     second->keywords = "'A B' C";
     second->text = "More.";
-    ASSERT_EQ(help_list, first);
+    ASSERT_EQ(area.helps.front(), first);
     EXPECT_EQ(text(), frame("\n#AREA H~\n\n\n#HELPS\n"
                             "-1 SUMMARY~\nFirst line.\nSecond line.\n~\n"
                             "5 'A B' C~\nMore.\n~\n"
@@ -87,23 +87,23 @@ TEST_F(writer_test, HelpsKeepListOrder) {
 TEST_F(writer_test, HelpFileIsWrittenAsHelpsAlone) {
     // A file of help entries only had no "#AREA", and the game refuses a
     // "#RESETS" block before one: the helps and the end mark, nothing else.
-    auto* h = new help_class(0);
+    auto* h = &area.add_help(0);
     h->keywords = "X";
     h->text = "Y";
     EXPECT_EQ(text(), "\n\n#HELPS\n0 X~\nY\n~\n0 $~\n\n\n#$\n\n");
     // With a record, a reset or a recall the game needs the line, empty or not,
     // and every block follows.
-    new room_class(5, loaded);
+    area.add_room(5);
     EXPECT_EQ(text().rfind("\n#AREA ~\n", 0), 0u);
     EXPECT_NE(text().find("#RESETS"), std::string::npos);
     area.clear_area();
     area.line_ends = line_end_style::lf;
-    (new help_class(0))->keywords = "X";
-    new reset_class('O');
+    (&area.add_help(0))->keywords = "X";
+    area.add_reset('O');
     EXPECT_EQ(text().rfind("\n#AREA ~\n", 0), 0u);
     area.clear_area();
     area.line_ends = line_end_style::lf;
-    (new help_class(0))->keywords = "X";
+    (&area.add_help(0))->keywords = "X";
     area.recall = 3001;
     EXPECT_EQ(text().rfind("\n#AREA ~\n", 0), 0u);
 }
@@ -111,7 +111,7 @@ TEST_F(writer_test, HelpFileIsWrittenAsHelpsAlone) {
 TEST_F(writer_test, EveryRecordTemplate) {
     area.area_string = "Area";
 
-    auto* mob = new mob_class(3000, loaded);
+    auto* mob = &area.add_mob(3000);
     mob->names = "wizard";
     mob->short_desc = "the wizard";
     mob->long_desc = "A wizard walks around.";
@@ -137,7 +137,7 @@ TEST_F(writer_test, EveryRecordTemplate) {
     mob->game->value1 = 100000;
     mob->game->value2 = -5;
 
-    auto* scroll = new obj_class(3001, loaded);
+    auto* scroll = &area.add_obj(3001);
     scroll->names = "scroll";
     scroll->short_desc = "a scroll";
     scroll->long_desc = "A scroll lies here.";
@@ -151,15 +151,14 @@ TEST_F(writer_test, EveryRecordTemplate) {
     scroll->spell_texts[2] = "38";
     scroll->values[3] = 99;   // no such spell: written as its digits
     scroll->weight = 50000;
-    auto* apply = new apply_rec{nullptr, 18, -2};
-    scroll->applies = apply;
-    scroll->extra_descs = new extra_desc_rec{nullptr, std::string("scroll runes"), std::string("Runes.")};
+    scroll->applies.push_back({18, -2});
+    scroll->extra_descs.push_back({std::string("scroll runes"), std::string("Runes.")});
 
-    auto* coins = new obj_class(3002, loaded);
+    auto* coins = &area.add_obj(3002);
     coins->item_type = 20;
     coins->values[0] = 100000;
     coins->values[3] = -1;
-    auto* wand = new obj_class(3003, loaded);
+    auto* wand = &area.add_obj(3003);
     wand->item_type = 3;
     wand->values[0] = 10;
     wand->values[1] = 5;
@@ -167,7 +166,7 @@ TEST_F(writer_test, EveryRecordTemplate) {
     wand->values[3] = 3;   // bless
     wand->spell_texts[0] = "ignored";   // slot 0 of a wand is a number
 
-    auto* room = new room_class(3054, loaded);
+    auto* room = &area.add_room(3054);
     room->title = "The Temple";
     room->description = "A big temple.";
     room->flags = 1024;
@@ -181,8 +180,8 @@ TEST_F(writer_test, EveryRecordTemplate) {
     room->exits[2].door_type = 1;
     room->exits[5].description = "A pit.";   // no destination but a description
 
-    auto add = [](char letter, int a1, int a2, int a3) {
-        auto* r = new reset_class(letter);
+    auto add = [this](char letter, int a1, int a2, int a3) {
+        auto* r = &area.add_reset(letter);
         r->arg1 = a1;
         r->arg2 = a2;
         r->arg3 = a3;
@@ -197,7 +196,7 @@ TEST_F(writer_test, EveryRecordTemplate) {
     add('R', 3054, 6, -1);
 
     // Newest records sit at the head: order them as a load would.
-    sort_objs();
+    area.sort_objs();
 
     const std::string expected =
         "\n#AREA Area~\n"
@@ -235,7 +234,7 @@ TEST_F(writer_test, EveryRecordTemplate) {
 
 TEST_F(writer_test, AbsentTextsAndRace) {
     area.area_string = std::nullopt;
-    auto* mob = new mob_class(100, loaded);
+    auto* mob = &area.add_mob(100);
     mob->race = std::nullopt;
     std::string t = text();
     EXPECT_NE(t.find("\n#AREA ~\n"), std::string::npos);
@@ -246,18 +245,18 @@ TEST_F(writer_test, AbsentTextsAndRace) {
 
 TEST_F(writer_test, CommentNamesStopAtTheirFirstLineEnd) {
     area.area_string = "C";
-    auto* room = new room_class(10, loaded);
+    auto* room = &area.add_room(10);
     room->title = "Upper\nLower";
-    auto* obj = new obj_class(11, loaded);
+    auto* obj = &area.add_obj(11);
     obj->short_desc = "a box\r\nwith a lid";
-    auto* mob = new mob_class(12, loaded);
+    auto* mob = &area.add_mob(12);
     mob->short_desc = "\nhidden";
     mob->spec_fun = "spec_x";
     mob->shop = std::make_unique<shop_rec>();
-    auto* r = new reset_class('P');
+    auto* r = &area.add_reset('P');
     r->arg1 = 11;
     r->arg3 = 11;
-    r = new reset_class('R');
+    r = &area.add_reset('R');
     r->arg1 = 10;
     r->arg2 = 2;
     std::string t = text();
@@ -269,11 +268,11 @@ TEST_F(writer_test, CommentNamesStopAtTheirFirstLineEnd) {
 
 TEST_F(writer_test, CommentsNameTheFirstRecordOfADuplicateVnum) {
     area.area_string = "D";
-    auto* later = new room_class(20, loaded);
+    auto* later = &area.add_room(20);
     later->title = "second";
-    auto* earlier = new room_class(20, loaded);   // now at the head
+    auto* earlier = &area.add_room(20);   // now at the head
     earlier->title = "first";
-    auto* r = new reset_class('D');
+    auto* r = &area.add_reset('D');
     r->arg1 = 20;
     EXPECT_NE(text().find("D 0 20 1 0  * first\n"), std::string::npos);
 }
@@ -282,9 +281,9 @@ TEST_F(writer_test, AMobilesOwnLinesNameItselfWhenAnotherSharesItsVnum) {
     // Resets name the first record of a vnum; a shop, special or game line
     // belongs to its mobile and names that one.
     area.area_string = "T";
-    auto* later = new mob_class(30, loaded);
+    auto* later = &area.add_mob(30);
     later->short_desc = "the second\nof two";
-    auto* earlier = new mob_class(30, loaded);   // now at the head
+    auto* earlier = &area.add_mob(30);   // now at the head
     earlier->short_desc = "the first";
     for (mob_class* m : {earlier, later}) {
         m->shop = std::make_unique<shop_rec>();
@@ -292,7 +291,7 @@ TEST_F(writer_test, AMobilesOwnLinesNameItselfWhenAnotherSharesItsVnum) {
         m->game = std::make_unique<game_rec>();
         m->game->game_fun = "game_y";
     }
-    auto* r = new reset_class('M');
+    auto* r = &area.add_reset('M');
     r->arg1 = 30;
     std::string t = text();
     EXPECT_NE(t.find("M 0 30 1 0  * the first -> ??????\n"), std::string::npos) << t;
@@ -322,7 +321,7 @@ TEST_F(writer_test, KeptLinesOfAbsentMobilesGoBeforeTheAreasOwn) {
     game.game_fun = "game_seven";
     game.value0 = 7;
     area.orphan_games.push_back(game);
-    auto* mob = new mob_class(400, loaded);
+    auto* mob = &area.add_mob(400);
     mob->short_desc = "own";
     mob->spec_fun = "spec_thief";
     std::string t = text();
@@ -335,7 +334,7 @@ TEST_F(writer_test, KeptLinesOfAbsentMobilesGoBeforeTheAreasOwn) {
 
 TEST_F(writer_test, ASpellSlotSetSinceLoadingIsWrittenByName) {
     area.area_string = "S";
-    auto* potion = new obj_class(50, loaded);
+    auto* potion = &area.add_obj(50);
     potion->item_type = 10;
     potion->spell_texts[1] = "unknown spell";
     potion->spell_texts[2] = "0";
@@ -349,13 +348,13 @@ TEST_F(writer_test, ASpellSlotSetSinceLoadingIsWrittenByName) {
 // -1) is no spell, the empty name.
 TEST_F(writer_test, AnUnnamedSpellNumberIsWrittenAsItsDigitsAndNoSpellAsAnEmptySlot) {
     area.area_string = "S";
-    auto* scroll = new obj_class(51, loaded);
+    auto* scroll = &area.add_obj(51);
     scroll->item_type = 2;
     scroll->values[0] = 12;
     scroll->values[1] = 77;
     scroll->values[2] = 3;
     scroll->values[3] = 0;
-    auto* wand = new obj_class(52, loaded);
+    auto* wand = &area.add_obj(52);
     wand->item_type = 3;
     wand->values[3] = -1;
     std::string t = text();
@@ -363,10 +362,36 @@ TEST_F(writer_test, AnUnnamedSpellNumberIsWrittenAsItsDigitsAndNoSpellAsAnEmptyS
     EXPECT_NE(t.find("#52\n~\n~\n~\n~\n3 0 1\n0~ 0~ 0~ ~\n"), std::string::npos) << t;
 }
 
-TEST(writer_line_ends, ConvertsEveryNewline) {
-    EXPECT_EQ(apply_line_ends("a\nb\n\nc", line_end_style::crlf), "a\r\nb\r\n\r\nc");
-    EXPECT_EQ(apply_line_ends("a\nb\n", line_end_style::lf), "a\nb\n");
-    EXPECT_EQ(apply_line_ends("", line_end_style::crlf), "");
+// A CR LF area gets "\r\n" for every line end while it is written: those
+// of the format and those inside texts and endings alike; what stood after
+// the end block stays byte for byte.
+TEST_F(writer_test, CrLfIsWrittenForEveryNewlineAsTheTextIsBuilt) {
+    area.area_string = "A";
+    auto* m = &area.add_mob(3000);
+    m->long_desc = "Two\nlines.";
+    m->look_desc = "Three\n\nlines.";
+    auto* room = &area.add_room(3001);
+    room->description = "Line\n";
+    room->exits[0].description = "Down\n\n";
+    area.text_after_end = std::string("\nnotes\r\nkept\n");
+    const std::string lf = text();
+    area.line_ends = line_end_style::crlf;
+    const std::string crlf = text();
+    const std::string tail = *area.text_after_end;
+    std::string expected;
+    for (char c : lf.substr(0, lf.size() - tail.size())) {
+        if (c == '\n') expected += '\r';
+        expected += c;
+    }
+    expected += tail;
+    EXPECT_EQ(crlf, expected);
+    // The same pieces handed to a sink, as a save writes them.
+    std::string pieces;
+    EXPECT_TRUE(write_area_text(area, records_of(area), spells, [&](std::string_view piece) {
+        pieces.append(piece);
+        return true;
+    }));
+    EXPECT_EQ(pieces, crlf);
 }
 
 }  // namespace

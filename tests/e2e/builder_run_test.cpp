@@ -19,11 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "area/mob.h"
-#include "area/obj.h"
-#include "area/reset.h"
-#include "area/room.h"
-#include "area/writer.h"
+#include "area/area.h"
+#include "editors/area_files.h"
+#include "editors/load_save.h"
 #include "e2e/e2e_run.h"
 #include "support/game_server.h"
 
@@ -409,14 +407,14 @@ TEST(BuilderRun, ANewAreaBuiltThroughTheFormsAndTheWalkThroughSavesAsExpected) {
     text_input in(saved);
     const read_result result = read_area_contents(area, in);
     const int number = area.number;
-    auto count = [](auto* head) {
+    auto count = [](const reset_list_view& list) {
         int n = 0;
-        for (auto* p = head; p; p = p->next) ++n;
+        for ([[maybe_unused]] const reset_class* x : list) ++n;
         return n;
     };
-    const std::vector<int> counts = {count(mob_list), count(obj_list), count(room_list),
-                                     count(mob_resets), count(door_resets), count(obj_resets),
-                                     count(put_resets)};
+    const std::vector<int> counts = {int(area.mobs.size()), int(area.objs.size()), int(area.rooms.size()),
+                                     count(area.mob_resets()), count(area.door_resets()), count(area.obj_resets()),
+                                     count(area.put_resets())};
     area.clear_area();
     std::filesystem::current_path(here);
     ASSERT_TRUE(result.ok) << result.message << " at line " << result.line;

@@ -13,11 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "area/mob.h"
-#include "area/obj.h"
-#include "area/reset.h"
-#include "area/room.h"
-#include "area/writer.h"
+#include "area/area.h"
+#include "editors/area_files.h"
+#include "editors/load_save.h"
 #include "e2e/e2e_run.h"
 
 namespace {
@@ -62,25 +60,25 @@ area_snapshot read_snapshot(const std::string& dir, const std::string& path) {
     snap.message = r.message + " at line " + std::to_string(r.line);
     snap.number = area.number;
     snap.report = load_report_text(r.report);
-    for (mob_class* m = mob_list; m; m = m->next) {
+    for (mob_class* m : area.mobs) {
         snap.mobs.push_back({m->vnum, text_of(m->short_desc), {}});
         if (m->shop) snap.shop_keepers.push_back(m->vnum);
     }
-    for (obj_class* o = obj_list; o; o = o->next) {
+    for (obj_class* o : area.objs) {
         area_snapshot::record rec{o->vnum, text_of(o->short_desc), {}};
         if (o->item_type == 15) rec.refs.push_back(o->values[2]);
         snap.objs.push_back(rec);
     }
-    for (room_class* rm = room_list; rm; rm = rm->next) {
+    for (room_class* rm : area.rooms) {
         area_snapshot::record rec{rm->vnum, text_of(rm->title), {}};
-        for (const exit_rec& x : rm->exits) {
-            rec.refs.push_back(x.to_room);
-            rec.refs.push_back(x.key);
+        for (int d = 0; d < exit_count; ++d) {
+            rec.refs.push_back(rm->exits.at(d).to_room);
+            rec.refs.push_back(rm->exits.at(d).key);
         }
         snap.rooms.push_back(rec);
     }
-    for (reset_class* list : {door_resets, r_resets, obj_resets, put_resets, mob_resets})
-        for (reset_class* s = list; s; s = s->next)
+    for (char list : {'D', 'R', 'O', 'P', 'M'})
+        for (const reset_class* s : reset_list_view(area.resets, list))
             snap.resets.push_back({s->letter, s->arg1, s->arg2, s->arg3});
     area.clear_area();
     fs::current_path(here);

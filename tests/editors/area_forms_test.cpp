@@ -33,7 +33,7 @@ TEST_F(world_test, FileNamesAreNormalisedProbedAndLeaveNoFileBehind) {
     for (const name_case& c : name_cases) {
         SCOPED_TRACE(c.typed);
         headless_start(c.expected ? "" : "Snap Enter");
-        opt_string result = area.check_file_name(std::string(c.typed));
+        opt_string result = check_file_name(std::string(c.typed));
         if (c.expected) {
             ASSERT_TRUE(result.has_value());
             EXPECT_EQ(*result, c.expected);
@@ -48,7 +48,7 @@ TEST_F(world_test, FileNamesAreNormalisedProbedAndLeaveNoFileBehind) {
 
 TEST_F(world_test, NoNameAtAllIsRefused) {
     headless_start("Snap Enter");
-    EXPECT_FALSE(area.check_file_name(std::nullopt).has_value());
+    EXPECT_FALSE(check_file_name(std::nullopt).has_value());
     EXPECT_NE(headless_snapshot(0).find("Illegal Filename."), std::string::npos);
 }
 
@@ -61,7 +61,7 @@ TEST_F(world_test, AnExistingFileIsMatchedWithoutCaseAndNeverTouched) {
     for (const answer_case& c : cases) {
         SCOPED_TRACE(c.key);
         headless_start(std::string("Snap ") + c.key);
-        opt_string result = area.check_file_name(std::string("MyArea"));
+        opt_string result = check_file_name(std::string("MyArea"));
         EXPECT_NE(headless_snapshot(0).find("A File with the Name Already Exsists."), std::string::npos);
         EXPECT_NE(headless_snapshot(0).find("Use Anyway(Y/N)?"), std::string::npos);
         EXPECT_EQ(result.has_value(), c.expected != nullptr);
@@ -75,7 +75,7 @@ TEST_F(world_test, AnExistingFileIsMatchedWithoutCaseAndNeverTouched) {
 
 TEST_F(world_test, CreateWindowGoldenScreen) {
     headless_start("Snap 1 \"12\" Enter 2 \"myarea\" Enter Snap Esc");
-    area.create_area();
+    create_area(area);
     EXPECT_EQ(headless_keys_left(), 0);
     const std::string empty = headless_snapshot(0);
     const std::string filled = headless_snapshot(1);
@@ -118,7 +118,7 @@ TEST_F(world_test, CreateAcceptsAreaNumbersUpTo326) {
         SCOPED_TRACE(c.keys);
         area.clear_area();
         headless_start(c.keys);
-        area.create_area();
+        create_area(area);
         EXPECT_EQ(headless_keys_left(), 0);
         EXPECT_EQ(area.number, c.number);
         if (c.message) {
@@ -141,7 +141,7 @@ TEST_F(world_test, LeavingCreateWithoutANumberOrNameCreatesNothing) {
         SCOPED_TRACE(c.keys);
         area.clear_area();
         headless_start(c.keys);
-        area.create_area();
+        create_area(area);
         EXPECT_EQ(headless_keys_left(), 0);
         EXPECT_EQ(area.number, -1);
         EXPECT_FALSE(area.file_name.has_value());
@@ -154,33 +154,33 @@ TEST_F(world_test, CreatingOverAnAreaAsksFirst) {
         area.clear_area();
         area.number = 30;
         area.file_name = "OLD.ARE";
-        new room_class(3001, loaded);
+        area.add_room(3001);
     };
     // Another key: nothing changes.
     load_old();
     headless_start("Snap x");
-    area.create_area();
+    create_area(area);
     EXPECT_NE(headless_snapshot(0).find("Area already Created or Loaded."), std::string::npos);
     EXPECT_NE(headless_snapshot(0).find("Save First(Y/N)?"), std::string::npos);
     EXPECT_EQ(area.number, 30);
-    EXPECT_NE(find_room(3001), nullptr);
+    EXPECT_NE(area.find_room(3001), nullptr);
 
     // "n" and Esc before a number: the old area is gone and no new one made.
     load_old();
     headless_start("n Esc Enter");
-    area.create_area();
+    create_area(area);
     EXPECT_EQ(headless_keys_left(), 0);
     EXPECT_EQ(area.number, -1);
-    EXPECT_EQ(find_room(3001), nullptr);
+    EXPECT_EQ(area.find_room(3001), nullptr);
     EXPECT_TRUE(own_files().empty());
 
     // "y": saved under its own name first, then a new area.
     load_old();
     headless_start("y 1 \"5\" Enter 2 \"new\" Enter Esc");
-    area.create_area();
+    create_area(area);
     EXPECT_EQ(headless_keys_left(), 0);
     EXPECT_EQ(area.number, 5);
-    EXPECT_EQ(room_list, nullptr);
+    EXPECT_TRUE(area.rooms.empty());
     EXPECT_NE(read_file("OLD.ARE").find("#3001"), std::string::npos);
 
     // "y" when the old area cannot be written: the notice, and the old area
@@ -189,12 +189,12 @@ TEST_F(world_test, CreatingOverAnAreaAsksFirst) {
     area.file_name = "SUBDIR.ARE";
     std::filesystem::create_directory("SUBDIR.ARE");
     headless_start("y Snap Enter");
-    area.create_area();
+    create_area(area);
     EXPECT_EQ(headless_keys_left(), 0);
     EXPECT_NE(headless_snapshot(0).find("File Couldn't be Opened.  Not Saved."), std::string::npos)
         << headless_snapshot(0);
     EXPECT_EQ(area.number, 30);
-    EXPECT_NE(find_room(3001), nullptr);
+    EXPECT_NE(area.find_room(3001), nullptr);
 }
 
 TEST_F(world_test, AProbeThatCannotCreateTheFileRefusesTheNameAndTouchesNothing) {
@@ -202,7 +202,7 @@ TEST_F(world_test, AProbeThatCannotCreateTheFileRefusesTheNameAndTouchesNothing)
     // make one there.
     std::filesystem::create_directory("BUSY.ARE");
     headless_start("Snap Enter");
-    EXPECT_FALSE(area.check_file_name(std::string("busy")).has_value());
+    EXPECT_FALSE(check_file_name(std::string("busy")).has_value());
     EXPECT_EQ(headless_keys_left(), 0);
     EXPECT_NE(headless_snapshot(0).find("Illegal Filename."), std::string::npos);
     EXPECT_EQ(headless_snapshot(0).find("Already Exsists"), std::string::npos);
@@ -215,7 +215,7 @@ TEST_F(world_test, HeaderGoldenScreenAndNumberLimit) {
     // 327 becomes 310; the area string takes at most 40 characters, typed
     // in front of the old text where the cursor starts.
     headless_start("Snap 2 \"327\" Enter Snap 1 \"ABCDEFGHIJKLMNO\" Enter Esc");
-    area.edit_header();
+    edit_header(area);
     EXPECT_EQ(headless_keys_left(), 0);
     const std::string s = headless_snapshot(0);
     const char* golden[] = {
@@ -242,7 +242,7 @@ TEST_F(world_test, HeaderGoldenScreenAndNumberLimit) {
         SCOPED_TRACE(c.typed);
         area.number = 12;
         headless_start(std::string("2 \"") + c.typed + "\" Enter Esc");
-        area.edit_header();
+        edit_header(area);
         EXPECT_EQ(headless_keys_left(), 0);
         EXPECT_EQ(area.number, c.number);
     }
@@ -251,7 +251,7 @@ TEST_F(world_test, HeaderGoldenScreenAndNumberLimit) {
 TEST_F(world_test, HeaderNumberFieldLeftAtOnceHoldsTheOldNumberToTheLimit) {
     area.number = 320;
     headless_start("2 Enter Esc");
-    area.edit_header();
+    edit_header(area);
     EXPECT_EQ(area.number, 310);
 }
 
@@ -260,7 +260,7 @@ TEST_F(world_test, OtherOptionsGoldenScreenAndItsKeys) {
     area.file_name = "OLD.ARE";
     // Rotate says it is coming; a new name replaces the old; Esc leaves.
     headless_start("Snap 3 Snap Enter 1 Del Del Del Del Del Del Del \"fresh\" Enter Snap Esc");
-    area.other_options();
+    other_options(area);
     EXPECT_EQ(headless_keys_left(), 0);
     const std::string s = headless_snapshot(0);
     const char* golden[] = {
@@ -286,7 +286,7 @@ TEST_F(world_test, OtherOptionsWillNotBeLeftWithoutAFileName) {
     // A refused name leaves none; Esc then asks for one and the menu stays.
     headless_start("1 Del Del Del Del Del Del Del \"abcdefghi\" Enter Enter Esc Snap Enter "
                    "1 \"ok\" Enter Esc");
-    area.other_options();
+    other_options(area);
     EXPECT_EQ(headless_keys_left(), 0);
     EXPECT_NE(headless_snapshot(0).find("You Must Choose a Valid Filename."), std::string::npos);
     EXPECT_EQ(area.file_name, "OK.ARE");

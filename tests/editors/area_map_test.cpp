@@ -12,19 +12,14 @@
 #include <vector>
 
 #include "area/map_layout.h"
-#include "area/reader.h"
-#include "area/writer.h"
+#include "format/reader.h"
+#include "format/writer.h"
 #include "editors/area_map.h"
 #include "records_fixture.h"
 #include "support/screen_expect.h"
+#include "support/timing.h"
 
 namespace {
-
-room_class* make_room(int vnum, const char* title) {
-    auto* r = new room_class(vnum, loaded);
-    r->title = title;
-    return r;
-}
 
 // An exit from `from` to `to` in direction d, and with `back` the exit back.
 void join(room_class* from, int d, room_class* to, bool back = true) {
@@ -33,19 +28,23 @@ void join(room_class* from, int d, room_class* to, bool back = true) {
     if (back) to->exits[opposite[d]].to_room = from->vnum;
 }
 
-reset_class* door_reset(int room, int d, int state) {
-    auto* r = new reset_class('D');
-    r->arg1 = room;
-    r->arg2 = d;
-    r->arg3 = state;
-    return r;
-}
-
 const std::string keys_line = " Arrows Move   PgUp/PgDn Up/Down   Enter Edit Room   W Walk Here   Esc Leave";
 const std::string keys_attrs = "7aaaaaa72222777aaaaaaaaa72222222777aaaaa7222222222777a7222222222777aaa722222";
 
 class area_map_screen : public records_test {
 protected:
+    room_class* make_room(int vnum, const char* title) {
+        room_class& r = area.add_room(vnum);
+        r.title = title;
+        return &r;
+    }
+    reset_class* door_reset(int room, int d, int state) {
+        reset_class& r = area.add_reset('D');
+        r.arg1 = room;
+        r.arg2 = d;
+        r.arg3 = state;
+        return &r;
+    }
     // Runs the map from `start` over `keys`; Snap 0 is taken on the first
     // screen, and the script must end by leaving the map.
     area_map_choice run_map(int start, const std::string& keys, bool offer_walk = true) {
@@ -212,7 +211,7 @@ TEST_F(area_map_screen, enter_opens_the_room_form_and_the_map_comes_back_laid_ou
     EXPECT_EQ(screen_row(headless_snapshot(1), 4), "1. Room Title: Gate");
     EXPECT_EQ(screen_row(headless_snapshot(2), 11), "                                    3001    -->3003");
     EXPECT_EQ(screen_row(headless_snapshot(2), 24), "Exits: e 3003!");
-    EXPECT_EQ(find_room(3001)->exits[dir_east].to_room, 3003);
+    EXPECT_EQ(area.find_room(3001)->exits[dir_east].to_room, 3003);
     EXPECT_EQ(headless_screen(), blank_text);   // left blank
 }
 
@@ -254,7 +253,7 @@ TEST_F(area_map_screen, the_edit_menu_opens_the_map_on_the_lowest_vnum) {
     make_room(3002, "Second");
     make_room(3005, "Fifth");
     // Up wraps from the first item to the last.
-    run_keys("Snap Up Snap Enter Snap Esc Snap Esc", [&] { area.edit_area(); });
+    run_keys("Snap Up Snap Enter Snap Esc Snap Esc", [&] { edit_area(area); });
     const std::string menu = headless_snapshot(1);
     EXPECT_TRUE(screen_row(menu, 7) == "                            ╔" + rep("═", 20) + "╗") << menu;
     EXPECT_EQ(screen_row(menu, 17), "                            ║ Other Options      ║");
@@ -270,7 +269,7 @@ TEST_F(area_map_screen, the_edit_menu_opens_the_map_on_the_lowest_vnum) {
 
     area.clear_area();
     area.number = 30;
-    run_keys("Up Enter Snap x Snap Esc", [&] { area.edit_area(); });
+    run_keys("Up Enter Snap x Snap Esc", [&] { edit_area(area); });
     EXPECT_NE(screen_row(headless_snapshot(0), 11).find("No Rooms have been Created yet."), std::string::npos)
         << headless_snapshot(0);
     EXPECT_EQ(screen_row(headless_snapshot(1), 18), "                            ║ Area Map           ║");
@@ -407,6 +406,6 @@ TEST_F(area_map_screen, a_30000_room_area_shows_each_new_map_within_50_ms) {
     std::sort(sorted.begin(), sorted.end());
     std::printf("map of 30,276 rooms: open %.2f ms, median key %.2f ms, slowest %.2f ms\n", waits[0],
                 sorted[sorted.size() / 2], slowest);
-    EXPECT_LT(waits[0], 50.0) << "opening the map";
-    EXPECT_LT(slowest, 50.0);
+    EXPECT_LT(waits[0], 50.0 * timing_allowance) << "opening the map";
+    EXPECT_LT(slowest, 50.0 * timing_allowance);
 }

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "area/reader.h"
-#include "area/writer.h"
+#include "editors/area_files.h"
+#include "format/primitives.h"
 #include "area_test_fixture.h"
 #include "editors/renumber.h"
 
@@ -18,17 +18,17 @@ namespace {
 
 // Rooms b*100+1 for each block b, made so that the table lists the blocks
 // in the given order (rooms are visited from the head of their list).
-void make_blocks(const std::vector<int>& blocks) {
-    for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) new room_class(*it * 100 + 1, loaded);
+void make_blocks(area_class& area, const std::vector<int>& blocks) {
+    for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) area.add_room(*it * 100 + 1);
 }
 
 }  // namespace
 
 TEST_F(world_test, RenumberWindowWithOneEntry) {
     area.number = 12;
-    make_blocks({12});
+    make_blocks(area, {12});
     headless_start("Snap Esc");
-    area.renumber_area();
+    renumber_area(area);
     EXPECT_EQ(headless_keys_left(), 0);
     const std::string s = headless_snapshot(0);
     const char* golden[] = {
@@ -52,9 +52,9 @@ TEST_F(world_test, RenumberWindowHotKeysAndFieldColumnsFor9And16Entries) {
         SCOPED_TRACE(n);
         area.clear_area();
         area.number = 12;
-        make_blocks(std::vector<int>(blocks.begin(), blocks.begin() + n));
+        make_blocks(area, std::vector<int>(blocks.begin(), blocks.begin() + n));
         headless_start("Snap Esc");
-        area.renumber_area();
+        renumber_area(area);
         const std::string s = headless_snapshot(0);
         const std::string keys = "123456789:;<=>?@";
         for (int j = 0; j < n; ++j) {
@@ -94,11 +94,11 @@ TEST_F(world_test, RenumberKeys) {
         SCOPED_TRACE(c.what);
         area.clear_area();
         area.number = 12;
-        make_blocks(c.blocks);
+        make_blocks(area, c.blocks);
         std::vector<room_class*> rooms;
-        for (int b : c.blocks) rooms.push_back(find_room(b * 100 + 1));
+        for (int b : c.blocks) rooms.push_back(area.find_room(b * 100 + 1));
         headless_start(c.keys);
-        area.renumber_area();
+        renumber_area(area);
         EXPECT_EQ(headless_keys_left(), 0);
         for (std::size_t i = 0; i < rooms.size(); ++i) EXPECT_EQ(rooms[i]->vnum, c.vnums_after[i]) << i;
         EXPECT_EQ(area.number, c.number_after);
@@ -128,13 +128,13 @@ TEST_F(world_test, NoVnumIsMovedTo0) {
         SCOPED_TRACE(c.what);
         area.clear_area();
         area.number = 12;
-        new room_class(1200, loaded);
-        room_class* r = new room_class(c.room, loaded);
+        area.add_room(1200);
+        room_class* r = &area.add_room(c.room);
         r->exits[dir_north].to_room = c.exit_to;
         // Table 13, 12 (the newest room first); block 13 is given 0.
         headless_start("1 \"0\" Enter V Snap Enter Esc");
         if (!c.refused) headless_start("1 \"0\" Enter V y");
-        area.renumber_area();
+        renumber_area(area);
         EXPECT_EQ(headless_keys_left(), 0);
         if (c.refused) {
             EXPECT_NE(headless_snapshot(0).find("A Vnum cannot be Re-Vnummed to 0."), std::string::npos)
@@ -145,25 +145,25 @@ TEST_F(world_test, NoVnumIsMovedTo0) {
             EXPECT_EQ(r->vnum, c.room - 1300);
             EXPECT_EQ(r->exits[dir_north].to_room, c.exit_to - 1300);
         }
-        EXPECT_NE(find_room(1200), nullptr);
+        EXPECT_NE(area.find_room(1200), nullptr);
         EXPECT_EQ(area.number, 12);
     }
 
     // Refused, then given another number: the builder is back in the form.
     area.clear_area();
     area.number = 12;
-    new room_class(1200, loaded);
+    area.add_room(1200);
     headless_start("1 \"0\" Enter V Enter 1 \"7\" Enter V");
-    area.renumber_area();
+    renumber_area(area);
     EXPECT_EQ(headless_keys_left(), 0);
-    EXPECT_NE(find_room(700), nullptr);
+    EXPECT_NE(area.find_room(700), nullptr);
     EXPECT_EQ(area.number, 7);
 }
 
 TEST_F(world_test, RenumberWithNoVnumsSaysSo) {
     area.number = 12;
     headless_start("Snap Enter");
-    area.renumber_area();
+    renumber_area(area);
     EXPECT_EQ(headless_keys_left(), 0);
     EXPECT_NE(headless_snapshot(0).find("No Vnums to Change."), std::string::npos);
 }
@@ -171,11 +171,11 @@ TEST_F(world_test, RenumberWithNoVnumsSaysSo) {
 TEST_F(world_test, OtherOptionsOpensTheRenumberForm) {
     area.number = 12;
     area.file_name = "A.ARE";
-    make_blocks({12});
+    make_blocks(area, {12});
     headless_start("2 1 \"40\" Enter V Esc");
-    area.other_options();
+    other_options(area);
     EXPECT_EQ(headless_keys_left(), 0);
-    EXPECT_NE(find_room(4001), nullptr);
+    EXPECT_NE(area.find_room(4001), nullptr);
     EXPECT_EQ(area.number, 40);
 }
 
@@ -192,9 +192,9 @@ std::string str(const opt_string& s) { return s ? "\"" + *s + "\"" : "null"; }
 std::string str(const file_string& s) { return str(s.value()); }
 std::string num(int v) { return std::to_string(v); }
 
-std::string extras(const extra_desc_rec* e) {
+std::string extras(const extra_desc_list& list) {
     std::string s;
-    for (; e; e = e->next) s += " x(" + str(e->keywords) + "," + str(e->description) + ")";
+    for (const extra_desc_rec& e : list) s += " x(" + str(e.keywords) + "," + str(e.description) + ")";
     return s;
 }
 
@@ -208,7 +208,7 @@ std::vector<std::string> model_lines(const area_class& area, const std::function
                   num(area.recall > 0 && area.recall != no_recall ? ref(area.recall) : area.recall));
 
     std::vector<std::pair<int, std::string>> recs;
-    for (const mob_class* m = mob_list; m; m = m->next) {
+    for (const mob_class* m : area.mobs) {
         std::string s = "mob " + num(ref(m->vnum)) + " " + str(m->names) + str(m->short_desc) + str(m->long_desc) +
                         str(m->look_desc) + str(m->race) + " " + num(m->affect_flags) + " " + num(m->action_flags) +
                         " " + num(m->level) + " " + num(m->alignment) + " " + num(m->sex) + " " + str(m->spec_fun);
@@ -223,7 +223,7 @@ std::vector<std::string> model_lines(const area_class& area, const std::function
                  num(m->game->value1) + " " + num(m->game->value2);
         recs.emplace_back(ref(m->vnum), s);
     }
-    for (const obj_class* o = obj_list; o; o = o->next) {
+    for (const obj_class* o : area.objs) {
         std::string s = "obj " + num(ref(o->vnum)) + " " + str(o->names) + str(o->short_desc) + str(o->long_desc) +
                         str(o->action_desc) + extras(o->extra_descs) + " " + num(o->flags) + " " +
                         num(o->wear_flags) + " " + num(o->item_type) + " " + num(o->weight);
@@ -232,15 +232,17 @@ std::vector<std::string> model_lines(const area_class& area, const std::function
             if (i == 2 && o->item_type == 15) v = positive(v);
             s += " v" + num(v) + str(o->spell_texts[i]);
         }
-        for (const apply_rec* a = o->applies; a; a = a->next) s += " a" + num(a->location) + "," + num(a->modifier);
+        for (const apply_rec& a : o->applies) s += " a" + num(a.location) + "," + num(a.modifier);
         recs.emplace_back(1000000 + ref(o->vnum), s);
     }
-    for (const room_class* r = room_list; r; r = r->next) {
+    for (const room_class* r : area.rooms) {
         std::string s = "room " + num(ref(r->vnum)) + " " + str(r->title) + str(r->description) + " " +
                         num(r->flags) + " " + num(r->sector) + extras(r->extra_descs);
-        for (const exit_rec& x : r->exits)
+        for (int d = 0; d < exit_count; ++d) {
+            const exit_rec& x = r->exits.at(d);
             s += " e(" + num(positive(x.to_room)) + "," + num(positive(x.key)) + "," + num(x.door_type) + "," +
                  str(x.keywords) + "," + str(x.description) + ")";
+        }
         recs.emplace_back(2000000 + ref(r->vnum), s);
     }
     std::stable_sort(recs.begin(), recs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -250,12 +252,12 @@ std::vector<std::string> model_lines(const area_class& area, const std::function
         return std::string(1, r->letter) + " " + num(ref(r->arg1)) + " " + num(r->arg2) + " " +
                num(map3 ? ref(r->arg3) : r->arg3);
     };
-    for (const reset_class* r = mob_resets; r; r = r->next) out.push_back(reset_line(r, r->letter == 'M'));
-    for (const reset_class* r = obj_resets; r; r = r->next) out.push_back(reset_line(r, true));
-    for (const reset_class* r = put_resets; r; r = r->next) out.push_back(reset_line(r, true));
-    for (const reset_class* r = door_resets; r; r = r->next) out.push_back(reset_line(r, false));
-    for (const reset_class* r = r_resets; r; r = r->next) out.push_back(reset_line(r, false));
-    for (const help_class* h = help_list; h; h = h->next)
+    for (const reset_class* r : area.mob_resets()) out.push_back(reset_line(r, r->letter == 'M'));
+    for (const reset_class* r : area.obj_resets()) out.push_back(reset_line(r, true));
+    for (const reset_class* r : area.put_resets()) out.push_back(reset_line(r, true));
+    for (const reset_class* r : area.door_resets()) out.push_back(reset_line(r, false));
+    for (const reset_class* r : area.r_resets()) out.push_back(reset_line(r, false));
+    for (const help_class* h : area.helps)
         out.push_back("help " + num(h->level) + str(h->keywords) + str(h->text));
     for (const shop_rec& s : area.orphan_shops) out.push_back("orphan shop " + num(ref(s.keeper)));
     for (const special_line& s : area.orphan_specials) out.push_back("orphan special " + num(ref(s.vnum)));
@@ -292,10 +294,10 @@ void expect_block_moves(area_class& area, int from, int to) {
     std::string keys = std::string(1, static_cast<char>('1' + j)) + " \"" + num(to) + "\" Enter V";
     if (t.size() > 1) keys += " y";   // the warning about unique numbers
     headless_start(keys);
-    area.renumber_area();
+    renumber_area(area);
     EXPECT_EQ(headless_keys_left(), 0);
     EXPECT_EQ(area.number, number_after);
-    ASSERT_TRUE(area.write_area_file("MOVED.ARE"));
+    ASSERT_TRUE(save_area_to(area, "MOVED.ARE"));
 
     ASSERT_TRUE(load(area, "MOVED.ARE"));
     // A load guesses the number from the vnums; `from` holds most of them
@@ -323,7 +325,7 @@ TEST_F(world_test, ARealAreaMovesEveryVnumAndReferenceOfItsBlockAndNothingElse) 
     EXPECT_EQ(area.number, 200);
     // And the mapping did move something: block 30 is gone.
     EXPECT_NE(before, model_lines(area, [](int v) { return v; }));
-    for (const room_class* r = room_list; r; r = r->next) EXPECT_NE(r->vnum / 100, 30) << r->vnum;
+    for (const room_class* r : area.rooms) EXPECT_NE(r->vnum / 100, 30) << r->vnum;
 }
 
 TEST_F(world_test, EveryCorpusAreaMovesItsOwnBlockToAFreeOne) {

@@ -15,8 +15,8 @@ std::string table_text(const renumber_table& t) {
     return s;
 }
 
-reset_class* make_reset(char letter, int arg1, int arg2, int arg3) {
-    auto* r = new reset_class(letter);
+reset_class* make_reset(area_class& area, char letter, int arg1, int arg2, int arg3) {
+    auto* r = &area.add_reset(letter);
     r->arg1 = arg1;
     r->arg2 = arg2;
     r->arg3 = arg3;
@@ -29,18 +29,18 @@ class renumber_test : public world_test {
 protected:
     void build_example() {
         area.number = 12;
-        for (int v = 1200; v <= 1210; ++v) new mob_class(v, loaded);
-        for (int v = 1200; v <= 1230; ++v) new room_class(v, loaded);
-        room_class* r = find_room(1200);
+        for (int v = 1200; v <= 1210; ++v) area.add_mob(v);
+        for (int v = 1200; v <= 1230; ++v) area.add_room(v);
+        room_class* r = area.find_room(1200);
         r->exits[dir_north].to_room = 1201;
         r->exits[dir_east].to_room = 3001;
         r->exits[dir_south].to_room = 1230;
         r->exits[dir_south].key = 1205;
-        make_reset('M', 1205, 3, 1210);
-        make_reset('E', 1207, 1, 16);
-        make_reset('O', 1209, 1, 1220);
-        make_reset('D', 1200, 2, 2);
-        make_reset('R', 1201, 4, -1);
+        make_reset(area, 'M', 1205, 3, 1210);
+        make_reset(area, 'E', 1207, 1, 16);
+        make_reset(area, 'O', 1209, 1, 1220);
+        make_reset(area, 'D', 1200, 2, 2);
+        make_reset(area, 'R', 1201, 4, -1);
     }
 };
 
@@ -53,11 +53,11 @@ TEST_F(renumber_test, TheExampleAreaMovesBlock12AndKeepsTheExitToBlock30) {
     t[0].new_block = 15;
     apply_renumber(area, t);
 
-    for (int v = 1500; v <= 1510; ++v) EXPECT_NE(find_mob(v), nullptr) << v;
-    for (int v = 1500; v <= 1530; ++v) EXPECT_NE(find_room(v), nullptr) << v;
-    EXPECT_EQ(find_mob(1200), nullptr);
-    EXPECT_EQ(find_room(1230), nullptr);
-    const room_class* r = find_room(1500);
+    for (int v = 1500; v <= 1510; ++v) EXPECT_NE(area.find_mob(v), nullptr) << v;
+    for (int v = 1500; v <= 1530; ++v) EXPECT_NE(area.find_room(v), nullptr) << v;
+    EXPECT_EQ(area.find_mob(1200), nullptr);
+    EXPECT_EQ(area.find_room(1230), nullptr);
+    const room_class* r = area.find_room(1500);
     EXPECT_EQ(r->exits[dir_north].to_room, 1501);
     EXPECT_EQ(r->exits[dir_east].to_room, 3001);
     EXPECT_EQ(r->exits[dir_south].to_room, 1530);
@@ -66,43 +66,43 @@ TEST_F(renumber_test, TheExampleAreaMovesBlock12AndKeepsTheExitToBlock30) {
 
     // Record operands move, counts, wear locations, directions and door
     // states do not.
-    const reset_class* m = mob_resets;
+    const reset_class* m = area.mob_resets().front();
     EXPECT_EQ(std::to_string(m->arg1) + " " + std::to_string(m->arg2) + " " + std::to_string(m->arg3), "1505 3 1510");
-    const reset_class* e = m->next;
+    const reset_class* e = area.reset_group(*m).at(0);
     EXPECT_EQ(std::to_string(e->arg1) + " " + std::to_string(e->arg2) + " " + std::to_string(e->arg3), "1507 1 16");
-    EXPECT_EQ(obj_resets->arg1, 1509);
-    EXPECT_EQ(obj_resets->arg3, 1520);
-    EXPECT_EQ(door_resets->arg1, 1500);
-    EXPECT_EQ(door_resets->arg2, 2);
-    EXPECT_EQ(door_resets->arg3, 2);
-    EXPECT_EQ(r_resets->arg1, 1501);
-    EXPECT_EQ(r_resets->arg2, 4);
-    EXPECT_EQ(r_resets->arg3, -1);
+    EXPECT_EQ(area.obj_resets().front()->arg1, 1509);
+    EXPECT_EQ(area.obj_resets().front()->arg3, 1520);
+    EXPECT_EQ(area.door_resets().front()->arg1, 1500);
+    EXPECT_EQ(area.door_resets().front()->arg2, 2);
+    EXPECT_EQ(area.door_resets().front()->arg3, 2);
+    EXPECT_EQ(area.r_resets().front()->arg1, 1501);
+    EXPECT_EQ(area.r_resets().front()->arg2, 4);
+    EXPECT_EQ(area.r_resets().front()->arg3, -1);
 }
 
 TEST_F(renumber_test, TheAreaNumberFollowsItsBlockOnlyWhenTheBlockIsInTheTable) {
     area.number = 12;
-    new room_class(1300, loaded);
+    area.add_room(1300);
     renumber_table t = collect_vnum_blocks(area);
     ASSERT_EQ(table_text(t), "13->13 ");
     t[0].new_block = 20;
     apply_renumber(area, t);
     EXPECT_EQ(area.number, 12);
-    EXPECT_NE(find_room(2000), nullptr);
+    EXPECT_NE(area.find_room(2000), nullptr);
 }
 
 TEST_F(renumber_test, ShopKeeperContainerKeyAndRecallFollowTheirBlocks) {
     area.number = 12;
     area.recall = 1201;
-    mob_class* keeper = new mob_class(1205, loaded);
+    mob_class* keeper = &area.add_mob(1205);
     keeper->shop = std::make_unique<shop_rec>();
     keeper->shop->keeper = 1205;
     keeper->shop->buy_types[0] = 15;
-    obj_class* box = new obj_class(1210, loaded);
+    obj_class* box = &area.add_obj(1210);
     box->item_type = 15;
     box->values[0] = 1250;
     box->values[2] = 1299;
-    obj_class* staff = new obj_class(1211, loaded);
+    obj_class* staff = &area.add_obj(1211);
     staff->item_type = 4;
     staff->values[2] = 1299;
 
@@ -122,15 +122,15 @@ TEST_F(renumber_test, ShopKeeperContainerKeyAndRecallFollowTheirBlocks) {
 
 TEST_F(renumber_test, Block0MapsLikeAnyOtherBlock) {
     area.number = 0;
-    new room_class(42, loaded);
-    make_reset('O', 7, 1, 42);
+    area.add_room(42);
+    make_reset(area, 'O', 7, 1, 42);
     renumber_table t = collect_vnum_blocks(area);
     ASSERT_EQ(table_text(t), "0->0 ");
     t[0].new_block = 5;
     apply_renumber(area, t);
-    EXPECT_NE(find_room(542), nullptr);
-    EXPECT_EQ(obj_resets->arg1, 507);
-    EXPECT_EQ(obj_resets->arg3, 542);
+    EXPECT_NE(area.find_room(542), nullptr);
+    EXPECT_EQ(area.obj_resets().front()->arg1, 507);
+    EXPECT_EQ(area.obj_resets().front()->arg3, 542);
     EXPECT_EQ(area.number, 5);
 }
 
@@ -141,24 +141,24 @@ TEST_F(renumber_test, NoneValuesStayAsTheyAre) {
         SCOPED_TRACE(none);
         area.clear_area();
         area.number = 12;
-        new room_class(1242, loaded);
-        make_reset('O', none, 1, 1242);
-        make_reset('P', 1242, 1, none);
+        area.add_room(1242);
+        make_reset(area, 'O', none, 1, 1242);
+        make_reset(area, 'P', 1242, 1, none);
         renumber_table t = collect_vnum_blocks(area);
         ASSERT_EQ(table_text(t), "12->12 ");
         t[0].new_block = 5;
         apply_renumber(area, t);
-        EXPECT_EQ(obj_resets->arg1, none);
-        EXPECT_EQ(obj_resets->arg3, 542);
-        EXPECT_EQ(put_resets->arg1, 542);
-        EXPECT_EQ(put_resets->arg3, none);
+        EXPECT_EQ(area.obj_resets().front()->arg1, none);
+        EXPECT_EQ(area.obj_resets().front()->arg3, 542);
+        EXPECT_EQ(area.put_resets().front()->arg1, 542);
+        EXPECT_EQ(area.put_resets().front()->arg3, none);
         EXPECT_EQ(area.number, 5);
     }
 }
 
 TEST_F(renumber_test, NoRecallIsNeitherCollectedNorMoved) {
     area.number = 655;
-    new room_class(100, loaded);
+    area.add_room(100);
     ASSERT_EQ(area.recall, no_recall);
     renumber_table t = collect_vnum_blocks(area);
     ASSERT_EQ(table_text(t), "1->1 ");
@@ -169,9 +169,9 @@ TEST_F(renumber_test, NoRecallIsNeitherCollectedNorMoved) {
 
 TEST_F(renumber_test, The17thBlockAndAllItsVnumsAreLeftAlone) {
     area.number = 1;
-    for (int b = 1; b <= 17; ++b) new room_class(b * 100 + 5, loaded);
+    for (int b = 1; b <= 17; ++b) area.add_room(b * 100 + 5);
     // A reference into block 17 from a room of block 1.
-    find_room(105)->exits[dir_up].to_room = 1706;
+    area.find_room(105)->exits[dir_up].to_room = 1706;
     // Rooms are visited from the head of the list: the newest room first.
     renumber_table t = collect_vnum_blocks(area);
     ASSERT_EQ(t.size(), 16u);
@@ -179,15 +179,15 @@ TEST_F(renumber_test, The17thBlockAndAllItsVnumsAreLeftAlone) {
     EXPECT_EQ(t.back().old_block, 2);
     for (renumber_entry& e : t) e.new_block = e.old_block + 100;
     apply_renumber(area, t);
-    for (int b = 2; b <= 17; ++b) EXPECT_NE(find_room((b + 100) * 100 + 5), nullptr) << b;
-    EXPECT_NE(find_room(105), nullptr);
-    EXPECT_EQ(find_room(105)->exits[dir_up].to_room, 11706);
+    for (int b = 2; b <= 17; ++b) EXPECT_NE(area.find_room((b + 100) * 100 + 5), nullptr) << b;
+    EXPECT_NE(area.find_room(105), nullptr);
+    EXPECT_EQ(area.find_room(105)->exits[dir_up].to_room, 11706);
     EXPECT_EQ(area.number, 1);
 }
 
 TEST_F(renumber_test, KeptLinesOfMobilesFromOtherFilesFollowTheMapping) {
     area.number = 12;
-    new room_class(1200, loaded);
+    area.add_room(1200);
     shop_rec s;
     s.keeper = 1250;
     area.orphan_shops.push_back(s);

@@ -5,34 +5,31 @@
 #include <vector>
 
 #include "records_fixture.h"
-#include "editors/extra_descs.h"
 
 namespace {
 
 using extra_descs = records_test;
 
-extra_desc_rec* make_list(const std::vector<const char*>& keywords) {
-    extra_desc_rec* head = nullptr;
-    extra_desc_rec** tail = &head;
+extra_desc_list make_list(const std::vector<const char*>& keywords) {
+    extra_desc_list list;
     for (const char* k : keywords) {
-        *tail = new extra_desc_rec;
-        if (k) (*tail)->keywords = k;
-        tail = &(*tail)->next;
+        extra_desc_rec& e = list.emplace_back();
+        if (k) e.keywords = k;
     }
-    return head;
+    return list;
 }
 
-std::vector<std::string> keywords_of(const extra_desc_rec* e) {
+std::vector<std::string> keywords_of(const extra_desc_list& list) {
     std::vector<std::string> v;
-    for (; e; e = e->next) v.push_back(e->keywords.value_or("<null>"));
+    for (const extra_desc_rec& e : list) v.push_back(e.keywords.value_or("<null>"));
     return v;
 }
 
 }  // namespace
 
 TEST_F(extra_descs, ListAndWindowGoldenScreens) {
-    extra_desc_rec* head = make_list({"altar stone", "runes"});
-    run_keys("Snap Down Enter Snap Esc Esc", [&] { head = edit_extra_descs(head, 2, 10); });
+    extra_desc_list list = make_list({"altar stone", "runes"});
+    run_keys("Snap Down Enter Snap Esc Esc", [&] { edit_extra_descs(list, 2, 10); });
 
     screen_layout text, attrs;
     add_list_frame(text, attrs, 21, 6, 59, 20, '2', "Press 'C' to Add an Extra Description", 22, 'a',
@@ -53,7 +50,6 @@ TEST_F(extra_descs, ListAndWindowGoldenScreens) {
     EXPECT_EQ(screen_row(colours, 11).substr(17, 46),
               "27aa" + std::string(16, '7') + std::string(25, 'f') + "2");
     EXPECT_EQ(screen_row(colours, 14).substr(19, 2), "aa");   // "*." in the hot colour
-    free_extra_descs(head);
 }
 
 TEST_F(extra_descs, LeavingWithoutKeywordsAsksBeforeDeleting) {
@@ -76,15 +72,14 @@ TEST_F(extra_descs, LeavingWithoutKeywordsAsksBeforeDeleting) {
         {"star deletes without a question", {"altar", "runes"}, "Enter * Esc", {"runes"}},
     };
     for (const ask_case& c : cases) {
-        extra_desc_rec* head = make_list(c.start);
-        run_keys(c.keys, [&] { head = edit_extra_descs(head, 8, 15); });
-        EXPECT_EQ(keywords_of(head), c.after) << c.what;
-        free_extra_descs(head);
+        extra_desc_list list = make_list(c.start);
+        run_keys(c.keys, [&] { edit_extra_descs(list, 8, 15); });
+        EXPECT_EQ(keywords_of(list), c.after) << c.what;
     }
 }
 
 TEST_F(extra_descs, TheQuestionIsShownAndTheWindowStaysOnOtherKeys) {
-    extra_desc_rec* e = make_list({nullptr});
+    extra_desc_rec e;
     int result = 9;
     run_keys("Esc Snap x Esc Snap y", [&] { result = edit_extra_desc(e, 8, 15); });
     EXPECT_EQ(result, -1);
@@ -94,28 +89,26 @@ TEST_F(extra_descs, TheQuestionIsShownAndTheWindowStaysOnOtherKeys) {
     EXPECT_NE(screen_row(screen, 11).find("will be Deleted.  Continue(Y/N)?"), std::string::npos);
     EXPECT_NE(screen_row(headless_snapshot(1), 10).find("Extra Description has no Keywords"),
               std::string::npos);
-    delete e;
 }
 
 TEST_F(extra_descs, DeletingTheFirstMakesTheSecondTheHead) {
-    room_class* r = new room_class(3001, loaded);
+    room_class* r = &area.add_room(3001);
     r->extra_descs = make_list({"altar", "runes", "floor"});
-    extra_desc_rec* second = r->extra_descs->next;
-    run_keys("Enter * Esc", [&] { r->extra_descs = edit_extra_descs(r->extra_descs, 2, 10); });
-    EXPECT_EQ(r->extra_descs, second);
+    r->extra_descs[1].description = "the second";
+    run_keys("Enter * Esc", [&] { edit_extra_descs(r->extra_descs, 2, 10); });
+    EXPECT_EQ(r->extra_descs[0].description, "the second");
     EXPECT_EQ(keywords_of(r->extra_descs), (std::vector<std::string>{"runes", "floor"}));
 }
 
 TEST_F(extra_descs, DescriptionIsEditedButNotShown) {
-    extra_desc_rec* head = make_list({"altar"});
-    run_keys("Enter 2 \"An old altar.\" Esc Snap Esc Esc", [&] { head = edit_extra_descs(head, 8, 15); });
-    EXPECT_EQ(head->description, "An old altar.");
+    extra_desc_list list = make_list({"altar"});
+    run_keys("Enter 2 \"An old altar.\" Esc Snap Esc Esc", [&] { edit_extra_descs(list, 8, 15); });
+    EXPECT_EQ(list[0].description, "An old altar.");
     EXPECT_EQ(headless_snapshot(0).find("An old altar."), std::string::npos);
-    free_extra_descs(head);
 }
 
 TEST_F(extra_descs, WindowGoldenScreenOnABlankScreen) {
-    extra_desc_rec* e = make_list({"altar stone"});
+    extra_desc_rec e = make_list({"altar stone"})[0];
     run_keys("Snap Esc", [&] { edit_extra_desc(e, 2, 10); });
     screen_layout text, attrs;
     add_frame(text, attrs, 18, 9, 63, 16, '2');
@@ -127,19 +120,17 @@ TEST_F(extra_descs, WindowGoldenScreenOnABlankScreen) {
     EXPECT_EQ(headless_snapshot(0), text_screen(text));
     EXPECT_EQ(headless_snapshot_attrs(0), attr_screen(attrs));
     EXPECT_EQ(headless_screen(), blank_text);   // the window is gone again
-    free_extra_descs(e);
 }
 
 // Extended keys whose codes are the window's hot keys do nothing: no
 // editor opens, nothing is deleted, and the window stays until Esc.
 TEST_F(extra_descs, ExtendedKeysWithTheCodesOfHotKeysDoNothing) {
-    extra_desc_rec* e = make_list({"altar"});
-    e->description = "An old altar.";
+    extra_desc_rec e = make_list({"altar"})[0];
+    e.description = "An old altar.";
     int result = 9;
     run_keys(extended_keys_with_codes("12*\x1b") + "Snap Esc", [&] { result = edit_extra_desc(e, 8, 15); });
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(e->keywords, "altar");
-    EXPECT_EQ(e->description, "An old altar.");
+    EXPECT_EQ(e.keywords, "altar");
+    EXPECT_EQ(e.description, "An old altar.");
     EXPECT_EQ(headless_snapshot(0).find("Editting"), std::string::npos);
-    free_extra_descs(e);
 }

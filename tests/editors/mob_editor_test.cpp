@@ -3,15 +3,15 @@
 
 #include <string>
 
-#include "area/writer.h"
+#include "editors/area_files.h"
 #include "records_fixture.h"
 
 namespace {
 
 using mob_form = records_test;
 
-mob_class* sample_mob() {
-    auto* m = new mob_class(3000, loaded);
+mob_class* sample_mob(area_class& area) {
+    auto* m = &area.add_mob(3000);
     m->names = "mayor";
     m->short_desc = "the mayor";
     m->long_desc = "The mayor walks here.\n";
@@ -24,9 +24,9 @@ mob_class* sample_mob() {
 }  // namespace
 
 TEST_F(mob_form, GoldenScreen) {
-    mob_class* m = sample_mob();
+    mob_class* m = sample_mob(area);
     int result = 9;
-    run_keys("Snap Esc", [&] { result = m->edit(); });
+    run_keys("Snap Esc", [&] { result = edit_mobile(area, *m); });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(headless_screen(), blank_text);   // blanked on return
 
@@ -69,13 +69,13 @@ TEST_F(mob_form, GoldenScreen) {
 
 TEST_F(mob_form, RequestsAreReturnedAndNothingIsCopiedOrDeletedHere) {
     const std::pair<const char*, int> cases[] = {{"Esc", 0}, {"!", 1}, {"*", -1}, {"EOF", 0}};
-    mob_class* m = sample_mob();
+    mob_class* m = sample_mob(area);
     for (const auto& [key, expected] : cases) {
         int result = 9;
-        run_keys(key, [&] { result = m->edit(); });
+        run_keys(key, [&] { result = edit_mobile(area, *m); });
         EXPECT_EQ(result, expected) << key;
-        EXPECT_EQ(mob_list, m);
-        EXPECT_EQ(m->next, nullptr);
+        EXPECT_EQ(area.mobs.front(), m);
+        EXPECT_EQ(area.mobs.size(), 1u);
     }
 }
 
@@ -94,15 +94,15 @@ TEST_F(mob_form, AlignmentIsHeldToPlusMinus1000) {
         {-1500, "Enter", -1000},
     };
     for (const alignment_case& c : cases) {
-        mob_class* m = sample_mob();
+        mob_class* m = sample_mob(area);
         m->alignment = c.loaded;
-        run_keys(std::string("5 ") + c.typed + " Esc", [&] { m->edit(); });
+        run_keys(std::string("5 ") + c.typed + " Esc", [&] { edit_mobile(area, *m); });
         EXPECT_EQ(m->alignment, c.stored) << c.typed;
-        delete m;
+        area.remove(*m);
     }
-    mob_class* m = sample_mob();
+    mob_class* m = sample_mob(area);
     m->alignment = 1500;
-    run_keys("4 Enter Esc", [&] { m->edit(); });   // untouched until "5"
+    run_keys("4 Enter Esc", [&] { edit_mobile(area, *m); });   // untouched until "5"
     EXPECT_EQ(m->alignment, 1500);
 }
 
@@ -118,41 +118,41 @@ TEST_F(mob_form, SexSteppingWrapsOnlyFromTwo) {
         {5, 1, 6, "None"},   {5, 2, 7, "None"}, {0, 1, 1, "Male"},
     };
     for (const sex_case& c : cases) {
-        mob_class* m = sample_mob();
+        mob_class* m = sample_mob(area);
         m->sex = c.loaded;
         std::string keys;
         for (int i = 0; i < c.presses; ++i) keys += "6 ";
-        run_keys(keys + "Snap Esc", [&] { m->edit(); });
+        run_keys(keys + "Snap Esc", [&] { edit_mobile(area, *m); });
         EXPECT_EQ(m->sex, c.stored) << c.loaded << " x" << c.presses;
         EXPECT_EQ(screen_row(headless_snapshot(0), 11).substr(68), c.shown);
-        delete m;
+        area.remove(*m);
     }
 }
 
 TEST_F(mob_form, SpecialFunctionNoneClearsItAndTheFormShowsNone) {
-    mob_class* m = sample_mob();
+    mob_class* m = sample_mob(area);
     m->spec_fun = "spec_fido";
     // The picker opens on the current name; PgUp takes the bar to "(None)".
-    run_keys("9 PgUp PgUp PgUp Enter Snap Esc", [&] { m->edit(); });
+    run_keys("9 PgUp PgUp PgUp Enter Snap Esc", [&] { edit_mobile(area, *m); });
     EXPECT_EQ(m->spec_fun, std::nullopt);
     EXPECT_EQ(screen_row(headless_snapshot(0), 15), "9. Special Function: (None)");
 }
 
 TEST_F(mob_form, PickersAndFieldsStoreTheirResults) {
-    mob_class* m = sample_mob();
+    mob_class* m = sample_mob(area);
     // Race picker has no "(None)": Esc keeps the race, Enter on the first
     // entry takes the file's first race.
-    run_keys("r Esc Esc", [&] { m->edit(); });
+    run_keys("r Esc Esc", [&] { edit_mobile(area, *m); });
     EXPECT_EQ(m->race, "Human");
-    run_keys("R PgUp PgUp PgUp PgUp PgUp Enter Esc", [&] { m->edit(); });
+    run_keys("R PgUp PgUp PgUp PgUp PgUp Enter Esc", [&] { edit_mobile(area, *m); });
     EXPECT_EQ(m->race, "human");
     // Level then Esc at once keeps the new level; flags toggle in their pickers.
-    run_keys("4 \"35\" Enter 7 Enter Esc 8 Down Enter Esc Esc", [&] { m->edit(); });
+    run_keys("4 \"35\" Enter 7 Enter Esc 8 Down Enter Esc Esc", [&] { edit_mobile(area, *m); });
     EXPECT_EQ(m->level, 35);
     EXPECT_EQ(m->affect_flags, 1u);
     EXPECT_EQ(m->action_flags, 2u);
     // Text fields go through the text editor.
-    run_keys("1 End Bksp Bksp Bksp Bksp Bksp \"baker\" Esc 0 \"!\" Esc Esc", [&] { m->edit(); });
+    run_keys("1 End Bksp Bksp Bksp Bksp Bksp \"baker\" Esc 0 \"!\" Esc Esc", [&] { edit_mobile(area, *m); });
     EXPECT_EQ(m->names, "baker");
     EXPECT_EQ(m->look_desc, "!He looks busy.\nVery busy.");
 }
@@ -174,14 +174,14 @@ TEST_F(mob_form, TextKeysEditTheirFieldsWithTheirLineLimits) {
         {"0", "Editting Look...", &mob_class::look_desc, "a\nb"},
     };
     for (const text_case& c : cases) {
-        auto* m = new mob_class(3001, loaded);
-        run_keys(std::string(c.key) + " \"a\" Enter \"b\" Snap Esc Snap Esc", [&] { m->edit(); });
+        auto* m = &area.add_mob(3001);
+        run_keys(std::string(c.key) + " \"a\" Enter \"b\" Snap Esc Snap Esc", [&] { edit_mobile(area, *m); });
         EXPECT_EQ(m->*c.field, c.stored) << c.key;
         EXPECT_NE(headless_snapshot(0).find(c.title), std::string::npos) << headless_snapshot(0);
         // The form shows the new text at once.
         EXPECT_NE(headless_snapshot(1).find(c.key[0] == '0' ? "\na\nb" : "ab"), std::string::npos)
             << headless_snapshot(1);
-        delete m;
+        area.remove(*m);
     }
 }
 
@@ -189,10 +189,10 @@ TEST_F(mob_form, TextKeysEditTheirFieldsWithTheirLineLimits) {
 // as a key of its own, even when it equals one of the form's hot keys
 // (Alt-F sends code 33, the "!" of the copy request; Ins sends 82, "R").
 TEST_F(mob_form, ExtendedKeysWithTheCodesOfHotKeysDoNothing) {
-    mob_class* m = sample_mob();
+    mob_class* m = sample_mob(area);
     m->spec_fun = "spec_fido";
     int result = 9;
-    run_keys(extended_keys_with_codes("!*1234567890Rr\x1b") + "Snap Esc", [&] { result = m->edit(); });
+    run_keys(extended_keys_with_codes("!*1234567890Rr\x1b") + "Snap Esc", [&] { result = edit_mobile(area, *m); });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(m->names, "mayor");
     EXPECT_EQ(m->short_desc, "the mayor");
@@ -218,10 +218,10 @@ TEST_F(mob_form, TextFieldsLeftWithEscKeepTheirEndingsFromTheFile) {
         "He looks busy.\nVery busy.\n\n\n~\n0 0 0 S\n20 0 0 0d0+0 0d0+0\n0 0\n8 Human~ 1\n#0\n#$\n";
     text_input in(file);
     ASSERT_TRUE(read_area_contents(area, in).ok);
-    mob_class* m = mob_list;
-    run_keys("1 Esc 2 Esc 3 Esc 0 Esc Esc", [&] { m->edit(); });
+    mob_class* m = area.mobs.front();
+    run_keys("1 Esc 2 Esc 3 Esc 0 Esc Esc", [&] { edit_mobile(area, *m); });
     EXPECT_EQ(m->short_desc, "the mayor");
-    const std::string t = area.area_text();
+    const std::string t = area_text(area);
     EXPECT_NE(t.find("#3000\nmayor ~\nthe mayor  ~\nThe mayor walks here. \n\n~\nHe looks busy.\nVery busy.\n\n\n~\n"),
               std::string::npos)
         << t;

@@ -12,7 +12,6 @@ using obj_applies = records_test;
 }  // namespace
 
 TEST_F(obj_applies, ApplyText) {
-    obj_class o(3000);
     struct text_case {
         int location, modifier;
         const char* list_file;   // APPLIES.LST content; nullptr keeps the shipped one
@@ -32,17 +31,17 @@ TEST_F(obj_applies, ApplyText) {
         apply_rec a;
         a.location = c.location;
         a.modifier = c.modifier;
-        EXPECT_EQ(o.apply_text(&a), c.expected);
+        EXPECT_EQ(apply_text(a), c.expected);
     }
 }
 
 TEST_F(obj_applies, NewApplyLeftAtOnceStaysWithLocation0Modifier1) {
-    obj_class* o = new obj_class(3000);
-    run_keys("C Esc Snap Esc", [&] { o->edit_applies(); });
-    ASSERT_NE(o->applies, nullptr);
-    EXPECT_EQ(o->applies->location, 0);
-    EXPECT_EQ(o->applies->modifier, 1);
-    EXPECT_EQ(o->applies->next, nullptr);
+    obj_class* o = &area.create_obj(3000);
+    run_keys("C Esc Snap Esc", [&] { edit_applies(*o); });
+    ASSERT_FALSE(o->applies.empty());
+    EXPECT_EQ(o->applies[0].location, 0);
+    EXPECT_EQ(o->applies[0].modifier, 1);
+    EXPECT_EQ(o->applies.size(), 1u);
     // The list shows it as the first entry, with the bar (every reopening
     // starts on the first entry).
     std::string screen = headless_snapshot(0);
@@ -50,13 +49,11 @@ TEST_F(obj_applies, NewApplyLeftAtOnceStaysWithLocation0Modifier1) {
 }
 
 TEST_F(obj_applies, ApplyWindowGoldenScreenAndKeys) {
-    obj_class* o = new obj_class(3000);
-    auto* a = new apply_rec;
-    a->location = 18;
-    a->modifier = -2;
-    o->applies = a;
+    obj_class* o = &area.create_obj(3000);
+    o->applies.push_back({18, -2});
+    apply_rec* a = &o->applies[0];
     int result = 9;
-    run_keys("Snap Up F2 x Esc", [&] { result = o->edit_apply(a); });
+    run_keys("Snap Up F2 x Esc", [&] { result = edit_apply(*a); });
     EXPECT_EQ(result, 0);
     screen_layout text, attrs;
     add_frame(text, attrs, 22, 9, 59, 16, '8');
@@ -68,13 +65,13 @@ TEST_F(obj_applies, ApplyWindowGoldenScreenAndKeys) {
     EXPECT_EQ(headless_snapshot(0), text_screen(text));
     EXPECT_EQ(headless_snapshot_attrs(0), attr_screen(attrs));
 
-    run_keys("2 \"-150\" Enter 1 PgUp PgUp Down Enter *", [&] { result = o->edit_apply(a); });
+    run_keys("2 \"-150\" Enter 1 PgUp PgUp Down Enter *", [&] { result = edit_apply(*a); });
     EXPECT_EQ(result, -1);
     EXPECT_EQ(a->modifier, -150);
     EXPECT_EQ(a->location, 1);
 
     // Extended keys whose codes are the window's hot keys do nothing.
-    run_keys(extended_keys_with_codes("12*\x1b") + "Snap Esc", [&] { result = o->edit_apply(a); });
+    run_keys(extended_keys_with_codes("12*\x1b") + "Snap Esc", [&] { result = edit_apply(*a); });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(a->modifier, -150);
     EXPECT_EQ(a->location, 1);
@@ -82,12 +79,12 @@ TEST_F(obj_applies, ApplyWindowGoldenScreenAndKeys) {
 }
 
 TEST_F(obj_applies, DeletingAppliesUnlinksThemIncludingTheHead) {
-    obj_class* o = new obj_class(3000);
+    obj_class* o = &area.create_obj(3000);
     for (int i = 0; i < 3; ++i) {   // three applies, modifiers 1, 2, 3
-        run_keys("C 2 \"" + std::to_string(i + 1) + "\" Enter Esc Esc", [&] { o->edit_applies(); });
+        run_keys("C 2 \"" + std::to_string(i + 1) + "\" Enter Esc Esc", [&] { edit_applies(*o); });
     }
-    run_keys("Down Enter * Enter * Esc", [&] { o->edit_applies(); });
-    ASSERT_NE(o->applies, nullptr);
-    EXPECT_EQ(o->applies->modifier, 3);
-    EXPECT_EQ(o->applies->next, nullptr);
+    run_keys("Down Enter * Enter * Esc", [&] { edit_applies(*o); });
+    ASSERT_FALSE(o->applies.empty());
+    EXPECT_EQ(o->applies[0].modifier, 3);
+    EXPECT_EQ(o->applies.size(), 1u);
 }

@@ -9,43 +9,34 @@
 #include <vector>
 
 #include "records_fixture.h"
-#include "area/reader.h"
+#include "editors/area_files.h"
+#include "format/primitives.h"
 #include "editors/record_text.h"
 
 namespace {
 
 using obj_form = records_test;
 
-obj_class* sample_obj() {
-    auto* o = new obj_class(3010, loaded);
+obj_class* sample_obj(area_class& area) {
+    auto* o = &area.add_obj(3010);
     o->names = "bag";
     o->short_desc = "a bag";
     o->long_desc = "A bag lies here.";
     o->item_type = 15;
     o->weight = 12;
-    auto* a1 = new apply_rec;
-    a1->location = 1;
-    a1->modifier = 2;
-    auto* a2 = new apply_rec;
-    a2->location = 18;
-    a2->modifier = -1;
-    a1->next = a2;
-    o->applies = a1;
-    auto* e1 = new extra_desc_rec;
-    e1->keywords = "bag leather";
-    auto* e2 = new extra_desc_rec;
-    e2->keywords = "seam";
-    e1->next = e2;
-    o->extra_descs = e1;
+    o->applies.push_back({1, 2});
+    o->applies.push_back({18, -1});
+    o->extra_descs.emplace_back().keywords = "bag leather";
+    o->extra_descs.emplace_back().keywords = "seam";
     return o;
 }
 
 }  // namespace
 
 TEST_F(obj_form, GoldenScreen) {
-    obj_class* o = sample_obj();
+    obj_class* o = sample_obj(area);
     int result = 9;
-    run_keys("Snap Esc", [&] { result = o->edit(); });
+    run_keys("Snap Esc", [&] { result = edit_object(area, *o); });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(headless_screen(), blank_text);
 
@@ -83,42 +74,42 @@ TEST_F(obj_form, GoldenScreen) {
 }
 
 TEST_F(obj_form, KeysEditTheirFields) {
-    obj_class* o = sample_obj();
+    obj_class* o = sample_obj(area);
     int result = 9;
     // Type picker (Esc keeps it), weight, the two flag pickers, then "*".
-    run_keys("4 Esc 5 \"250\" Enter 6 Enter Esc 7 Enter Esc *", [&] { result = o->edit(); });
+    run_keys("4 Esc 5 \"250\" Enter 6 Enter Esc 7 Enter Esc *", [&] { result = edit_object(area, *o); });
     EXPECT_EQ(result, -1);
-    EXPECT_EQ(obj_list, o);   // the list deletes, not the form
+    EXPECT_EQ(area.objs.front(), o);   // the list deletes, not the form
     EXPECT_EQ(o->item_type, 15);
     EXPECT_EQ(o->weight, 250);
     EXPECT_EQ(o->flags, 1u);
     EXPECT_EQ(o->wear_flags, 0u);   // the default Take bit toggled off
-    run_keys("4 PgUp PgUp Enter 5 \"12345\" Enter Esc", [&] { o->edit(); });
+    run_keys("4 PgUp PgUp Enter 5 \"12345\" Enter Esc", [&] { edit_object(area, *o); });
     EXPECT_EQ(o->item_type, 1);   // first entry of itypes.lst: Light
     EXPECT_EQ(o->weight, 1234);   // four digits at most
 }
 
 TEST_F(obj_form, DeletedAppliesAndDescriptionsLeaveTheirRows) {
-    obj_class* o = sample_obj();
+    obj_class* o = sample_obj(area);
     // "9" opens the applies list; Down Enter opens the second apply, "*"
     // deletes it; Esc leaves the list. The rows below are repainted.
-    run_keys("9 Down Enter * Esc Snap Esc", [&] { o->edit(); });
-    ASSERT_NE(o->applies, nullptr);
-    EXPECT_EQ(o->applies->next, nullptr);
+    run_keys("9 Down Enter * Esc Snap Esc", [&] { edit_object(area, *o); });
+    ASSERT_FALSE(o->applies.empty());
+    EXPECT_EQ(o->applies.size(), 1u);
     std::string screen = headless_snapshot(0);
     EXPECT_EQ(screen_row(screen, 17).substr(0, 13), "Strength by 2");
     EXPECT_EQ(screen_row(screen, 18), std::string(40, ' ') + "seam");
 }
 
 TEST_F(obj_form, ChangingTheItemTypeKeepsTheValues) {
-    auto* key = new obj_class(3011, loaded);
+    auto* key = &area.add_obj(3011);
     key->short_desc = "a brass key";
-    obj_class* o = new obj_class(3012, loaded);   // a new weapon, values 0
+    obj_class* o = &area.add_obj(3012);   // a new weapon, values 0
     o->values[1] = 5;      // minimum damage
     o->values[2] = 3011;   // maximum damage
     // Type 5 -> 15 (Weapon is entry 4 of itypes.lst, Container entry 10).
     run_keys("4 Down Down Down Down Down Down Enter 8 Snap Esc Esc",
-             [&] { o->edit(); });
+             [&] { edit_object(area, *o); });
     EXPECT_EQ(o->item_type, 15);
     std::string screen = headless_snapshot(0);
     EXPECT_NE(screen_row(screen, 11).find("2. Closeable? Yes"), std::string::npos) << screen;
@@ -140,21 +131,21 @@ TEST_F(obj_form, TextKeysEditTheirFieldsOnOneLine) {
         {"3", "Editting Long Description...", &obj_class::long_desc},
     };
     for (const text_case& c : cases) {
-        auto* o = new obj_class(3011, loaded);
-        run_keys(std::string(c.key) + " \"a\" Enter \"b\" Snap Esc Snap Esc", [&] { o->edit(); });
+        auto* o = &area.add_obj(3011);
+        run_keys(std::string(c.key) + " \"a\" Enter \"b\" Snap Esc Snap Esc", [&] { edit_object(area, *o); });
         EXPECT_EQ(o->*c.field, "ab") << c.key;
         EXPECT_NE(headless_snapshot(0).find(c.title), std::string::npos) << headless_snapshot(0);
         EXPECT_NE(headless_snapshot(1).find("ab"), std::string::npos) << headless_snapshot(1);
-        delete o;
+        area.remove(*o);
     }
 }
 
 // The code byte of an extended key is not a key of its own, even when it
 // equals a hot key of the form (Alt-N sends 49, the "1" of the names).
 TEST_F(obj_form, ExtendedKeysWithTheCodesOfHotKeysDoNothing) {
-    obj_class* o = sample_obj();
+    obj_class* o = sample_obj(area);
     int result = 9;
-    run_keys(extended_keys_with_codes("*1234567890\x1b") + "Snap Esc", [&] { result = o->edit(); });
+    run_keys(extended_keys_with_codes("*1234567890\x1b") + "Snap Esc", [&] { result = edit_object(area, *o); });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(o->names, "bag");
     EXPECT_EQ(o->short_desc, "a bag");
@@ -163,10 +154,10 @@ TEST_F(obj_form, ExtendedKeysWithTheCodesOfHotKeysDoNothing) {
     EXPECT_EQ(o->weight, 12);
     EXPECT_EQ(o->flags, 0u);
     EXPECT_EQ(o->wear_flags, 1u);
-    ASSERT_NE(o->applies, nullptr);
-    EXPECT_EQ(o->applies->next->next, nullptr);
-    ASSERT_NE(o->extra_descs, nullptr);
-    EXPECT_EQ(o->extra_descs->next->next, nullptr);
+    ASSERT_FALSE(o->applies.empty());
+    EXPECT_EQ(o->applies.size(), 2u);
+    ASSERT_FALSE(o->extra_descs.empty());
+    EXPECT_EQ(o->extra_descs.size(), 2u);
     EXPECT_EQ(headless_snapshot(0).find("╔"), std::string::npos);   // no sub-window
 }
 
@@ -207,20 +198,22 @@ TEST_F(obj_form, EveryCorpusFormLeftWithEscChangesNothing) {
         area.clear_area();
         text_input in;
         ASSERT_TRUE(in.open(f.string()));
-        ASSERT_TRUE(area.read_area_file(in).ok);
-        const std::string before = area.area_text();
-        for (mob_class* m = mob_list; m; m = m->next, ++forms) {
+        ASSERT_TRUE(read_area_file(area, in).ok);
+        const std::string before = area_text(area);
+        for (mob_class* m : area.mobs) {
+            ++forms;
             int result = 9;
-            run_keys("1 Esc 2 Esc 3 Esc 0 Esc Esc", [&] { result = m->edit(); });
+            run_keys("1 Esc 2 Esc 3 Esc 0 Esc Esc", [&] { result = edit_mobile(area, *m); });
             EXPECT_EQ(result, 0);
         }
-        for (obj_class* o = obj_list; o; o = o->next, ++forms) {
+        for (obj_class* o : area.objs) {
+            ++forms;
             int result = 9;
             run_keys("1 Esc 2 Esc 3 Esc 8 " + value_form_fields(o->item_type) + " 9 Esc 0 Esc Esc",
-                     [&] { result = o->edit(); });
+                     [&] { result = edit_object(area, *o); });
             EXPECT_EQ(result, 0);
         }
-        EXPECT_EQ(area.area_text(), before);
+        EXPECT_EQ(area_text(area), before);
     }
     EXPECT_GT(forms, 1000);
 }
@@ -244,18 +237,18 @@ TEST_F(obj_form, ALongDescriptionOfSeveralLinesKeepsThemWhenItsFieldIsOpened) {
     };
     for (const field_case& c : cases) {
         SCOPED_TRACE(c.what);
-        obj_class* o = sample_obj();
+        obj_class* o = sample_obj(area);
         o->long_desc = c.old_text;
-        run_keys(std::string("3 Snap ") + c.keys + " Esc Esc", [&] { o->edit(); });
+        run_keys(std::string("3 Snap ") + c.keys + " Esc Esc", [&] { edit_object(area, *o); });
         EXPECT_EQ(o->long_desc, c.stored);
         std::string screen = headless_snapshot(0);
         EXPECT_EQ(screen_row(screen, c.rule_row), rep("═", 80)) << screen;
         EXPECT_EQ(screen_row(screen, 10), first_line(c.old_text));
-        delete o;
+        area.remove(*o);
     }
     // The mobile form does the same.
-    mob_class* m = new mob_class(3000, loaded);
+    mob_class* m = &area.add_mob(3000);
     m->long_desc = "Lord Gith forms from a cloud.\nHe stares at you.";
-    run_keys("3 Esc Esc", [&] { m->edit(); });
+    run_keys("3 Esc Esc", [&] { edit_mobile(area, *m); });
     EXPECT_EQ(m->long_desc, "Lord Gith forms from a cloud.\nHe stares at you.");
 }

@@ -15,6 +15,11 @@
 #include <stdlib.h>
 
 #include "area/area.h"
+#include "editors/area_forms.h"
+#include "editors/forms.h"
+#include "editors/area_files.h"
+#include "editors/load_save.h"
+#include "editors/record_lists.h"
 #include "platform/screen.h"
 #include "support/list_dir_fixture.h"
 

@@ -12,28 +12,28 @@
 
 namespace {
 
-mob_class* make_mob(int vnum, const char* short_desc) {
-    auto* m = new mob_class(vnum, loaded);
+mob_class* make_mob(area_class& area, int vnum, const char* short_desc) {
+    auto* m = &area.add_mob(vnum);
     if (short_desc) m->short_desc = short_desc;
     return m;
 }
 
-reset_class* make_reset(char letter, int arg1, int arg3) {
-    auto* r = new reset_class(letter);
+reset_class* make_reset(area_class& area, char letter, int arg1, int arg3) {
+    auto* r = &area.add_reset(letter);
     r->arg1 = arg1;
     r->arg3 = arg3;
     return r;
 }
 
-std::vector<int> mob_vnums() {
+std::vector<int> mob_vnums(const area_class& area) {
     std::vector<int> v;
-    for (mob_class* m = mob_list; m; m = m->next) v.push_back(m->vnum);
+    for (mob_class* m : area.mobs) v.push_back(m->vnum);
     return v;
 }
 
-std::string reset_letters(reset_class* head) {
+std::string reset_letters(const reset_list_view& list) {
     std::string s;
-    for (reset_class* r = head; r; r = r->next) s += std::string(1, r->letter) + std::to_string(r->arg1) + " ";
+    for (const reset_class* r : list) s += std::string(1, r->letter) + std::to_string(r->arg1) + " ";
     return s;
 }
 
@@ -43,7 +43,7 @@ using records_lists = records_test;
 
 TEST_F(records_lists, EditMenuWithoutAreaShowsOnlyItsNotice) {
     area.number = -1;
-    run_keys("Snap x", [&] { area.edit_area(); });
+    run_keys("Snap x", [&] { edit_area(area); });
     std::string screen = headless_snapshot(0);
     EXPECT_NE(screen_row(screen, 11).find("No Area Created or Loaded."), std::string::npos) << screen;
     EXPECT_EQ(screen.find("Edit Mobiles"), std::string::npos);
@@ -53,7 +53,7 @@ TEST_F(records_lists, EditMenuWithoutAreaShowsOnlyItsNotice) {
 TEST_F(records_lists, EditMenuShowsTenItemsAndComesBackOnTheItemUsed) {
     // Down to "Edit Mobiles", open the (empty) list, leave it: the menu
     // comes back with its bar on "Edit Mobiles".
-    run_keys("Snap Down Enter Esc Snap Esc", [&] { area.edit_area(); });
+    run_keys("Snap Down Enter Esc Snap Esc", [&] { edit_area(area); });
     std::string first = headless_snapshot(0);
     const char* items[] = {"Edit Area Header", "Edit Mobiles", "Edit Objects", "Edit Rooms",
                            "Edit Mob Resets", "Edit Object Resets", "Edit Put Resets", "Edit Shops",
@@ -67,10 +67,10 @@ TEST_F(records_lists, EditMenuShowsTenItemsAndComesBackOnTheItemUsed) {
 }
 
 TEST_F(records_lists, MobileListGoldenScreen) {
-    make_mob(3001, "a fido");
-    make_mob(3000, "the mayor");
-    make_mob(3002, nullptr);
-    run_keys("Snap Esc", [&] { area.edit_mobiles(); });
+    make_mob(area, 3001, "a fido");
+    make_mob(area, 3000, "the mayor");
+    make_mob(area, 3002, nullptr);
+    run_keys("Snap Esc", [&] { edit_mobiles(area); });
     screen_layout text, attrs;
     add_list_frame(text, attrs, 21, 6, 59, 20, '4', "Press 'C' to Create a Mobile", 26, 'c', vnum_list_keys);
     text[8].push_back({23, "#3000: the mayor"});
@@ -79,30 +79,30 @@ TEST_F(records_lists, MobileListGoldenScreen) {
     attrs[8].push_back({23, std::string(36, 'f')});   // the bar, list_x to right-1
     EXPECT_EQ(headless_snapshot(0), text_screen(text));
     EXPECT_EQ(headless_snapshot_attrs(0), attr_screen(attrs));
-    EXPECT_EQ(mob_vnums(), (std::vector<int>{3000, 3001, 3002}));                   // sorted
+    EXPECT_EQ(mob_vnums(area), (std::vector<int>{3000, 3001, 3002}));                   // sorted
 }
 
 TEST_F(records_lists, CreateOpensTheNewMobileAndDeleteThereRemovesIt) {
-    for (int v = 3000; v <= 3002; ++v) make_mob(v, "m");
+    for (int v = 3000; v <= 3002; ++v) make_mob(area, v, "m");
     // "C" creates 3003 and opens its form; "*" deletes it; the list is back.
-    run_keys("C Snap * Snap Esc", [&] { area.edit_mobiles(); });
+    run_keys("C Snap * Snap Esc", [&] { edit_mobiles(area); });
     EXPECT_NE(screen_row(headless_snapshot(0), 2).find("3003"), std::string::npos);
     EXPECT_EQ(headless_snapshot(1).find("#3003"), std::string::npos);
-    EXPECT_EQ(mob_vnums(), (std::vector<int>{3000, 3001, 3002}));
+    EXPECT_EQ(mob_vnums(area), (std::vector<int>{3000, 3001, 3002}));
 }
 
 TEST_F(records_lists, EmptyListLeavesOnEnterAndCreatesOnC) {
-    run_keys("Snap Enter", [&] { area.edit_objects(); });
-    EXPECT_EQ(obj_list, nullptr);
+    run_keys("Snap Enter", [&] { edit_objects(area); });
+    EXPECT_TRUE(area.objs.empty());
     // The empty window with its footer; the bar lies on the empty first row.
     screen_layout text, attrs;
     add_list_frame(text, attrs, 21, 6, 59, 20, '8', "Press 'C' to Create a Object", 26, 'f', plain_list_keys);
     attrs[8].push_back({23, std::string(36, 'f')});
     EXPECT_EQ(headless_snapshot(0), text_screen(text));
     EXPECT_EQ(headless_snapshot_attrs(0), attr_screen(attrs));
-    run_keys("c Esc Esc", [&] { area.edit_objects(); });
-    ASSERT_NE(obj_list, nullptr);
-    EXPECT_EQ(obj_list->vnum, 3000);
+    run_keys("c Esc Esc", [&] { edit_objects(area); });
+    ASSERT_FALSE(area.objs.empty());
+    EXPECT_EQ(area.objs.front()->vnum, 3000);
 }
 
 // The highlight decides which record Enter opens next; each case ends by
@@ -122,12 +122,12 @@ TEST_F(records_lists, HighlightAfterDeleteCreateAndCopy) {
     };
     for (const step_case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (int v : c.start) make_mob(v, "x");
-        run_keys(std::string(c.keys) + " 4 \"77\" Enter Esc Esc", [&] { area.edit_mobiles(); });
-        mob_class* m = find_mob(c.marked);
+        for (int v : c.start) make_mob(area, v, "x");
+        run_keys(std::string(c.keys) + " 4 \"77\" Enter Esc Esc", [&] { edit_mobiles(area); });
+        mob_class* m = area.find_mob(c.marked);
         ASSERT_NE(m, nullptr);
         EXPECT_EQ(m->level, 77);
-        for (mob_class* o = mob_list; o; o = o->next)
+        for (mob_class* o : area.mobs)
             if (o != m) {
                 EXPECT_EQ(o->level, 1) << o->vnum;
             }
@@ -137,7 +137,7 @@ TEST_F(records_lists, HighlightAfterDeleteCreateAndCopy) {
 }
 
 TEST_F(records_lists, CopyMakesANewMobileWithTheSameContentButNoShop) {
-    mob_class* m = make_mob(3000, "the baker");
+    mob_class* m = make_mob(area, 3000, "the baker");
     m->names = "baker";
     m->long_desc = "The baker is here.\n";
     m->race = "Dwarf";
@@ -149,8 +149,8 @@ TEST_F(records_lists, CopyMakesANewMobileWithTheSameContentButNoShop) {
     m->action_flags = 0x40;
     m->shop = std::make_unique<shop_rec>();
     m->game = std::make_unique<game_rec>();
-    run_keys("Enter ! Esc", [&] { area.edit_mobiles(); });
-    mob_class* c = find_mob(3001);
+    run_keys("Enter ! Esc", [&] { edit_mobiles(area); });
+    mob_class* c = area.find_mob(3001);
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->names, "baker");
     EXPECT_EQ(c->short_desc, "the baker");
@@ -169,51 +169,51 @@ TEST_F(records_lists, CopyMakesANewMobileWithTheSameContentButNoShop) {
 }
 
 TEST_F(records_lists, ObjectFormHasNoCopy) {
-    new obj_class(3000, loaded);
-    run_keys("Enter ! Esc Esc", [&] { area.edit_objects(); });
-    EXPECT_EQ(obj_list->next, nullptr);
+    area.add_obj(3000);
+    run_keys("Enter ! Esc Esc", [&] { edit_objects(area); });
+    EXPECT_EQ(area.objs.size(), 1u);
 }
 
 TEST_F(records_lists, ResetEntriesShowReferencesAndMobResetsOnlyTheirM) {
-    make_mob(3000, "the mayor");
-    (new room_class(3001, loaded))->title = "The Temple";
-    (new obj_class(3010, loaded))->short_desc = "a bag";
-    make_reset('M', 3000, 3001);
-    make_reset('E', 3010, 16);
-    make_reset('G', 3010, -1);
-    make_reset('M', 3099, -1);
-    make_reset('O', 3010, 3001);
-    make_reset('O', 0, 0);
-    make_reset('P', 3010, 3010);
-    make_reset('P', 3011, 0);
-    EXPECT_EQ(mob_reset_list_text(), "#3000: the mayor -> #3001: The Temple\n#3099: (Unknown) -> (None)");
-    EXPECT_EQ(obj_reset_list_text(), "#3010: a bag -> #3001: The Temple\n(None) -> (None)");
-    EXPECT_EQ(put_reset_list_text(), "#3010: a bag -> #3010: a bag\n#3011: (Unknown) -> (None)");
+    make_mob(area, 3000, "the mayor");
+    (&area.add_room(3001))->title = "The Temple";
+    (&area.add_obj(3010))->short_desc = "a bag";
+    make_reset(area, 'M', 3000, 3001);
+    make_reset(area, 'E', 3010, 16);
+    make_reset(area, 'G', 3010, -1);
+    make_reset(area, 'M', 3099, -1);
+    make_reset(area, 'O', 3010, 3001);
+    make_reset(area, 'O', 0, 0);
+    make_reset(area, 'P', 3010, 3010);
+    make_reset(area, 'P', 3011, 0);
+    EXPECT_EQ(mob_reset_list_text(area), "#3000: the mayor -> #3001: The Temple\n#3099: (Unknown) -> (None)");
+    EXPECT_EQ(obj_reset_list_text(area), "#3010: a bag -> #3001: The Temple\n(None) -> (None)");
+    EXPECT_EQ(put_reset_list_text(area), "#3010: a bag -> #3010: a bag\n#3011: (Unknown) -> (None)");
 }
 
 TEST_F(records_lists, MultiLineNamesTakeOneListLine) {
-    make_mob(3000, "first line\nsecond line");
-    make_mob(3001, "next");
-    sort_mobs();
-    EXPECT_EQ(mob_list_text(), "#3000: first line\n#3001: next");
+    make_mob(area, 3000, "first line\nsecond line");
+    make_mob(area, 3001, "next");
+    area.sort_mobs();
+    EXPECT_EQ(mob_list_text(area), "#3000: first line\n#3001: next");
 }
 
 TEST_F(records_lists, DeletingAMobResetDeletesItsGroupOnly) {
-    make_reset('E', 1, 0);   // ahead of the first 'M': not part of any group
-    make_reset('M', 10, 3001);
-    make_reset('E', 11, 16);
-    make_reset('G', 12, -1);
-    make_reset('M', 20, 3001);
-    make_reset('E', 21, 5);
+    make_reset(area, 'E', 1, 0);   // ahead of the first 'M': not part of any group
+    make_reset(area, 'M', 10, 3001);
+    make_reset(area, 'E', 11, 16);
+    make_reset(area, 'G', 12, -1);
+    make_reset(area, 'M', 20, 3001);
+    make_reset(area, 'E', 21, 5);
     // Enter opens the first mob reset; "*" in its form asks for deletion.
-    run_keys("Enter * Esc", [&] { area.edit_mob_resets(); });
-    EXPECT_EQ(reset_letters(mob_resets), "E1 M20 E21 ");
+    run_keys("Enter * Esc", [&] { edit_mob_resets(area); });
+    EXPECT_EQ(reset_letters(area.mob_resets()), "E1 M20 E21 ");
 }
 
 TEST_F(records_lists, NewResetsGoToTheEndAndShowNoneOnBothSides) {
-    make_reset('O', 3010, 3001);
-    run_keys("C Esc Snap Esc", [&] { area.edit_obj_resets(); });
-    EXPECT_EQ(reset_letters(obj_resets), "O3010 O0 ");
+    make_reset(area, 'O', 3010, 3001);
+    run_keys("C Esc Snap Esc", [&] { edit_obj_resets(area); });
+    EXPECT_EQ(reset_letters(area.obj_resets()), "O3010 O0 ");
     std::string screen = headless_snapshot(0);
     EXPECT_NE(screen_row(screen, 9).find("(None) -> (None)"), std::string::npos) << screen;
     EXPECT_EQ(screen_row(headless_snapshot_attrs(0), 9).substr(13, 20), std::string(20, 'f'));
@@ -222,17 +222,14 @@ TEST_F(records_lists, NewResetsGoToTheEndAndShowNoneOnBothSides) {
 // The other list screens (the mobiles list has its own test above), each
 // opened on one record: window, colours, footer and entry.
 TEST_F(records_lists, ListWindowsGoldenScreens) {
-    make_mob(3000, "the mayor");
-    (new obj_class(3010, loaded))->short_desc = "a bag";
-    (new room_class(3001, loaded))->title = "The Temple";
-    make_reset('M', 3000, 3001);
-    make_reset('O', 3010, 3001);
-    make_reset('P', 3010, 3010);
-    auto* bag = find_obj(3010);
-    auto* apply = new apply_rec;
-    apply->location = 1;
-    apply->modifier = 2;
-    bag->applies = apply;
+    make_mob(area, 3000, "the mayor");
+    (&area.add_obj(3010))->short_desc = "a bag";
+    (&area.add_room(3001))->title = "The Temple";
+    make_reset(area, 'M', 3000, 3001);
+    make_reset(area, 'O', 3010, 3001);
+    make_reset(area, 'P', 3010, 3010);
+    auto* bag = area.find_obj(3010);
+    bag->applies.push_back({1, 2});
     struct look_case {
         const char* what;
         std::function<void()> open;
@@ -244,17 +241,17 @@ TEST_F(records_lists, ListWindowsGoldenScreens) {
         const char* keys;
     };
     const look_case cases[] = {
-        {"objects", [&] { area.edit_objects(); }, 21, 59, '8', 'f', "Press 'C' to Create a Object", 26,
+        {"objects", [&] { edit_objects(area); }, 21, 59, '8', 'f', "Press 'C' to Create a Object", 26,
          "#3010: a bag", vnum_list_keys},
-        {"rooms", [&] { area.edit_rooms(); }, 21, 59, '2', 'a', "Press 'C' to Create a Room", 27,
+        {"rooms", [&] { edit_rooms(area); }, 21, 59, '2', 'a', "Press 'C' to Create a Room", 27,
          "#3001: The Temple", vnum_list_keys},
-        {"mob resets", [&] { area.edit_mob_resets(); }, 11, 70, '1', '9',
+        {"mob resets", [&] { edit_mob_resets(area); }, 11, 70, '1', '9',
          "Press 'C' to Create a Mob Reset", 25, "#3000: the mayor -> #3001: The Temple", vnum_list_keys},
-        {"object resets", [&] { area.edit_obj_resets(); }, 11, 70, '1', '9',
+        {"object resets", [&] { edit_obj_resets(area); }, 11, 70, '1', '9',
          "Press 'C' to Create an Object Reset", 23, "#3010: a bag -> #3001: The Temple", vnum_list_keys},
-        {"put resets", [&] { area.edit_put_resets(); }, 11, 70, '1', '9',
+        {"put resets", [&] { edit_put_resets(area); }, 11, 70, '1', '9',
          "Press 'C' to Create a Put Reset", 25, "#3010: a bag -> #3010: a bag", vnum_list_keys},
-        {"applies", [&] { bag->edit_applies(); }, 21, 59, '8', 'f', "Press 'C' to Add a New Apply", 26,
+        {"applies", [&] { edit_applies(*bag); }, 21, 59, '8', 'f', "Press 'C' to Add a New Apply", 26,
          "Strength by 2", plain_list_keys},
     };
     for (const look_case& c : cases) {

@@ -8,18 +8,28 @@
 
 namespace {
 
-reset_class* make_reset(char letter, int arg1, int arg2, int arg3) {
-    auto* r = new reset_class(letter);
+reset_class* make_reset(area_class& area, char letter, int arg1, int arg2, int arg3) {
+    auto* r = &area.add_reset(letter);
     r->arg1 = arg1;
     r->arg2 = arg2;
     r->arg3 = arg3;
     return r;
 }
 
+// The reset after `r` in the mobile resets, as that list runs; null at its end.
+reset_class* next_in_mob_list(const area_class& area, const reset_class* r) {
+    bool seen = false;
+    for (reset_class* x : area.mob_resets()) {
+        if (seen) return x;
+        seen = x == r;
+    }
+    return nullptr;
+}
+
 // The letters and first operands of mob_resets, in list order.
-std::string mob_reset_sequence() {
+std::string mob_reset_sequence(area_class& area) {
     std::string s;
-    for (const reset_class* r = mob_resets; r; r = r->next) s += std::string(1, r->letter) + std::to_string(r->arg1) + " ";
+    for (const reset_class* r : area.mob_resets()) s += std::string(1, r->letter) + std::to_string(r->arg1) + " ";
     return s;
 }
 
@@ -30,22 +40,22 @@ protected:
     void SetUp() override {
         world_test::SetUp();
         area.number = 12;
-        (new mob_class(1200, loaded))->short_desc = "the guard";
-        (new obj_class(1201, loaded))->short_desc = "a sword";
-        (new obj_class(1202, loaded))->short_desc = "a shield";
-        (new obj_class(1203, loaded))->short_desc = "a loaf of bread";
-        (new obj_class(1204, loaded))->short_desc = "a chest";
-        (new room_class(1200, loaded))->title = "The Gate";
-        m = make_reset('M', 1200, 2, 1200);
-        make_reset('E', 1201, 1, 16);
-        make_reset('G', 1203, 1, -1);
-        make_reset('E', 1202, 1, 11);
-        make_reset('M', 1200, 1, 1200);
-        make_reset('E', 9999, 1, 5);   // the next mobile's: never shown for m
+        (&area.add_mob(1200))->short_desc = "the guard";
+        (&area.add_obj(1201))->short_desc = "a sword";
+        (&area.add_obj(1202))->short_desc = "a shield";
+        (&area.add_obj(1203))->short_desc = "a loaf of bread";
+        (&area.add_obj(1204))->short_desc = "a chest";
+        (&area.add_room(1200))->title = "The Gate";
+        m = make_reset(area, 'M', 1200, 2, 1200);
+        make_reset(area, 'E', 1201, 1, 16);
+        make_reset(area, 'G', 1203, 1, -1);
+        make_reset(area, 'E', 1202, 1, 11);
+        make_reset(area, 'M', 1200, 1, 1200);
+        make_reset(area, 'E', 9999, 1, 5);   // the next mobile's: never shown for m
         // In vnum order, as a load leaves them: the pickers list them so.
-        sort_mobs();
-        sort_objs();
-        sort_rooms();
+        area.sort_mobs();
+        area.sort_objs();
+        area.sort_rooms();
     }
 };
 
@@ -53,7 +63,7 @@ protected:
 
 TEST_F(reset_form_test, MobResetFormGoldenScreen) {
     headless_start("Snap Esc");
-    EXPECT_EQ(m->edit_mob_reset(), 0);
+    EXPECT_EQ(edit_mob_reset(area, *m), 0);
     EXPECT_EQ(headless_keys_left(), 0);
     EXPECT_EQ(headless_snapshot(0),
               "                                                              '*' to Delete\n"
@@ -77,9 +87,9 @@ TEST_F(reset_form_test, MobResetFormGoldenScreen) {
 }
 
 TEST_F(reset_form_test, ObjectAndPutResetFormsGoldenScreens) {
-    reset_class* o = make_reset('O', 1204, 1, 1200);
+    reset_class* o = make_reset(area, 'O', 1204, 1, 1200);
     headless_start("Snap Esc");
-    EXPECT_EQ(o->edit_obj_reset(), 0);
+    EXPECT_EQ(edit_obj_reset(area, *o), 0);
     EXPECT_EQ(headless_snapshot(0),
               "                                                              '*' to Delete\n"
               "1. Object: #1204: a chest\n"
@@ -89,9 +99,9 @@ TEST_F(reset_form_test, ObjectAndPutResetFormsGoldenScreens) {
               "3. Count: 1\n" +
                   std::string(18, '\n'));
 
-    reset_class* p = make_reset('P', 1203, 3, 1204);
+    reset_class* p = make_reset(area, 'P', 1203, 3, 1204);
     headless_start("Snap *");
-    EXPECT_EQ(p->edit_put_reset(), -1);
+    EXPECT_EQ(edit_put_reset(area, *p), -1);
     EXPECT_EQ(headless_snapshot(0),
               "                                                              '*' to Delete\n"
               "1. Object: #1203: a loaf of bread\n"
@@ -100,13 +110,13 @@ TEST_F(reset_form_test, ObjectAndPutResetFormsGoldenScreens) {
               "\n"
               "3. Count: 3\n" +
                   std::string(18, '\n'));
-    EXPECT_EQ(put_resets, p);   // the list carries the delete out, not the form
+    EXPECT_EQ(area.put_resets().front(), p);   // the list carries the delete out, not the form
 }
 
 TEST_F(reset_form_test, ANewMobResetShowsNoneAndCount1) {
-    reset_class* fresh = new reset_class('M');
+    reset_class* fresh = &area.add_reset('M');
     headless_start("Snap Esc");
-    fresh->edit_mob_reset();
+    edit_mob_reset(area, *fresh);
     const std::string s = headless_snapshot(0);
     EXPECT_EQ(row_of(s, 2), "1. Mobile: (None)");
     EXPECT_EQ(row_of(s, 4), "2. To Room: (None)");
@@ -117,7 +127,7 @@ TEST_F(reset_form_test, ANewMobResetShowsNoneAndCount1) {
 TEST_F(reset_form_test, FormKeysSetTheOperandsAndEscInAPickerKeepsThem) {
     // Esc in each picker keeps the operand; the count takes three digits.
     headless_start("1 Esc 2 Esc 3 \"1234\" Enter Esc");
-    m->edit_mob_reset();
+    edit_mob_reset(area, *m);
     EXPECT_EQ(headless_keys_left(), 0);
     EXPECT_EQ(m->arg1, 1200);
     EXPECT_EQ(m->arg3, 1200);
@@ -125,37 +135,37 @@ TEST_F(reset_form_test, FormKeysSetTheOperandsAndEscInAPickerKeepsThem) {
 
     // The put form's second picker chooses among the objects: from "a loaf
     // of bread" (1203) one down to "a chest" (1204).
-    reset_class* p = make_reset('P', 1201, 1, 1203);
+    reset_class* p = make_reset(area, 'P', 1201, 1, 1203);
     headless_start("2 Down Enter 1 Down Enter Esc");
-    p->edit_put_reset();
+    edit_put_reset(area, *p);
     EXPECT_EQ(p->arg3, 1204);
     EXPECT_EQ(p->arg1, 1202);
 }
 
 TEST_F(reset_form_test, EachOperandKeyOpensItsPickerWithoutNone) {
-    reset_class* p = make_reset('P', 1203, 1, 1204);
-    reset_class* e = m->next;
-    reset_class* g = m->next->next;
+    reset_class* p = make_reset(area, 'P', 1203, 1, 1204);
+    reset_class* e = next_in_mob_list(area, m);
+    reset_class* g = next_in_mob_list(area, next_in_mob_list(area, m));
     // Worn as a light: the wear picker opens on its first page.
-    reset_class* light = make_reset('E', 1201, 1, 0);
+    reset_class* light = make_reset(area, 'E', 1201, 1, 0);
     struct picker_case {
         reset_class* r;
-        int (reset_class::*form)();
+        int (*form)(area_class&, reset_class&);
         sub_screen_case screen;
     } cases[] = {
-        {m, &reset_class::edit_mob_reset, {"1", " #1200: the guard ", 21, 4}},
-        {m, &reset_class::edit_mob_reset, {"2", " #1200: The Gate ", 21, 2}},
-        {p, &reset_class::edit_put_reset, {"1", " #1201: a sword ", 21, 8}},
-        {p, &reset_class::edit_put_reset, {"2", " #1201: a sword ", 21, 8}},
-        {e, &reset_class::edit_equip, {"1", " #1201: a sword ", 21, 8}},
-        {light, &reset_class::edit_equip, {"2", " Light ", 28, 1}},
-        {g, &reset_class::edit_give, {"1", " #1201: a sword ", 21, 8}},
+        {m, edit_mob_reset, {"1", " #1200: the guard ", 21, 4}},
+        {m, edit_mob_reset, {"2", " #1200: The Gate ", 21, 2}},
+        {p, edit_put_reset, {"1", " #1201: a sword ", 21, 8}},
+        {p, edit_put_reset, {"2", " #1201: a sword ", 21, 8}},
+        {e, edit_equip, {"1", " #1201: a sword ", 21, 8}},
+        {light, edit_equip, {"2", " Light ", 28, 1}},
+        {g, edit_give, {"1", " #1201: a sword ", 21, 8}},
     };
     for (const picker_case& c : cases) {
         SCOPED_TRACE(c.screen.keys);
         SCOPED_TRACE(c.r->letter);
         headless_start(std::string(c.screen.keys) + " Snap Esc Esc");
-        EXPECT_EQ((c.r->*c.form)(), 0);
+        EXPECT_EQ(c.form(area, *c.r), 0);
         EXPECT_EQ(headless_keys_left(), 0);
         expect_sub_screen(c.screen, headless_snapshot(0), headless_snapshot_attrs(0));
     }
@@ -163,7 +173,7 @@ TEST_F(reset_form_test, EachOperandKeyOpensItsPickerWithoutNone) {
 
 TEST_F(reset_form_test, TheEquipmentListShowsThisMobilesEquipmentOnly) {
     headless_start("4 Snap Esc Snap 5 Snap Esc Esc");
-    m->edit_mob_reset();
+    edit_mob_reset(area, *m);
     EXPECT_EQ(headless_keys_left(), 0);
     const std::string s = headless_snapshot(0);
     EXPECT_NE(row_of(s, 8).find("#1201: a sword"), std::string::npos);
@@ -177,48 +187,48 @@ TEST_F(reset_form_test, TheEquipmentListShowsThisMobilesEquipmentOnly) {
 }
 
 TEST_F(reset_form_test, TheNewestEquipmentResetComesFirst) {
-    reset_class* lone = make_reset('M', 1200, 1, 1200);
+    reset_class* lone = make_reset(area, 'M', 1200, 1, 1200);
     // The first new reset gets the sword; the second stays empty.
     headless_start("C 1 Snap Enter Esc C Esc Snap Esc");
-    lone->edit_group('E');
+    edit_reset_group(area, *lone, 'E');
     EXPECT_EQ(headless_keys_left(), 0);
     const std::string list = headless_snapshot(1);
     EXPECT_NE(row_of(list, 8).find("#0: (Unknown)"), std::string::npos) << list;
     EXPECT_NE(row_of(list, 9).find("#1201: a sword"), std::string::npos) << list;
-    const reset_class* first = lone->next;
+    const reset_class* first = next_in_mob_list(area, lone);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->letter, 'E');
     EXPECT_EQ(first->arg1, 0);
     EXPECT_EQ(first->arg2, 1);
     EXPECT_EQ(first->arg3, 0);
-    ASSERT_NE(first->next, nullptr);
-    EXPECT_EQ(first->next->arg1, 1201);
-    EXPECT_EQ(first->next->next, nullptr);
+    ASSERT_NE(next_in_mob_list(area, first), nullptr);
+    EXPECT_EQ(next_in_mob_list(area, first)->arg1, 1201);
+    EXPECT_EQ(next_in_mob_list(area, next_in_mob_list(area, first)), nullptr);
 }
 
 TEST_F(reset_form_test, DeletingTheOnlyEquipmentResetLeavesAnEmptyList) {
-    reset_class* lone = make_reset('M', 1200, 1, 1200);
-    make_reset('E', 1201, 1, 16);
+    reset_class* lone = make_reset(area, 'M', 1200, 1, 1200);
+    make_reset(area, 'E', 1201, 1, 16);
     headless_start("4 Enter * Snap Esc Snap Esc");
-    lone->edit_mob_reset();
+    edit_mob_reset(area, *lone);
     EXPECT_EQ(headless_keys_left(), 0);
-    EXPECT_EQ(lone->next, nullptr);
+    EXPECT_EQ(next_in_mob_list(area, lone), nullptr);
     const std::string list = headless_snapshot(0);
     EXPECT_EQ(row_of(list, 8), "4. Equipment        ║                                     ║");
     EXPECT_NE(row_of(list, 21).find("Press 'C' to Add an Equipment Reset"), std::string::npos);
     EXPECT_EQ(row_of(headless_snapshot(1), 9), "");
-    EXPECT_EQ(mob_reset_sequence(), "M1200 E1201 G1203 E1202 M1200 E9999 M1200 ");
+    EXPECT_EQ(mob_reset_sequence(area), "M1200 E1201 G1203 E1202 M1200 E9999 M1200 ");
 }
 
 TEST_F(reset_form_test, DeletingAnEntryMovesTheHighlightUp) {
     // Three equipment resets; open the second and delete it: the list comes
     // back with the bar on the first.
-    reset_class* lone = make_reset('M', 1200, 1, 1200);
-    make_reset('E', 1201, 1, 16);
-    make_reset('E', 1202, 1, 11);
-    make_reset('E', 1204, 1, 5);
+    reset_class* lone = make_reset(area, 'M', 1200, 1, 1200);
+    make_reset(area, 'E', 1201, 1, 16);
+    make_reset(area, 'E', 1202, 1, 11);
+    make_reset(area, 'E', 1204, 1, 5);
     headless_start("Down Enter * Snap Esc");
-    lone->edit_group('E');
+    edit_reset_group(area, *lone, 'E');
     EXPECT_EQ(headless_keys_left(), 0);
     EXPECT_EQ(cols(row_of(headless_snapshot_attrs(0), 8), 23, 30), "ffffffff");
     EXPECT_EQ(cols(row_of(headless_snapshot_attrs(0), 9), 23, 30), "77777777");
@@ -226,9 +236,9 @@ TEST_F(reset_form_test, DeletingAnEntryMovesTheHighlightUp) {
 }
 
 TEST_F(reset_form_test, EquipmentWindowGoldenScreenAndKeys) {
-    reset_class* e = m->next;
+    reset_class* e = next_in_mob_list(area, m);
     headless_start("Snap 2 Down Enter 3 \"4\" Enter Snap Esc");
-    EXPECT_EQ(e->edit_equip(), 0);
+    EXPECT_EQ(edit_equip(area, *e), 0);
     EXPECT_EQ(headless_keys_left(), 0);
     const std::string s = headless_snapshot(0);
     const char* golden[] = {
@@ -249,13 +259,13 @@ TEST_F(reset_form_test, EquipmentWindowGoldenScreenAndKeys) {
     EXPECT_NE(row_of(headless_snapshot(1), 11).find("Held"), std::string::npos);
 
     headless_start("*");
-    EXPECT_EQ(e->edit_equip(), -1);
+    EXPECT_EQ(edit_equip(area, *e), -1);
 }
 
 TEST_F(reset_form_test, GiveWindowGoldenScreenAndItsThreeDoesNothing) {
-    reset_class* g = m->next->next;
+    reset_class* g = next_in_mob_list(area, next_in_mob_list(area, m));
     headless_start("Snap 3 2 \"7\" Enter Esc");
-    EXPECT_EQ(g->edit_give(), 0);
+    EXPECT_EQ(edit_give(area, *g), 0);
     EXPECT_EQ(headless_keys_left(), 0);
     const std::string s = headless_snapshot(0);
     const char* golden[] = {
@@ -276,9 +286,9 @@ TEST_F(reset_form_test, GiveWindowGoldenScreenAndItsThreeDoesNothing) {
 
 // An object name of two lines takes one line of the equipment list.
 TEST_F(reset_form_test, AnObjectNameOfTwoLinesTakesOneEntry) {
-    find_obj(1201)->short_desc = std::string("a sword\nof steel");
+    area.find_obj(1201)->short_desc = std::string("a sword\nof steel");
     headless_start("4 Snap Esc Esc");
-    m->edit_mob_reset();
+    edit_mob_reset(area, *m);
     EXPECT_EQ(headless_keys_left(), 0);
     const std::string s = headless_snapshot(0);
     EXPECT_NE(row_of(s, 8).find("#1201: a sword "), std::string::npos) << s;
@@ -288,13 +298,13 @@ TEST_F(reset_form_test, AnObjectNameOfTwoLinesTakesOneEntry) {
 // A reset made in the give list stands right after its mobile in the file,
 // ahead of the object reset that was made after the mobile.
 TEST_F(reset_form_test, ANewGiveResetIsSavedRightAfterItsMobile) {
-    reset_class* lone = make_reset('M', 1200, 1, 1200);
-    make_reset('O', 1204, 1, 1200);
+    reset_class* lone = make_reset(area, 'M', 1200, 1, 1200);
+    make_reset(area, 'O', 1204, 1, 1200);
     headless_start("C Esc Esc");
-    lone->edit_group('G');
+    edit_reset_group(area, *lone, 'G');
     EXPECT_EQ(headless_keys_left(), 0);
     area.line_ends = line_end_style::lf;
-    const std::string t = area.area_text();
+    const std::string t = area_text(area);
     EXPECT_NE(t.find("M 0 1200 1 1200  * the guard -> The Gate\n"
                      "G 0 0 1  * ??????\n"
                      "O 0 1204 1 1200  * a chest -> The Gate\nS\n"),

@@ -8,17 +8,16 @@
 
 namespace {
 
-extra_desc_rec* extra(const char* keywords, const char* description, extra_desc_rec* next = nullptr) {
-    auto* e = new extra_desc_rec;
-    e->keywords = keywords;
-    e->description = description;
-    e->next = next;
+extra_desc_rec extra(const char* keywords, const char* description) {
+    extra_desc_rec e;
+    e.keywords = keywords;
+    e.description = description;
     return e;
 }
 
-int count_door_resets() {
+int count_door_resets(area_class& area) {
     int n = 0;
-    for (const reset_class* r = door_resets; r; r = r->next) ++n;
+    for ([[maybe_unused]] const reset_class* r : area.door_resets()) ++n;
     return n;
 }
 
@@ -30,15 +29,15 @@ protected:
     void SetUp() override {
         world_test::SetUp();
         area.number = 12;
-        (new room_class(1201, loaded))->title = "The Hall";
-        new room_class(1202, loaded);   // no title
-        obj_class* key = new obj_class(1210, loaded);
+        (&area.add_room(1201))->title = "The Hall";
+        area.add_room(1202);   // no title
+        obj_class* key = &area.add_obj(1210);
         key->short_desc = "a brass key";
-        room = new room_class(1200, loaded);
+        room = &area.add_room(1200);
         room->title = "A Dusty Study";
         room->description = "Books line every wall.\nA desk stands by the window.";
         room->sector = 2;
-        room->extra_descs = extra("books shelf", "Old books.", extra("desk", "A heavy desk."));
+        room->extra_descs = {extra("books shelf", "Old books."), extra("desk", "A heavy desk.")};
         room->exits[dir_north].to_room = 1201;
         room->exits[dir_east].to_room = 9999;
         room->exits[dir_south].to_room = 1202;
@@ -50,7 +49,7 @@ protected:
 
 TEST_F(room_form_test, RoomFormGoldenScreen) {
     headless_start("Snap Esc");
-    EXPECT_EQ(room->edit(), 0);
+    EXPECT_EQ(edit_room(area, *room), 0);
     EXPECT_EQ(headless_keys_left(), 0);
     EXPECT_EQ(headless_snapshot(0),
               "                                                 '!' to Copy, '*' to Delete\n"
@@ -104,7 +103,7 @@ TEST_F(room_form_test, EachFieldKeyOpensItsEditorOrPicker) {
     for (const sub_screen_case& c : form_cases) {
         SCOPED_TRACE(c.keys);
         headless_start(std::string(c.keys) + " Snap Esc Esc");
-        room->edit();
+        edit_room(area, *room);
         EXPECT_EQ(headless_keys_left(), 0);
         expect_sub_screen(c, headless_snapshot(0), headless_snapshot_attrs(0));
     }
@@ -117,7 +116,7 @@ TEST_F(room_form_test, EachFieldKeyOpensItsEditorOrPicker) {
     for (const sub_screen_case& c : exit_cases) {
         SCOPED_TRACE(std::string("exit ") + c.keys);
         headless_start(std::string(c.keys) + " Snap Esc Esc");
-        room->edit_exit(dir_north);
+        edit_exit(area, *room, dir_north);
         EXPECT_EQ(headless_keys_left(), 0);
         expect_sub_screen(c, headless_snapshot(0), headless_snapshot_attrs(0));
     }
@@ -131,10 +130,10 @@ TEST_F(room_form_test, RequestsAreReturnedAndNothingIsCopiedOrDeleted) {
     for (const request_case& c : cases) {
         SCOPED_TRACE(c.key);
         headless_start(c.key);
-        EXPECT_EQ(room->edit(), c.result);
+        EXPECT_EQ(edit_room(area, *room), c.result);
         EXPECT_EQ(headless_keys_left(), 0);
-        EXPECT_EQ(find_room(1200), room);
-        EXPECT_EQ(room_list->next->next->next, nullptr);
+        EXPECT_EQ(area.find_room(1200), room);
+        EXPECT_EQ(area.rooms.size(), 3u);
     }
 }
 
@@ -153,12 +152,12 @@ TEST_F(room_form_test, EachDirectionKeyOpensItsExitWindowWithTheNameCentred) {
     for (const dir_case& c : cases) {
         SCOPED_TRACE(c.key);
         headless_start(std::string(c.key) + " Snap Esc Esc");
-        room->edit();
+        edit_room(area, *room);
         EXPECT_EQ(headless_keys_left(), 0);
         EXPECT_EQ(row_of(headless_snapshot(0), 8).substr(15), c.row8);
     }
     headless_start("n Snap Esc Esc");
-    room->edit();
+    edit_room(area, *room);
     EXPECT_EQ(cols(row_of(headless_snapshot_attrs(0), 8), 37, 43), "2eeeee2");
 }
 
@@ -168,7 +167,7 @@ TEST_F(room_form_test, ExitWindowGoldenScreen) {
     x.keywords = "door oak";
     x.key = 1210;
     headless_start("Snap Esc");
-    room->edit_exit(dir_north);
+    edit_exit(area, *room, dir_north);
     EXPECT_EQ(headless_keys_left(), 0);
     const std::string s = headless_snapshot(0);
     const char* golden[] = {
@@ -193,7 +192,7 @@ TEST_F(room_form_test, ExitWindowGoldenScreen) {
 TEST_F(room_form_test, DoorResetStepsThroughItsStatesAndGoesAway) {
     room->exits[dir_east].door_type = 1;
     headless_start("4 Snap 4 Snap 4 Snap 4 Snap Esc");
-    room->edit_exit(dir_east);
+    edit_exit(area, *room, dir_east);
     EXPECT_EQ(headless_keys_left(), 0);
     const char* states[] = {
         "               ║ 4. Door Reset: Open                            ║",
@@ -202,32 +201,32 @@ TEST_F(room_form_test, DoorResetStepsThroughItsStatesAndGoesAway) {
         "               ║ 4. Door Reset: Don't Set                       ║",
     };
     for (int i = 0; i < 4; ++i) EXPECT_EQ(row_of(headless_snapshot(i), 13), states[i]) << i;
-    EXPECT_EQ(door_resets, nullptr);
+    EXPECT_TRUE(area.door_resets().empty());
 
     // One press leaves one door reset behind, for this room and direction.
     headless_start("4 4 Esc");
-    room->edit_exit(dir_east);
-    ASSERT_EQ(count_door_resets(), 1);
-    EXPECT_EQ(door_resets->letter, 'D');
-    EXPECT_EQ(door_resets->arg1, 1200);
-    EXPECT_EQ(door_resets->arg2, dir_east);
-    EXPECT_EQ(door_resets->arg3, 1);
-    EXPECT_EQ(room->find_door_reset(dir_east), door_resets);
-    EXPECT_EQ(room->find_door_reset(dir_west), nullptr);
+    edit_exit(area, *room, dir_east);
+    ASSERT_EQ(count_door_resets(area), 1);
+    EXPECT_EQ(area.door_resets().front()->letter, 'D');
+    EXPECT_EQ(area.door_resets().front()->arg1, 1200);
+    EXPECT_EQ(area.door_resets().front()->arg2, dir_east);
+    EXPECT_EQ(area.door_resets().front()->arg3, 1);
+    EXPECT_EQ(area.find_door_reset(room->vnum, dir_east), area.door_resets().front());
+    EXPECT_EQ(area.find_door_reset(room->vnum, dir_west), nullptr);
 }
 
 // The door reset made in the exit window is the last reset of the file, after
 // the resets that were there before.
 TEST_F(room_form_test, ANewDoorResetIsSavedAfterTheResetsBeforeIt) {
-    auto* m = new reset_class('M');
+    auto* m = &area.add_reset('M');
     m->arg1 = 1200;
     m->arg3 = 1200;
     room->exits[dir_east].door_type = 1;
     headless_start("4 Esc");
-    room->edit_exit(dir_east);
+    edit_exit(area, *room, dir_east);
     EXPECT_EQ(headless_keys_left(), 0);
     area.line_ends = line_end_style::lf;
-    const std::string t = area.area_text();
+    const std::string t = area_text(area);
     EXPECT_NE(t.find("\nM 0 1200 1 1200  * ?????? -> A Dusty Study\nD 0 1200 1 0  * A Dusty Study\nS\n"),
               std::string::npos)
         << t;
@@ -235,35 +234,35 @@ TEST_F(room_form_test, ANewDoorResetIsSavedAfterTheResetsBeforeIt) {
 
 TEST_F(room_form_test, NoDoorNoDoorReset) {
     headless_start("4 Snap Enter Esc");
-    room->edit_exit(dir_north);
+    edit_exit(area, *room, dir_north);
     EXPECT_EQ(headless_keys_left(), 0);
     EXPECT_NE(headless_snapshot(0).find("No Door, cannot create Door Reset."), std::string::npos);
-    EXPECT_EQ(door_resets, nullptr);
+    EXPECT_TRUE(area.door_resets().empty());
 }
 
 TEST_F(room_form_test, SettingTheDoorTypeTo0RemovesTheDoorReset) {
     room->exits[dir_north].door_type = 1;
     // Closed, then the door picker: up from "Door" to "No Door".
     headless_start("4 4 2 Up Enter Snap Esc");
-    room->edit_exit(dir_north);
+    edit_exit(area, *room, dir_north);
     EXPECT_EQ(headless_keys_left(), 0);
     EXPECT_EQ(room->exits[dir_north].door_type, 0);
-    EXPECT_EQ(door_resets, nullptr);
+    EXPECT_TRUE(area.door_resets().empty());
     EXPECT_NE(row_of(headless_snapshot(0), 13).find("Don't Set"), std::string::npos);
 }
 
 TEST_F(room_form_test, AnotherRoomsDoorResetIsNotThisRooms) {
     room->exits[dir_north].door_type = 1;
-    auto* other = new reset_class('D');
+    auto* other = &area.add_reset('D');
     other->arg1 = 1201;
     other->arg2 = dir_north;
     other->arg3 = 2;
     headless_start("Snap 4 Esc");
-    room->edit_exit(dir_north);
+    edit_exit(area, *room, dir_north);
     EXPECT_NE(row_of(headless_snapshot(0), 13).find("Don't Set"), std::string::npos);
-    ASSERT_EQ(count_door_resets(), 2);
+    ASSERT_EQ(count_door_resets(area), 2);
     EXPECT_EQ(other->arg3, 2);
-    EXPECT_EQ(room->find_door_reset(dir_north)->arg3, 0);
+    EXPECT_EQ(area.find_door_reset(room->vnum, dir_north)->arg3, 0);
 }
 
 TEST_F(room_form_test, NoneInTheRoomPickerLeavesNowhereOrNone) {
@@ -272,7 +271,7 @@ TEST_F(room_form_test, NoneInTheRoomPickerLeavesNowhereOrNone) {
     // destination; Up runs to its "(None)" entry at the top.
     room->exits[dir_west].to_room = 1201;
     headless_start("w 1 Up Up Up Up Enter Esc n 1 Up Up Up Up Enter Esc Snap Esc");
-    room->edit();
+    edit_room(area, *room);
     EXPECT_EQ(headless_keys_left(), 0);
     EXPECT_EQ(room->exits[dir_west].to_room, -1);
     EXPECT_EQ(room->exits[dir_north].to_room, -1);
@@ -286,7 +285,7 @@ TEST_F(room_form_test, BlankKeywordsAndDescriptionAreClearedOnLeaving) {
     x.description = "A gate.";
     // The cursor starts on the first character: Del removes "gate".
     headless_start("3 Del Del Del Del Space Space Enter Snap Esc");
-    room->edit_exit(dir_north);
+    edit_exit(area, *room, dir_north);
     EXPECT_EQ(headless_keys_left(), 0);
     // Shown as a blank field while the window is open, dropped when it closes.
     EXPECT_EQ(row_of(headless_snapshot(0), 12), "               ║ 3. Door Keywords:                              ║");
@@ -296,14 +295,14 @@ TEST_F(room_form_test, BlankKeywordsAndDescriptionAreClearedOnLeaving) {
     x.description = " \n  ";
     x.keywords = "gate";
     headless_start("Esc");
-    room->edit_exit(dir_north);
+    edit_exit(area, *room, dir_north);
     EXPECT_FALSE(x.description.has_value());
     EXPECT_EQ(x.keywords, "gate");
 }
 
 TEST_F(room_form_test, DoorKeywordsTakeAt27Characters) {
     headless_start("3 \"abcdefghijklmnopqrstuvwxyz0123\" Enter Snap Esc");
-    room->edit_exit(dir_north);
+    edit_exit(area, *room, dir_north);
     EXPECT_EQ(headless_keys_left(), 0);
     EXPECT_EQ(room->exits[dir_north].keywords, "abcdefghijklmnopqrstuvwxyz0");
     EXPECT_EQ(row_of(headless_snapshot(0), 12), "               ║ 3. Door Keywords: abcdefghijklmnopqrstuvwxyz0  ║");
@@ -313,54 +312,54 @@ TEST_F(room_form_test, CopyTakesTextsFlagsSectorAndExtrasButNoExits) {
     room->flags = 0x48;
     room->exits[dir_north].door_type = 1;
     headless_start("4 Esc");
-    room->edit_exit(dir_north);
-    ASSERT_EQ(count_door_resets(), 1);
+    edit_exit(area, *room, dir_north);
+    ASSERT_EQ(count_door_resets(area), 1);
 
-    room_class* copy = new room_class(area.number);
+    room_class* copy = &area.create_room(area.number);
     copy->copy_from(*room);
     EXPECT_EQ(copy->vnum, 1203);
     EXPECT_EQ(copy->title, room->title);
     EXPECT_EQ(copy->description, room->description);
     EXPECT_EQ(copy->flags, 0x48u);
     EXPECT_EQ(copy->sector, 2);
-    ASSERT_NE(copy->extra_descs, nullptr);
-    ASSERT_NE(copy->extra_descs->next, nullptr);
-    EXPECT_EQ(copy->extra_descs->next->next, nullptr);
-    EXPECT_NE(copy->extra_descs, room->extra_descs);
-    EXPECT_EQ(copy->extra_descs->keywords, "books shelf");
-    EXPECT_EQ(copy->extra_descs->next->description, "A heavy desk.");
-    copy->extra_descs->keywords = "changed";
-    EXPECT_EQ(room->extra_descs->keywords, "books shelf");
-    for (const exit_rec& x : copy->exits) {
-        EXPECT_EQ(x.to_room, 0);
-        EXPECT_FALSE(x.present());
+    ASSERT_FALSE(copy->extra_descs.empty());
+    ASSERT_GE(copy->extra_descs.size(), 2u);
+    EXPECT_EQ(copy->extra_descs.size(), 2u);
+    EXPECT_NE(copy->extra_descs.data(), room->extra_descs.data());
+    EXPECT_EQ(copy->extra_descs[0].keywords, "books shelf");
+    EXPECT_EQ(copy->extra_descs[1].description, "A heavy desk.");
+    copy->extra_descs[0].keywords = "changed";
+    EXPECT_EQ(room->extra_descs[0].keywords, "books shelf");
+    for (int d = 0; d < exit_count; ++d) {
+        EXPECT_EQ(copy->exits.at(d).to_room, 0);
+        EXPECT_FALSE(copy->exits.at(d).present());
     }
-    EXPECT_EQ(count_door_resets(), 1);
+    EXPECT_EQ(count_door_resets(area), 1);
 }
 
 TEST_F(room_form_test, TheKeywordsColumnShowsExactlyTheCurrentExtraDescriptions) {
     // Delete the second extra description ("desk"): its row goes blank.
     headless_start("Snap 5 Down Enter * Esc Snap Esc");
-    room->edit();
+    edit_room(area, *room);
     EXPECT_EQ(headless_keys_left(), 0);
     EXPECT_EQ(cols(row_of(headless_snapshot(0), 15), 56, 80), "desk");
     EXPECT_EQ(cols(row_of(headless_snapshot(1), 14), 56, 80), "books shelf");
     EXPECT_EQ(row_of(headless_snapshot(1), 15), "Exits:");
-    ASSERT_NE(room->extra_descs, nullptr);
-    EXPECT_EQ(room->extra_descs->next, nullptr);
+    ASSERT_FALSE(room->extra_descs.empty());
+    EXPECT_EQ(room->extra_descs.size(), 1u);
 }
 
 TEST_F(room_form_test, ANewRoomShowsNoneForEveryExit) {
-    room_class* fresh = new room_class(area.number);
+    room_class* fresh = &area.create_room(area.number);
     headless_start("Snap Esc");
-    fresh->edit();
+    edit_room(area, *fresh);
     for (int row = 16; row <= 21; ++row) EXPECT_EQ(row_of(headless_snapshot(0), row).substr(12), "(None)");
 }
 
 TEST(exit_line, TextsOfTheExitLine) {
     area_class area;
-    (new room_class(1201, loaded))->title = "The Hall";
-    new room_class(1202, loaded);
+    (&area.add_room(1201))->title = "The Hall";
+    area.add_room(1202);
     struct line_case {
         int to_room;
         const char* description;
@@ -374,7 +373,7 @@ TEST(exit_line, TextsOfTheExitLine) {
         exit_rec x;
         x.to_room = c.to_room;
         if (c.description) x.description = c.description;
-        EXPECT_EQ(exit_line_text(x), c.expected) << c.to_room;
+        EXPECT_EQ(exit_line_text(area, x), c.expected) << c.to_room;
     }
     area.clear_area();
 }
@@ -384,7 +383,7 @@ TEST(exit_line, TextsOfTheExitLine) {
 TEST_F(room_form_test, OpeningAMultiLineTitleAndLeavingKeepsEveryLine) {
     room->title = "A Dusty Study\nof the Old Abbot";
     headless_start("1 Esc Esc");
-    EXPECT_EQ(room->edit(), 0);
+    EXPECT_EQ(edit_room(area, *room), 0);
     EXPECT_EQ(headless_keys_left(), 0);
     EXPECT_EQ(room->title, opt_string("A Dusty Study\nof the Old Abbot"));
 }

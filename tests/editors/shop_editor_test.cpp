@@ -11,7 +11,7 @@ namespace {
 class shop_test : public world_test {
 protected:
     mob_class* add_mob(int vnum, const char* name, bool with_shop) {
-        mob_class* m = new mob_class(vnum, loaded);
+        mob_class* m = &area.add_mob(vnum);
         m->short_desc = name;
         if (with_shop) {
             m->shop = std::make_unique<shop_rec>();
@@ -38,7 +38,7 @@ TEST_F(shop_test, ShopWindowGoldenScreen) {
     k->shop->buy_types[2] = 10;
     k->shop->open_hour = 6;
     headless_start("Snap Esc");
-    EXPECT_EQ(k->edit_shop(), 0);
+    EXPECT_EQ(edit_shop(area, *k), 0);
     EXPECT_EQ(headless_keys_left(), 0);
     const std::string s = headless_snapshot(0);
     const char* golden[] = {
@@ -72,7 +72,7 @@ TEST_F(shop_test, ShopWindowKeys) {
     headless_start("2 Up Up Up Up Up Up Up Up Up Up Up Up Up Up Up Enter "
                    "1 Down Down Down Down Down Down Down Down Enter "
                    "6 \"99\" Enter 7 \"123\" Enter 8 Esc");
-    EXPECT_EQ(k->edit_shop(), 0);
+    EXPECT_EQ(edit_shop(area, *k), 0);
     EXPECT_EQ(headless_keys_left(), 0);
     EXPECT_EQ(k->shop->buy_types[1], 0);
     EXPECT_EQ(k->shop->buy_types[0], 10);
@@ -81,7 +81,7 @@ TEST_F(shop_test, ShopWindowKeys) {
     EXPECT_EQ(k->shop->keeper, 3001);
 
     headless_start("*");
-    EXPECT_EQ(k->edit_shop(), -1);
+    EXPECT_EQ(edit_shop(area, *k), -1);
     EXPECT_NE(k->shop, nullptr);   // the list frees it
 }
 
@@ -90,7 +90,7 @@ TEST_F(shop_test, EachBuyTypeKeyOpensTheTypePickerWithNone) {
     for (const char* key : {"1", "2", "3", "4", "5"}) {
         SCOPED_TRACE(key);
         headless_start(std::string(key) + " Snap Esc Esc");
-        EXPECT_EQ(k->edit_shop(), 0);
+        EXPECT_EQ(edit_shop(area, *k), 0);
         EXPECT_EQ(headless_keys_left(), 0);
         expect_sub_screen({key, " (None) ", 28, 15}, headless_snapshot(0), headless_snapshot_attrs(0));
     }
@@ -99,7 +99,7 @@ TEST_F(shop_test, EachBuyTypeKeyOpensTheTypePickerWithNone) {
 TEST_F(shop_test, AnAreaWithoutShopsShowsAnEmptyListWithItsFooter) {
     add_mob(3000, "a clerk", false);
     headless_start("Snap Enter");
-    area.edit_shops();
+    edit_shops(area);
     EXPECT_EQ(headless_keys_left(), 0);
     const std::string s = headless_snapshot(0);
     EXPECT_EQ(row_of(s, 8), "                    ║                                     ║");
@@ -110,7 +110,7 @@ TEST_F(shop_test, AnAreaWithoutShopsShowsAnEmptyListWithItsFooter) {
 TEST_F(shop_test, EscInThePickerChangesNothing) {
     mob_class* clerk = add_mob(3000, "a clerk", false);
     headless_start("C Snap Esc Snap Esc");
-    area.edit_shops();
+    edit_shops(area);
     EXPECT_EQ(headless_keys_left(), 0);
     EXPECT_NE(row_of(headless_snapshot(0), 21).find("Pick a Shopkeeper"), std::string::npos);
     EXPECT_EQ(row_of(headless_snapshot(0), 21).find("Pick"), row_of(headless_snapshot(1), 21).find("Press") + 4);
@@ -119,13 +119,13 @@ TEST_F(shop_test, EscInThePickerChangesNothing) {
 
 TEST_F(shop_test, ChoosingAKeeperWithAShopGivesItANewEmptyShop) {
     build_three_shops();
-    mob_class* k = find_mob(3002);
+    mob_class* k = area.find_mob(3002);
     k->shop->buy_types[0] = 19;
     k->shop->buy_types[4] = 5;
     k->shop->open_hour = 7;
     // The picker lists 3000..3004 and opens on the first: 3002 is two down.
     headless_start("C Down Down Enter Snap Esc Esc");
-    area.edit_shops();
+    edit_shops(area);
     EXPECT_EQ(headless_keys_left(), 0);
     const std::string s = headless_snapshot(0);
     for (int row = 10; row <= 14; ++row) EXPECT_NE(row_of(s, row).find("Buy Type: (None)"), std::string::npos) << row;
@@ -139,8 +139,8 @@ TEST_F(shop_test, ChoosingAKeeperWithAShopGivesItANewEmptyShop) {
 
     // A mobile without a shop gets one and joins the list.
     headless_start("C Enter Esc Snap Esc");
-    area.edit_shops();
-    EXPECT_NE(find_mob(3000)->shop, nullptr);
+    edit_shops(area);
+    EXPECT_NE(area.find_mob(3000)->shop, nullptr);
     EXPECT_NE(row_of(headless_snapshot(0), 8).find("#3000: keeper 3000"), std::string::npos);
 }
 
@@ -148,9 +148,9 @@ TEST_F(shop_test, AfterADeleteTheListOpensOnTheFollowingShopOrTheNewLast) {
     build_three_shops();
     // Delete the middle shop (3002): the bar comes back on 3004, now second.
     headless_start("Down Enter * Snap Esc");
-    area.edit_shops();
+    edit_shops(area);
     EXPECT_EQ(headless_keys_left(), 0);
-    EXPECT_EQ(find_mob(3002)->shop, nullptr);
+    EXPECT_EQ(area.find_mob(3002)->shop, nullptr);
     std::string s = headless_snapshot(0);
     std::string a = headless_snapshot_attrs(0);
     EXPECT_NE(row_of(s, 8).find("#3001: keeper 3001"), std::string::npos);
@@ -160,8 +160,8 @@ TEST_F(shop_test, AfterADeleteTheListOpensOnTheFollowingShopOrTheNewLast) {
 
     // Delete the last (3004): the bar comes back on the shop above it.
     headless_start("Down Enter * Snap Esc");
-    area.edit_shops();
-    EXPECT_EQ(find_mob(3004)->shop, nullptr);
+    edit_shops(area);
+    EXPECT_EQ(area.find_mob(3004)->shop, nullptr);
     s = headless_snapshot(0);
     a = headless_snapshot_attrs(0);
     EXPECT_NE(row_of(s, 8).find("#3001: keeper 3001"), std::string::npos);
@@ -170,8 +170,8 @@ TEST_F(shop_test, AfterADeleteTheListOpensOnTheFollowingShopOrTheNewLast) {
 
     // The last shop: the list comes back empty.
     headless_start("Enter * Snap Esc");
-    area.edit_shops();
-    EXPECT_EQ(find_mob(3001)->shop, nullptr);
+    edit_shops(area);
+    EXPECT_EQ(area.find_mob(3001)->shop, nullptr);
     EXPECT_EQ(row_of(headless_snapshot(0), 8), "                    ║                                     ║");
 }
 
@@ -179,9 +179,9 @@ TEST_F(shop_test, AfterADeleteTheListOpensOnTheFollowingShopOrTheNewLast) {
 // an entry opens that entry's shop.
 TEST_F(shop_test, AShopkeeperNameOfTwoLinesTakesOneEntry) {
     build_three_shops();
-    find_mob(3001)->short_desc = std::string("the baker\nof fine bread");
+    area.find_mob(3001)->short_desc = std::string("the baker\nof fine bread");
     headless_start("Snap Down Enter Snap Esc Esc");
-    area.edit_shops();
+    edit_shops(area);
     EXPECT_EQ(headless_keys_left(), 0);
     const std::string s = headless_snapshot(0);
     EXPECT_NE(row_of(s, 8).find("#3001: the baker "), std::string::npos) << s;

@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "area/area.h"
-#include "area/reader.h"
-#include "area/writer.h"
+#include "editors/area_files.h"
+#include "format/primitives.h"
 #include "list_fixture.h"
 #include "lists/list_files.h"
 
@@ -80,15 +80,15 @@ TEST(corpus_vocabulary, stock_races_and_special_functions_are_listed_as_written)
         area.clear_area();
         read_result r = read_area_contents(area, in);
         ASSERT_TRUE(r.ok) << name;
-        for (mob_class* m = mob_list; m; m = m->next) {
+        for (mob_class* m : area.mobs) {
             if (m->race) {
-                EXPECT_TRUE(races.count(*m->race)) << name << ": race " << *m->race;
+                EXPECT_TRUE(races.count(m->race.str())) << name << ": race " << m->race.str();
             }
             if (m->spec_fun) {
-                EXPECT_TRUE(specials.count(*m->spec_fun)) << name << ": " << *m->spec_fun;
+                EXPECT_TRUE(specials.count(m->spec_fun.str())) << name << ": " << m->spec_fun.str();
             }
         }
-        for (obj_class* o = obj_list; o; o = o->next)
+        for (obj_class* o : area.objs)
             EXPECT_TRUE(item_types.count(o->item_type)) << name << ": item type " << o->item_type;
         area.clear_area();
     }

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "area/reader.h"
+#include "editors/area_files.h"
+#include "format/primitives.h"
 #include "lists/list_files.h"
+#include "ui/fatal.h"
 #include "list_fixture.h"
 
 namespace {
@@ -35,10 +37,9 @@ void write_valid_set(const temp_dir& dir) {
 TEST(list_check, shipped_list_files_pass_without_a_message) {
     std::filesystem::current_path(QM_DATA_DIR);
     headless_start();
-    check_list_files();
+    EXPECT_FALSE(check_list_files().found);
     EXPECT_EQ(headless_output(), checking_lines());
     EXPECT_EQ(headless_paused_seconds(), 0);
-    EXPECT_EQ(check_phase, -1);
 }
 
 TEST(list_check, shipped_files_have_unix_line_ends_and_names_that_fit_their_pickers) {
@@ -88,7 +89,6 @@ TEST(list_check, missing_files_cost_two_seconds_each_and_the_check_goes_on) {
     after("Checking file: SPELLS.LST\n", " Could not open file.\n");
     EXPECT_EQ(headless_output(), expected);
     EXPECT_EQ(headless_paused_seconds(), 4);
-    EXPECT_EQ(check_phase, -1);
 }
 
 TEST(list_check, file_names_match_whatever_their_case_on_disk) {
@@ -168,7 +168,11 @@ TEST(list_check, malformed_value_ends_the_program_with_status_1) {
         temp_dir dir;
         write_valid_set(dir);
         dir.write(r.file, r.content);
-        child_result c = run_in_child([] { check_list_files(); });
+        // The check returns the fault; the program reports it and ends.
+        child_result c = run_in_child([] {
+            const list_fault f = check_list_files();
+            if (f.found) fatal_file_error(f.message, f.line, false);
+        });
         EXPECT_EQ(c.exit_status, 1);
         std::string expected = checking_lines();
         std::string line = std::string("Checking file: ") + r.file + "\n";
@@ -184,12 +188,16 @@ TEST(list_check, phases_steer_what_is_read) {
     // second name would be taken for a value.
     dir.write("NAMES.LST", "alpha~ beta~ END~\n");
     headless_start();
-    check_phase = 1;
-    check_list_file("NAMES.LST");
+    EXPECT_FALSE(check_list_file("NAMES.LST", check_phase::names).found);
     EXPECT_EQ(headless_output(), "Checking file: NAMES.LST\n");
+    const list_fault fault = check_list_file("NAMES.LST", check_phase::values);
+    EXPECT_TRUE(fault.found);
+    EXPECT_EQ(fault.message, "Flag Value Expected");
+    EXPECT_EQ(fault.line, 0);
+    // The fault ends the program with its report, before the screen opens.
     child_result c = run_in_child([] {
-        check_phase = 0;
-        check_list_file("NAMES.LST");
+        const list_fault f = check_list_file("NAMES.LST", check_phase::values);
+        if (f.found) fatal_file_error(f.message, f.line, false);
     });
     EXPECT_EQ(c.exit_status, 1);
     EXPECT_EQ(c.output, "Checking file: NAMES.LST\nFlag Value Expected\nLine #0\n\n");

@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "area/reader.h"
+#include "editors/area_files.h"
+#include "format/primitives.h"
 #include "list_fixture.h"
 #include "lists/list_files.h"
 #include "lists/list_lookup.h"
@@ -64,11 +65,8 @@ TEST(list_lookup, a_chosen_directory_takes_the_place_of_the_current_one) {
         EXPECT_EQ(locate_list_file("SECTORS.LST").path, dir + "/sectors.lst");
 
         headless_start();
-        check_phase = 0;
-        check_list_file("SECTORS.LST");
-        check_phase = 1;
-        check_list_file("RACES.LST");
-        check_phase = -1;
+        check_list_file("SECTORS.LST", check_phase::values);
+        check_list_file("RACES.LST", check_phase::names);
         EXPECT_EQ(headless_output(), "Checking file: SECTORS.LST from " + dir +
                                          "\nChecking file: RACES.LST\n Could not open file.\n");
         EXPECT_EQ(headless_paused_seconds(), 2);
@@ -79,8 +77,6 @@ TEST(list_lookup, a_chosen_directory_takes_the_place_of_the_current_one) {
     // Back to the current directory.
     EXPECT_EQ(first_name("sectors.lst"), "swamp");
     headless_start();
-    check_phase = 0;
-    check_list_file("SECTORS.LST");
-    check_phase = -1;
+    check_list_file("SECTORS.LST", check_phase::values);
     EXPECT_EQ(headless_output(), "Checking file: SECTORS.LST\n");
 }

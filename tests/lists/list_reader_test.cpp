@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "area/reader.h"
+#include "editors/area_files.h"
+#include "format/primitives.h"
 #include "lists/list_files.h"
 #include "list_fixture.h"
 
@@ -103,26 +104,22 @@ TEST(list_reader, long_names_are_cut_and_limits_stop_the_reading) {
     EXPECT_EQ(c.entries.back().value, 80);
 }
 
-TEST(list_reader, files_are_found_without_regard_to_case_and_leave_the_line_counter) {
+TEST(list_reader, files_are_found_without_regard_to_case) {
     temp_dir dir;
     dir.write("itypes.lst", "Light~ 1\nScroll~ 2\nEND~\n");
-    line_number = 1234;
     list_contents c = read_list_file("ITYPES.LST", list_kind::values);
     EXPECT_EQ(c.status, list_status::ok);
     EXPECT_EQ(names_of(c), "Light,Scroll");
     EXPECT_EQ(read_list_file("NOSUCH.LST", list_kind::values).status, list_status::cannot_open);
     dir.write("BROKEN.LST", "A~ 1\n\n\nB~ x");
     EXPECT_EQ(read_list_file("broken.lst", list_kind::values).error_line, 4);
-    EXPECT_EQ(line_number, 1234);
 }
 
 TEST(spell_table, lookups_by_name_and_number) {
     temp_dir dir;
     dir.write("spells.lst",
               "S armor~ 2\nN Acid Blast~ 1\nS bless~ 3\nS armor~ 9\nS second bless~ 3\nX\nS late~ 50\n");
-    line_number = 77;
     spell_table t = load_spell_table();
-    EXPECT_EQ(line_number, 77);
     EXPECT_TRUE(t.opened);
     ASSERT_EQ(t.entries.size(), 5u);
     EXPECT_EQ(t.entries[1].kind, 'N');

@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "area/reader.h"
+#include "editors/area_files.h"
+#include "format/primitives.h"
 #include "lists/pickers.h"
 #include "list_fixture.h"
 
@@ -76,10 +77,8 @@ TEST(pick_value, missing_file_shows_a_message_and_keeps_the_value) {
 TEST(pick_value, broken_file_offers_the_entries_before_the_fault) {
     temp_dir dir;
     dir.write("B.LST", "One~ 1\nTwo~ 2\nBad~ two\nEND~\n");
-    line_number = 42;
     headless_start("Down Down Down Enter");
     EXPECT_EQ(pick_value(0, "b.lst", 3, 11, false), 2);
-    EXPECT_EQ(line_number, 42);
 }
 
 TEST(show_value_name, name_or_unknown) {

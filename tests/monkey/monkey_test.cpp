@@ -31,8 +31,9 @@
 #include <stdlib.h>
 
 #include "area/area.h"
-#include "area/reader.h"
-#include "area/writer.h"
+#include "editors/area_files.h"
+#include "format/primitives.h"
+#include "editors/load_save.h"
 #include "monkey/monkey_driver.h"
 #include "platform/screen.h"
 #include "shell/main_menu.h"
@@ -168,7 +169,7 @@ void run_monkey(const monkey_case& c, const std::string& area_path, bool check_r
                 dir.add(sub.path().string());
     }
     if (!area_path.empty()) {
-        ASSERT_EQ(area.load_file(dir.add(area_path)), 1);
+        ASSERT_EQ(load_file(area, dir.add(area_path)), 1);
     }
     std::map<std::string, std::string> files_before;
     if (c.failing_saves) {
@@ -211,10 +212,10 @@ void run_monkey(const monkey_case& c, const std::string& area_path, bool check_r
     // that the text of the reloaded area is the text that was written.
     if (area.number != -1) {
         if (!area.file_name || area.file_name->empty()) area.file_name = std::string("MONKEY.ARE");
-        sort_mobs();
-        sort_objs();
-        sort_rooms();
-        ASSERT_TRUE(area.save_area()) << monkey.report();
+        area.sort_mobs();
+        area.sort_objs();
+        area.sort_rooms();
+        ASSERT_TRUE(save_area(area)) << monkey.report();
         const std::string name = *area.file_name;
         const std::string saved = file_text(name);
         area.clear_area();
@@ -224,7 +225,7 @@ void run_monkey(const monkey_case& c, const std::string& area_path, bool check_r
         ASSERT_TRUE(r.ok) << name << ": " << r.message << " at line " << r.line << "\n"
                           << monkey.report();
         // Only the blanks and line ends at the ends of strings may go.
-        const std::string again = area.area_text();
+        const std::string again = area_text(area);
         EXPECT_EQ(without_string_margins(again), without_string_margins(saved))
             << "the saved area " << name << " reads back otherwise";
         // And the second save is the text of the first load, to the byte.
@@ -232,7 +233,7 @@ void run_monkey(const monkey_case& c, const std::string& area_path, bool check_r
         text_input second(again);
         const read_result r2 = read_area_contents(area, second);
         ASSERT_TRUE(r2.ok) << r2.message << " at line " << r2.line;
-        EXPECT_EQ(area.area_text(), again);
+        EXPECT_EQ(area_text(area), again);
     }
 
     // Every area file the run wrote (Save Area, new areas) loads again.

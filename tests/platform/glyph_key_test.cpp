@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "platform/glyphs.h"
+#include "text/cp437.h"
 #include "platform/key_map.h"
 #include "platform/screen.h"
 

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "area/map_svg_check.h"
-#include "area/reader.h"
-#include "area/writer.h"
+#include "format/reader.h"
+#include "format/writer.h"
 #include "shell/batch.h"
 #include "support/tmux_session.h"
 #include "batch_fixture.h"

@@ -23,7 +23,7 @@
 #include <thread>
 #include <vector>
 
-#include "area/writer.h"
+#include "editors/area_files.h"
 #include "shell/batch.h"
 #include "shell/version.h"
 #include "support/tmux_session.h"

@@ -9,7 +9,7 @@
 #include <stdlib.h>
 
 #include "area/area.h"
-#include "area/writer.h"
+#include "editors/area_files.h"
 #include "platform/screen.h"
 #include "shell/main_menu.h"
 #include "shell/version.h"

@@ -23,8 +23,9 @@
 #include <vector>
 
 #include "area/area.h"
-#include "area/reader.h"
-#include "area/writer.h"
+#include "editors/area_files.h"
+#include "format/primitives.h"
+#include "editors/load_save.h"
 #include "platform/screen.h"
 #include "shell/main_menu.h"
 #include "shell/rescue.h"
@@ -91,10 +92,10 @@ constexpr int gatehouse = 4200;
 constexpr int east = 1;
 
 // The room that the gatehouse's east exit leads to, or null.
-room_class* room_east_of_gatehouse() {
-    room_class* gate = find_room(gatehouse);
+room_class* room_east_of_gatehouse(area_class& area) {
+    room_class* gate = area.find_room(gatehouse);
     if (!gate || gate->exits[east].to_room <= 0) return nullptr;
-    return find_room(gate->exits[east].to_room);
+    return area.find_room(gate->exits[east].to_room);
 }
 
 }  // namespace
@@ -133,10 +134,10 @@ TEST(RescueFile, HoldsTheWorkAndLeavesTheAreaFileAsItWas) {
     ASSERT_TRUE(load_text(area, original));
     area.file_name = std::string("demo.are");
     // The unsaved work: a new room east of the gatehouse.
-    room_class* added = new room_class(area.number);
+    room_class* added = &area.create_room(area.number);
     added->title = std::string("Rescued Room");
-    find_room(gatehouse)->exits[east].to_room = added->vnum;
-    const std::string expected = area.area_text();
+    area.find_room(gatehouse)->exits[east].to_room = added->vnum;
+    const std::string expected = area_text(area);
     const auto files_here = [] {
         int n = 0;
         for (const auto& entry : fs::directory_iterator(".")) n += entry.is_regular_file() ? 1 : 0;
@@ -159,11 +160,11 @@ TEST(RescueFile, HoldsTheWorkAndLeavesTheAreaFileAsItWas) {
 
     // Both load back, with the work in them.
     ASSERT_TRUE(load_text(area, read_file("demo.are.save")));
-    ASSERT_NE(room_east_of_gatehouse(), nullptr);
-    EXPECT_EQ(room_east_of_gatehouse()->title.value_or(""), "Rescued Room");
+    ASSERT_NE(room_east_of_gatehouse(area), nullptr);
+    EXPECT_EQ(room_east_of_gatehouse(area)->title.value_or(""), "Rescued Room");
     ASSERT_TRUE(load_text(area, read_file("demo.are.2.save")));
-    ASSERT_NE(room_east_of_gatehouse(), nullptr);
-    EXPECT_EQ(room_east_of_gatehouse()->title.value_or(""), "Renamed Room");
+    ASSERT_NE(room_east_of_gatehouse(area), nullptr);
+    EXPECT_EQ(room_east_of_gatehouse(area)->title.value_or(""), "Renamed Room");
     area.clear_area();
     // The two rescues and no temporary file of the safe write left behind.
     EXPECT_EQ(files_here(), files_before + 2);
@@ -232,7 +233,7 @@ TEST(RescueFile, FurtherPlacesAreTriedAndTheLineNamesEveryOne) {
         area_class area;
         area.number = 3;
         area.file_name = "removed/" + base;  // its directory is gone
-        new room_class(area.number);
+        area.create_room(area.number);
         the_rescue_watch() = rescue_watch{&area, true, 0};
         inject_save_fault(c.fault ? save_step::create : save_step::none, c.fault);
         const std::string line = rescue_on_stop(SIGTERM);
@@ -244,7 +245,7 @@ TEST(RescueFile, FurtherPlacesAreTriedAndTheLineNamesEveryOne) {
             EXPECT_EQ(line, start + "could not be written to " + c.tried) << c.what;
         } else {
             EXPECT_EQ(line, start + "was written to " + c.written + " (tried first: " + c.tried + ")") << c.what;
-            EXPECT_EQ(read_file(c.written), area.area_text()) << c.what;
+            EXPECT_EQ(read_file(c.written), area_text(area)) << c.what;
             // Away from the area's directory, for its builder's eyes only.
             EXPECT_EQ(fs::status(c.written).permissions(), fs::perms::owner_read | fs::perms::owner_write)
                 << c.what;
@@ -463,8 +464,8 @@ TEST(RescueRealTerminal, AStopSignalRescuesTheWorkAndTheNextStartSaysSo) {
         ASSERT_TRUE(fs::exists("demo.are.save")) << c.name;
         area_class area;
         ASSERT_TRUE(load_text(area, read_file("demo.are.save"))) << c.name;
-        ASSERT_NE(room_east_of_gatehouse(), nullptr) << c.name;
-        EXPECT_EQ(room_east_of_gatehouse()->title.value_or(""), "A Room");
+        ASSERT_NE(room_east_of_gatehouse(area), nullptr) << c.name;
+        EXPECT_EQ(room_east_of_gatehouse(area)->title.value_or(""), "A Room");
         area.clear_area();
 
         // The next start tells of it before anything else.
@@ -493,7 +494,7 @@ TEST(RescueRealTerminal, TheTerminalGoingAwayRescuesTheWork) {
     EXPECT_EQ(read_file("demo.are"), original);
     area_class area;
     ASSERT_TRUE(load_text(area, read_file("demo.are.save")));
-    EXPECT_NE(room_east_of_gatehouse(), nullptr);
+    EXPECT_NE(room_east_of_gatehouse(area), nullptr);
     area.clear_area();
 }
 
@@ -635,7 +636,7 @@ TEST(RescueRealTerminal, AClosedTerminalWithoutASignalOrABlockedSignalStillRescu
         EXPECT_EQ(read_file("demo.are"), original) << c.what;
         area_class area;
         ASSERT_TRUE(load_text(area, read_file("demo.are.save"))) << c.what;
-        EXPECT_NE(room_east_of_gatehouse(), nullptr) << c.what;
+        EXPECT_NE(room_east_of_gatehouse(area), nullptr) << c.what;
         area.clear_area();
     }
 }
@@ -664,9 +665,9 @@ TEST(RescueRealTerminal, TheTextOfAnOpenFieldIsInTheRescue) {
     ASSERT_TRUE(fs::exists("demo.are.save"));
     area_class area;
     ASSERT_TRUE(load_text(area, read_file("demo.are.save")));
-    ASSERT_NE(find_mob(4200), nullptr);
-    EXPECT_NE(find_mob(4200)->short_desc.value_or("").find("XYZZY"), std::string::npos)
-        << find_mob(4200)->short_desc.value_or("");
+    ASSERT_NE(area.find_mob(4200), nullptr);
+    EXPECT_NE(area.find_mob(4200)->short_desc.value_or("").find("XYZZY"), std::string::npos)
+        << area.find_mob(4200)->short_desc.value_or("");
     area.clear_area();
 }
 

@@ -11,6 +11,9 @@
 #include <stdlib.h>
 
 #include "area/area.h"
+#include "editors/area_files.h"
+#include "editors/load_save.h"
+#include "walk/walk.h"
 #include "platform/screen.h"
 #include "support/list_dir_fixture.h"
 #include "support/screen_expect.h"
@@ -47,9 +50,9 @@ std::string as_rows(const std::string& text) {
 
 // "M3000@3000 E3000 G3003 ..." for a reset list: the letter, arg1, and for
 // 'M', 'O' and 'P' where it goes.
-std::string resets_text(const reset_class* head) {
+std::string resets_text(const reset_list_view& list) {
     std::string s;
-    for (const reset_class* r = head; r; r = r->next) {
+    for (const reset_class* r : list) {
         if (!s.empty()) s += ' ';
         s += r->letter + std::to_string(r->arg1);
         if (r->letter == 'M' || r->letter == 'O') s += "@" + std::to_string(r->arg3);
@@ -76,13 +79,13 @@ protected:
         room(3000, "The Hall", "A plain hall.", 0, 8);
         room(3001, "The Yard", "A muddy yard.", 2, 0);
         room(3010, "The Tower", "A cold tower.", 0, 0);
-        exit_rec& door = find_room(3000)->exits[dir_north];
+        exit_rec& door = area.find_room(3000)->exits[dir_north];
         door.to_room = 3010;
         door.door_type = 1;
         door.keywords = std::string("door oak");
         door.description = std::string("An oak door.");
         door.key = 3003;
-        find_room(3010)->exits[dir_south].to_room = 3000;
+        area.find_room(3010)->exits[dir_south].to_room = 3000;
 
         mob_class* m = mob(3000, "guard town", "a guard", "A guard stands here.", 1);
         m->level = 10;
@@ -115,36 +118,36 @@ protected:
         reset('O', 3000, 3000);
         reset('O', 3001, 3001);
         reset('P', 3003, 3002);
-        sort_rooms();
-        sort_mobs();
-        sort_objs();
+        area.sort_rooms();
+        area.sort_mobs();
+        area.sort_objs();
     }
 
-    static room_class* room(int vnum, const char* title, const char* desc, int sector, uint32_t flags) {
-        auto* r = new room_class(vnum, loaded);
+    room_class* room(int vnum, const char* title, const char* desc, int sector, uint32_t flags) {
+        auto* r = &area.add_room(vnum);
         r->title = std::string(title);
         r->description = std::string(desc);
         r->sector = sector;
         r->flags = flags;
         return r;
     }
-    static mob_class* mob(int vnum, const char* names, const char* short_desc, const char* long_desc, int sex) {
-        auto* m = new mob_class(vnum, loaded);
+    mob_class* mob(int vnum, const char* names, const char* short_desc, const char* long_desc, int sex) {
+        auto* m = &area.add_mob(vnum);
         m->names = std::string(names);
         if (short_desc) m->short_desc = std::string(short_desc);
         m->long_desc = std::string(long_desc);
         m->sex = sex;
         return m;
     }
-    static obj_class* obj(int vnum, const char* names, const char* short_desc, const char* long_desc) {
-        auto* o = new obj_class(vnum, loaded);
+    obj_class* obj(int vnum, const char* names, const char* short_desc, const char* long_desc) {
+        auto* o = &area.add_obj(vnum);
         o->names = std::string(names);
         o->short_desc = std::string(short_desc);
         o->long_desc = std::string(long_desc);
         return o;
     }
-    static void reset(char letter, int arg1, int arg3) {
-        auto* r = new reset_class(letter);
+    void reset(char letter, int arg1, int arg3) {
+        auto* r = &area.add_reset(letter);
         r->arg1 = arg1;
         r->arg3 = arg3;
     }
@@ -168,7 +171,7 @@ protected:
     // written as ">".
     std::string walk(const std::string& script) {
         headless_start(script + " Snap q Enter");
-        area.walk_through();
+        walk_through(area);
         EXPECT_EQ(headless_keys_left(), 0);
         return shorten(headless_snapshot(0));
     }
@@ -370,7 +373,7 @@ TEST_P(walk_build_transcript, prints_and_changes) {
     const transcript_case& c = GetParam();
     std::string screen = walk(typed(c.lines));
     EXPECT_TRUE(ends_with_transcript(screen, c.transcript));
-    EXPECT_EQ(resets_text(mob_resets) + " | " + resets_text(obj_resets) + " | " + resets_text(put_resets),
+    EXPECT_EQ(resets_text(area.mob_resets()) + " | " + resets_text(area.obj_resets()) + " | " + resets_text(area.put_resets()),
               c.resets);
 }
 
@@ -381,13 +384,13 @@ INSTANTIATE_TEST_SUITE_P(cases, walk_build_transcript, ::testing::ValuesIn(trans
 
 TEST_F(walk_build_test, rcreate_links_the_new_room_and_keeps_the_exits_other_fields) {
     walk(typed({"rcreate n", "rcreate down"}));
-    room_class* hall_room = find_room(3000);
-    room_class* first = find_room(3002);
-    room_class* second = find_room(3003);
+    room_class* hall_room = area.find_room(3000);
+    room_class* first = area.find_room(3002);
+    room_class* second = area.find_room(3003);
     ASSERT_TRUE(first && second);
     // New rooms stand at the head of the list, so the latest comes first.
-    EXPECT_EQ(room_list, second);
-    EXPECT_EQ(room_list->next, first);
+    EXPECT_EQ(area.rooms.front(), second);
+    EXPECT_EQ(area.rooms[1], first);
 
     const exit_rec& north = hall_room->exits[dir_north];
     EXPECT_EQ(north.to_room, 3002);
@@ -396,15 +399,15 @@ TEST_F(walk_build_test, rcreate_links_the_new_room_and_keeps_the_exits_other_fie
     EXPECT_EQ(north.keywords, std::string("door oak"));
     EXPECT_EQ(north.description, std::string("An oak door."));
     EXPECT_EQ(hall_room->exits[dir_down].to_room, 3003);
-    EXPECT_EQ(find_room(3010)->exits[dir_south].to_room, 3000);
+    EXPECT_EQ(area.find_room(3010)->exits[dir_south].to_room, 3000);
 
     for (room_class* made : {first, second}) {
         EXPECT_EQ(made->title, std::string("A Room"));
         EXPECT_EQ(made->description, std::string("You see an empty room."));
         EXPECT_EQ(made->sector, 1);
         int leading = 0;
-        for (const exit_rec& x : made->exits)
-            if (x.to_room > 0) ++leading;
+        for (int d = 0; d < exit_count; ++d)
+            if (made->exits.at(d).to_room > 0) ++leading;
         EXPECT_EQ(leading, 1) << made->vnum;
     }
     EXPECT_EQ(first->exits[dir_south].to_room, 3000);
@@ -430,23 +433,24 @@ TEST_F(walk_build_test, mload_places_the_chosen_mobile_in_this_room) {
     std::string screen = walk(typed({"look", "mload"}) + "1 Down Down Enter Esc");
     std::string room_text = std::string(hall) + "An imp grins here.\n";
     EXPECT_TRUE(room_from_row_2(screen, room_text));
-    EXPECT_EQ(resets_text(mob_resets),
+    EXPECT_EQ(resets_text(area.mob_resets()),
               "M3000@3000 E3000 E3001 M3001@3000 G3003 M3000@3001 M3002@3000 M3003@3000 M3002@3000");
-    reset_class* last = mob_resets;
-    while (last->next) last = last->next;
+    reset_class* last = nullptr;
+    for (reset_class* r : area.mob_resets()) last = r;
+    ASSERT_NE(last, nullptr);
     EXPECT_EQ(last->arg2, 1);
 }
 
 TEST_F(walk_build_test, mload_left_at_once_keeps_a_reset_without_mobile) {
     std::string screen = walk(typed({"mload"}) + "Esc");
     EXPECT_TRUE(room_from_row_2(screen, std::string(hall) + "(Mobile #0 - Not in Area)\n"));
-    EXPECT_EQ(resets_text(mob_resets),
+    EXPECT_EQ(resets_text(area.mob_resets()),
               "M3000@3000 E3000 E3001 M3001@3000 G3003 M3000@3001 M3002@3000 M3003@3000 M0@3000");
 }
 
 TEST_F(walk_build_test, mload_delete_request_is_ignored) {
     walk(typed({"mload"}) + "*");
-    EXPECT_EQ(resets_text(mob_resets),
+    EXPECT_EQ(resets_text(area.mob_resets()),
               "M3000@3000 E3000 E3001 M3001@3000 G3003 M3000@3001 M3002@3000 M3003@3000 M0@3000");
 }
 
@@ -469,12 +473,12 @@ TEST_F(walk_build_test, oload_places_the_chosen_object_in_this_room) {
         "A chest stands here.\nA sword lies here.\nA gem glitters here.\n(Red Aura) A guard stands here.\n"
         "(Blue Aura) (White Aura) The captain stands here.\nAn imp grins here.\nA hag cackles here.\n";
     EXPECT_TRUE(room_from_row_2(screen, room_text));
-    EXPECT_EQ(resets_text(obj_resets), "O3002@3000 O3000@3000 O3001@3001 O3003@3000");
+    EXPECT_EQ(resets_text(area.obj_resets()), "O3002@3000 O3000@3000 O3001@3001 O3003@3000");
 }
 
 TEST_F(walk_build_test, oload_left_at_once) {
     std::string screen = walk(typed({"oload"}) + "Esc");
-    EXPECT_EQ(resets_text(obj_resets), "O3002@3000 O3000@3000 O3001@3001 O0@3000");
+    EXPECT_EQ(resets_text(area.obj_resets()), "O3002@3000 O3000@3000 O3001@3001 O0@3000");
     EXPECT_NE(screen.find("(Object #0 - Not in Area)"), std::string::npos) << screen;
 }
 
@@ -482,9 +486,9 @@ TEST_F(walk_build_test, oload_left_at_once) {
 // the new ends.
 TEST_F(walk_build_test, placing_after_purging_all_appends_at_the_new_tail) {
     walk(typed({"mpurge all", "opurge all", "mload"}) + "Esc " + typed({"oload"}) + "Esc");
-    EXPECT_EQ(resets_text(mob_resets), "M3000@3001 M0@3000");
-    EXPECT_EQ(resets_text(obj_resets), "O3001@3001 O0@3000");
-    EXPECT_EQ(resets_text(put_resets), "P3003>3002");
+    EXPECT_EQ(resets_text(area.mob_resets()), "M3000@3001 M0@3000");
+    EXPECT_EQ(resets_text(area.obj_resets()), "O3001@3001 O0@3000");
+    EXPECT_EQ(resets_text(area.put_resets()), "P3003>3002");
 }
 
 // The building commands take resets out of the file's order and put new ones
@@ -492,7 +496,7 @@ TEST_F(walk_build_test, placing_after_purging_all_appends_at_the_new_tail) {
 TEST_F(walk_build_test, purges_and_placements_keep_the_order_of_the_other_resets) {
     walk(typed({"mpurge all", "opurge all", "mload"}) + "Esc " + typed({"oload"}) + "Esc");
     area.line_ends = line_end_style::lf;
-    const std::string t = area.area_text();
+    const std::string t = area_text(area);
     EXPECT_NE(t.find("#RESETS\n"
                      "M 0 3000 1 3001  * a guard -> The Yard\n"
                      "O 0 3001 1 3001  * a helmet -> The Yard\n"
@@ -511,17 +515,17 @@ struct form_case {
     std::string line;
     std::string form_marker;   // a text the open form shows
     std::string keys;          // typed in the form, Esc included
-    std::function<bool()> changed;
+    std::function<bool(const area_class&)> changed;
 };
 void PrintTo(const form_case& c, std::ostream* os) { *os << c.name; }
 
 const std::vector<form_case> form_cases = {
     {"redit_opens_the_room_form", "redit", "Room Title:", "3 Down Enter Esc",
-     [] { return find_room(3000)->sector == 1; }},
+     [](const area_class& area) { return area.find_room(3000)->sector == 1; }},
     {"medit_opens_the_second_guards_form", "medit 2.guard", "guard captain", "4 \"25\" Enter Esc",
-     [] { return find_mob(3001)->level == 25 && find_mob(3000)->level == 10; }},
+     [](const area_class& area) { return area.find_mob(3001)->level == 25 && area.find_mob(3000)->level == 10; }},
     {"oedit_opens_the_objects_form", "oedit chest", "a chest", "*",
-     [] { return find_obj(3002) != nullptr; }},
+     [](const area_class& area) { return area.find_obj(3002) != nullptr; }},
 };
 
 class walk_build_form : public walk_build_test, public ::testing::WithParamInterface<form_case> {};
@@ -542,8 +546,8 @@ TEST_P(walk_build_form, opens_in_the_frame) {
     // The fields and pickers of the form write in their own colours; the
     // transcript goes on in light grey.
     EXPECT_TRUE(all_light_grey(headless_snapshot_attrs(1))) << headless_snapshot_attrs(1);
-    EXPECT_TRUE(c.changed());
-    EXPECT_EQ(resets_text(mob_resets) + " | " + resets_text(obj_resets) + " | " + resets_text(put_resets),
+    EXPECT_TRUE(c.changed(area));
+    EXPECT_EQ(resets_text(area.mob_resets()) + " | " + resets_text(area.obj_resets()) + " | " + resets_text(area.put_resets()),
               untouched_resets);
 }
 
@@ -559,7 +563,7 @@ TEST_F(walk_build_test, redit_with_a_direction_restores_the_transcript_under_the
     // its To Room goes to the yard (the picker lists (None), 3000, 3001,
     // 3010 with the bar on the tower); Snap 2: back at the prompt.
     headless_start("Snap \"redit north\" Enter Snap 1 Up Enter Esc Snap q Enter");
-    area.walk_through();
+    walk_through(area);
     EXPECT_EQ(headless_keys_left(), 0);
     const std::string before = headless_snapshot(0);
     const std::string window = headless_snapshot(1);
@@ -579,7 +583,7 @@ TEST_F(walk_build_test, redit_with_a_direction_restores_the_transcript_under_the
     EXPECT_EQ(row(after, 11), prompt + " redit north");
     EXPECT_EQ(shorten(after),
               shorten(before.substr(0, before.find(prompt))) + "\n\n> redit north\n" + as_rows(hall) + "\n>");
-    EXPECT_EQ(find_room(3000)->exits[dir_north].to_room, 3001);
+    EXPECT_EQ(area.find_room(3000)->exits[dir_north].to_room, 3001);
     EXPECT_TRUE(all_light_grey(headless_snapshot_attrs(2))) << headless_snapshot_attrs(2);
 }
 

@@ -140,7 +140,7 @@ TEST_F(look_test, looking_into_things) {
         EXPECT_EQ(walk_output(c.lines), c.expected);
     }
     // The capital letter was printed, not stored.
-    obj_class* chest = find_obj(3001);
+    obj_class* chest = area.find_obj(3001);
     ASSERT_NE(chest, nullptr);
     EXPECT_EQ(chest->short_desc, std::string("a wooden chest"));
 }
@@ -202,16 +202,16 @@ TEST_F(look_test, worn_objects_start_at_column_25_but_never_over_the_location) {
 }
 
 TEST_F(look_test, absent_texts_have_their_stand_ins) {
-    mob_class* mob = new mob_class(30);   // every text null
-    obj_class* obj = new obj_class(30);
-    room_class* room = new room_class(30);
-    reset_class* m = new reset_class('M');   // at the tail of the mobile resets
+    mob_class* mob = &area.create_mob(30);   // every text null
+    obj_class* obj = &area.create_obj(30);
+    room_class* room = &area.create_room(30);
+    reset_class* m = &area.add_reset('M');   // at the tail of the mobile resets
     m->arg1 = mob->vnum;
     m->arg3 = room->vnum;
-    reset_class* e = new reset_class('E');   // right after it
+    reset_class* e = &area.add_reset('E');   // right after it
     e->arg1 = obj->vnum;
     e->arg3 = 0;
-    reset_class* o = new reset_class('O');
+    reset_class* o = &area.add_reset('O');
     o->arg1 = obj->vnum;
     o->arg3 = room->vnum;
     mob->names = std::string("blank");
@@ -258,13 +258,13 @@ TEST_F(look_test, a_missing_list_file_is_named_in_place_of_the_names) {
 // Area texts hold tabs (maps, signs): the transcript moves to the next stop
 // of eight columns as a terminal does, and near the right edge to column 80.
 TEST_F(look_test, tabs_move_to_the_next_stop_of_eight_columns) {
-    room_class* room = new room_class(30);
+    room_class* room = &area.create_room(30);
     room->title = std::string("Vista\tof Tabs");
     room->description = std::string("\tBEHOLD\n1234567\tx\n12345678\ty\n") + std::string(76, '-') + "\tzz";
-    obj_class* obj = new obj_class(30);
+    obj_class* obj = &area.create_obj(30);
     obj->names = std::string("sign");
     obj->long_desc = std::string("A\tsign.");
-    reset_class* o = new reset_class('O');
+    reset_class* o = &area.add_reset('O');
     o->arg1 = obj->vnum;
     o->arg3 = room->vnum;
     const std::string goto_line = "goto " + std::to_string(room->vnum);

@@ -32,22 +32,22 @@ bool screen_has(const std::string& screen, const std::string& text) {
 
 TEST_F(walk_test, without_an_area_the_mode_says_so_and_returns) {
     headless_start("Snap x");
-    area.walk_through();
+    walk_through(area);
     EXPECT_EQ(headless_keys_left(), 0);
     EXPECT_TRUE(screen_has(headless_snapshot(0), "No Area Created or Loaded."));
-    EXPECT_EQ(room_list, nullptr);
+    EXPECT_TRUE(area.rooms.empty());
 }
 
 TEST_F(walk_test, an_area_without_rooms_asks_and_any_answer_but_yes_makes_nothing) {
     area.number = 30;
     for (const char* answer : {"n", "Esc", "Enter", "x"}) {
         headless_start(std::string("Snap ") + answer);
-        area.walk_through();
+        walk_through(area);
         EXPECT_EQ(headless_keys_left(), 0) << answer;
         const std::string shown = headless_snapshot(0);
         EXPECT_TRUE(screen_has(shown, "No Rooms have been Created yet.")) << shown;
         EXPECT_TRUE(screen_has(shown, "Create one(Y/N)?")) << shown;
-        EXPECT_EQ(room_list, nullptr) << answer;
+        EXPECT_TRUE(area.rooms.empty()) << answer;
     }
 }
 
@@ -55,12 +55,12 @@ TEST_F(walk_test, yes_makes_the_first_room_with_its_defaults_and_stands_in_it) {
     area.number = 30;
     for (const char* answer : {"y", "Y"}) {
         headless_start(std::string(answer) + " Snap EOF");
-        area.walk_through();
-        ASSERT_NE(room_list, nullptr);
-        EXPECT_EQ(room_list->next, nullptr);
-        EXPECT_EQ(room_list->vnum, 3000);
-        EXPECT_EQ(room_list->title, std::string("A Room"));
-        EXPECT_EQ(room_list->description, std::string("You see an empty room."));
+        walk_through(area);
+        ASSERT_FALSE(area.rooms.empty());
+        EXPECT_EQ(area.rooms.size(), 1u);
+        EXPECT_EQ(area.rooms.front()->vnum, 3000);
+        EXPECT_EQ(area.rooms.front()->title, std::string("A Room"));
+        EXPECT_EQ(area.rooms.front()->description, std::string("You see an empty room."));
         EXPECT_EQ(headless_snapshot(0),
                   " [3000] A Room <city>\n"
                   "[Exits: none]\n"
@@ -68,7 +68,7 @@ TEST_F(walk_test, yes_makes_the_first_room_with_its_defaults_and_stands_in_it) {
                   "\n"
                   "<1000hp 1000ma 1000mv >" +
                       std::string(20, '\n'));
-        delete room_list;
+        area.remove(*area.rooms.front());
     }
 }
 
@@ -77,7 +77,7 @@ TEST_F(walk_test, the_mode_starts_in_the_first_room_of_the_room_list) {
     // After a load that is the smallest vnum.
     EXPECT_EQ(walk_screen({}), gate_room + "\n\n" + walk_prompt.substr(0, walk_prompt.size() - 1));
     // A room made since then stands at the head of the list.
-    area.set_room_defaults(new room_class(area.number));
+    set_room_defaults(area.create_room(area.number));
     EXPECT_EQ(screen_row(walk_screen({}), 1), " [3004] A Room <city>");
 }
 
@@ -85,7 +85,7 @@ TEST_F(walk_test, the_transcript_is_light_grey_whatever_colour_came_before) {
     load(walk_area_text);
     headless_start(typed("look") + " Enter Snap EOF");
     con_set_color(14);
-    area.walk_through();
+    walk_through(area);
     // The snapshot was taken while the prompt waited for the next line.
     const std::string attrs = headless_snapshot_attrs(0);
     EXPECT_EQ(attrs.find_first_not_of("7\n"), std::string::npos) << attrs;
@@ -94,7 +94,7 @@ TEST_F(walk_test, the_transcript_is_light_grey_whatever_colour_came_before) {
 TEST_F(walk_test, q_quits_at_once_and_leaves_a_blank_screen_with_the_cursor_hidden) {
     load(walk_area_text);
     headless_start(typed("q") + " Enter");
-    area.walk_through();
+    walk_through(area);
     EXPECT_EQ(headless_keys_left(), 0);
     EXPECT_EQ(headless_screen(), std::string(24, '\n'));
     EXPECT_FALSE(con_cursor_visible());
@@ -103,7 +103,7 @@ TEST_F(walk_test, q_quits_at_once_and_leaves_a_blank_screen_with_the_cursor_hidd
 TEST_F(walk_test, the_end_of_input_ends_the_mode_as_quit_does) {
     load(walk_area_text);
     headless_start(typed("loo") + " EOF");
-    area.walk_through();
+    walk_through(area);
     EXPECT_EQ(headless_screen(), std::string(24, '\n'));
     EXPECT_FALSE(con_cursor_visible());
 }
@@ -129,7 +129,7 @@ TEST_F(walk_test, command_words_match_the_first_command_they_abbreviate) {
     };
     for (const word_case& c : cases) {
         std::string word = c.typed;
-        EXPECT_EQ(area.match_command(word), c.index) << c.typed;
+        EXPECT_EQ(walk_session::match_command(word), c.index) << c.typed;
         EXPECT_EQ(word, c.lowered) << c.typed;
     }
 }
@@ -242,15 +242,16 @@ TEST_F(walk_test, parse_target_takes_the_first_word_as_count_and_keyword) {
         {"", false, "", 0, ""},
         {" x", false, "", 0, " x"},        // no first word: the argument stays
     };
+    walk_session walk(area);
     for (const target_case& c : cases) {
-        set_argument(c.argument);
-        std::optional<area_class::target_spec> t = area.parse_target();
+        walk.set_argument(c.argument);
+        std::optional<walk_session::target_spec> t = walk.parse_target();
         ASSERT_EQ(t.has_value(), c.found) << c.argument;
         if (t) {
             EXPECT_EQ(t->keyword, c.keyword) << c.argument;
             EXPECT_EQ(t->count, c.count) << c.argument;
         }
-        EXPECT_STREQ(walk_argument(), c.rest) << c.argument;
+        EXPECT_EQ(walk.argument, c.rest) << c.argument;
     }
 }
 
@@ -271,17 +272,18 @@ TEST_F(walk_test, keyword_match_wants_a_whole_word_and_lower_case_keywords) {
         {"town guard", nullptr, false},
     };
     for (const match_case& c : cases)
-        EXPECT_EQ(area.keyword_match(c.names, c.keyword), c.match)
+        EXPECT_EQ(walk_session::keyword_match(c.names, c.keyword), c.match)
             << (c.names ? c.names : "(null)") << " / " << (c.keyword ? c.keyword : "(null)");
 }
 
 TEST_F(walk_test, the_finders_count_through_the_placements_in_reset_order) {
     load(walk_area_text);
-    room_class* gate = find_room(3000);
-    room_class* roof = find_room(3003);
+    room_class* gate = area.find_room(3000);
+    room_class* roof = area.find_room(3003);
     ASSERT_NE(gate, nullptr);
     ASSERT_NE(roof, nullptr);
 
+    walk_session walk(area);
     struct find_case {
         const char* keyword;
         int count;
@@ -296,33 +298,33 @@ TEST_F(walk_test, the_finders_count_through_the_placements_in_reset_order) {
         {"badge", 1, 0, 1},    // objects are not mobiles
     };
     for (const find_case& c : mobs) {
-        area_class::target_spec t{c.keyword, c.count};
-        mob_class* m = area.find_room_mobile(t, gate);
+        walk_session::target_spec t{c.keyword, c.count};
+        mob_class* m = walk.find_room_mobile(t, gate);
         EXPECT_EQ(m ? m->vnum : 0, c.mob_vnum) << c.keyword << " " << c.count;
         EXPECT_EQ(t.count, c.count_after) << c.keyword << " " << c.count;
     }
 
-    area_class::target_spec badge{"guard", 1};
-    obj_class* o = area.find_room_object(badge, gate);
+    walk_session::target_spec badge{"guard", 1};
+    obj_class* o = walk.find_room_object(badge, gate);
     ASSERT_NE(o, nullptr);
     EXPECT_EQ(o->vnum, 3000);
-    area_class::target_spec second{"plaque", 2};
-    EXPECT_EQ(area.find_room_object(second, gate), nullptr);   // the sign's extra description is not a name
+    walk_session::target_spec second{"plaque", 2};
+    EXPECT_EQ(walk.find_room_object(second, gate), nullptr);   // the sign's extra description is not a name
 
     // The placement of a mobile the area lacks is passed over.
-    area_class::target_spec sentry{"sentry", 1};
-    mob_class* s = area.find_room_mobile(sentry, roof);
+    walk_session::target_spec sentry{"sentry", 1};
+    mob_class* s = walk.find_room_mobile(sentry, roof);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->vnum, 3009);
 }
 
 TEST_F(walk_test, set_room_defaults_gives_title_and_description) {
     area.number = 30;
-    room_class* r = new room_class(30);
-    area.set_room_defaults(r);
+    room_class* r = &area.create_room(30);
+    set_room_defaults(*r);
     EXPECT_EQ(r->title, std::string("A Room"));
     EXPECT_EQ(r->description, std::string("You see an empty room."));
-    delete r;
+    area.remove(*r);
 }
 
 // ---- the command line inside the mode ----
@@ -330,7 +332,7 @@ TEST_F(walk_test, set_room_defaults_gives_title_and_description) {
 TEST_F(walk_test, up_recalls_the_lines_typed_earlier_in_this_walk) {
     load(walk_area_text);
     headless_start(typed("help goto") + " Enter " + typed("north") + " Enter Up Up Enter Snap EOF");
-    area.walk_through();
+    walk_through(area);
     EXPECT_EQ(headless_keys_left(), 0);
     const std::string screen = headless_snapshot(0);
     const std::string tail = "\n" + walk_prompt + "help goto\n" + goto_help + "\n\n" +

@@ -44,7 +44,7 @@ const std::string help_rows =
 
 TEST_F(walk_scrollback, page_up_shows_the_rows_above_with_a_mark_golden) {
     headless_start(two_helps + "Snap PgUp Snap PgUp Snap PgUp Snap EOF");
-    area.walk_through();
+    walk_through(area);
     // At the bottom: the second help and the prompt.
     EXPECT_EQ(headless_snapshot(0), walk_prompt + "help\n" + help_rows + "\n" + walk_prompt.substr(0, 23));
     // A page back: the screen's first row (the second "help") stands on the
@@ -89,7 +89,7 @@ TEST_F(walk_scrollback, page_down_and_any_other_key_give_the_screen_back) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         headless_start(two_helps + "Snap " + c.keys + " Snap EOF");
-        area.walk_through();
+        walk_through(area);
         // The prompt row as it was (its trailing blank dropped) with the typing.
         std::string expected = headless_snapshot(0) + " " + c.typed;
         while (expected.back() == ' ') expected.pop_back();
@@ -100,7 +100,7 @@ TEST_F(walk_scrollback, page_down_and_any_other_key_give_the_screen_back) {
 
 TEST_F(walk_scrollback, a_form_blanks_the_screen_but_its_transcript_stays) {
     headless_start(typed("look") + " Enter " + typed("redit") + " Enter Esc Snap PgUp Snap EOF");
-    area.walk_through();
+    walk_through(area);
     // After the room form the room is shown again on a fresh screen; a page
     // back shows the transcript from before the form, up to the line that
     // opened it, then the fresh screen.
@@ -131,7 +131,7 @@ TEST_F(walk_scrollback_corpus, midgaards_map_reads_whole_by_paging_up) {
     std::string keys = typed("look map") + " Enter Snap";
     for (int i = 0; i < 4; ++i) keys += " PgUp Snap";
     headless_start(keys + " PgDn PgDn PgDn PgDn Snap EOF");
-    area.walk_through();
+    walk_through(area);
 
     // Every line of the map, laid out as the transcript lays out its tabs,
     // shows whole on some page.

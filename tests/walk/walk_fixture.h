@@ -14,8 +14,11 @@
 #include <stdlib.h>
 
 #include "area/area.h"
-#include "area/reader.h"
-#include "area/writer.h"
+#include "editors/area_files.h"
+#include "format/primitives.h"
+#include "editors/area_files.h"
+#include "editors/load_save.h"
+#include "walk/walk.h"
 #include "platform/screen.h"
 #include "support/list_dir_fixture.h"
 #include "support/screen_expect.h"
@@ -68,7 +71,7 @@ protected:
         std::string script;
         for (const std::string& l : lines) script += typed(l) + " Enter ";
         headless_start(script + "Snap EOF");
-        area.walk_through();
+        walk_through(area);
         EXPECT_EQ(headless_keys_left(), 0);
         std::string screen = headless_snapshot(0);
         while (!screen.empty() && screen.back() == '\n') screen.pop_back();

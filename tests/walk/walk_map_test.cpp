@@ -15,7 +15,7 @@ protected:
     // Runs the mode over `script` (ending with EOF) and returns Snap n.
     std::string run(const std::string& script, int snap) {
         headless_start(script);
-        area.walk_through();
+        walk_through(area);
         EXPECT_EQ(headless_keys_left(), 0);
         return headless_snapshot(snap);
     }
@@ -42,7 +42,7 @@ TEST_F(walk_map_test, w_puts_the_builder_in_the_room_chosen_on_the_map) {
     const std::string goto_shows = walk_output({"goto 3001"});
     EXPECT_EQ(goto_shows, hall_room);
     headless_start(typed("map") + " Enter Up w Snap " + typed("look") + " Enter Snap EOF");
-    area.walk_through();
+    walk_through(area);
     EXPECT_TRUE(room_from_row_2(headless_snapshot(0), goto_shows));
     // And the builder stands there.
     EXPECT_NE(headless_snapshot(1).find(walk_prompt + "look\n" + hall_room), std::string::npos)

@@ -12,8 +12,9 @@
 #include <set>
 #include <sstream>
 
-#include "area/reader.h"
 #include "case_folder.h"
+#include "editors/area_files.h"
+#include "format/primitives.h"
 #include "support/game_server.h"
 #include "support/list_dir_fixture.h"
 #include "support/tmux_session.h"  // shell_quoted
@@ -141,10 +142,9 @@ TEST_F(world_reader, refuses_exactly_the_files_the_table_names) {
             if (e.path().extension() != ".are") continue;
             const std::string file = e.path().filename().string();
             area.clear_area();
-            line_number = 1;
             text_input in;
             ASSERT_TRUE(in.open(e.path().string())) << e.path();
-            read_result r = area.read_area_file(in);
+            read_result r = read_area_file(area, in);
             EXPECT_EQ(r.ok, file != c.reader_refuses)
                 << c.name << "/" << file << (r.ok ? ": our reader takes it" : ": our reader refuses it: ")
                 << r.message << " (line " << r.line << ")";

@@ -1,21 +1,13 @@
 // The "Load an Area" and "Save Area" commands.
+#include "editors/load_save.h"
+
 #include <string>
 #include <vector>
 
-#include "area/writer.h"
+#include "editors/area_files.h"
 #include "platform/files.h"
+#include "ui/fatal.h"
 #include "ui/textwin.h"
-
-read_result read_area_contents(area_class& area, text_input& in) {
-    line_number = 1;
-    read_context cx(in);
-    read_result result = read_blocks(area, cx);
-    area.line_ends = in.first_line_end_is_crlf() ? line_end_style::crlf : line_end_style::lf;
-    if (!result.ok) return result;
-    area.number = settle_loaded_lists(cx);
-    if (area.number == -1) area.number = 0;
-    return result;
-}
 
 namespace {
 
@@ -59,7 +51,7 @@ std::string load_report_text(const load_report& r) {
     return text;
 }
 
-int area_class::load_area() {
+int load_area(area_class& area) {
     std::vector<std::string> files;
     for (std::string& name : list_files_with_suffix(".are"))
         // A name with a line end in it cannot stand as one item of the list.
@@ -84,21 +76,21 @@ int area_class::load_area() {
         choice = chooser.select(0);
     }
     if (choice < 0) return choice;
-    return load_file(files[static_cast<size_t>(choice)]);
+    return load_file(area, files[static_cast<size_t>(choice)]);
 }
 
-int area_class::load_file(const std::string& name) {
+int load_file(area_class& area, const std::string& name) {
     text_input in;
     if (!in.open(name)) {
         message_box("\n        Couldn't open File.");
         return -1;
     }
-    if (number != -1) {
+    if (area.number != -1) {
         int key = message_box("    Area already Created or Loaded.\n           Save First(Y/N)?");
         if (key == 'Y' || key == 'y') {
             // The area in memory is about to be replaced: when it could not
             // be saved, keep it and load nothing.
-            if (!save_area()) return -1;
+            if (!save_area(area)) return -1;
             // The chosen file may be the one just saved: read what is there now.
             text_input again;
             if (!again.open(name)) {
@@ -110,19 +102,39 @@ int area_class::load_file(const std::string& name) {
             return -1;
         }
     }
-    clear_area();
-    file_name = name;
+    area.clear_area();
+    area.file_name = name;
 
-    read_result result = read_area_contents(*this, in);
-    if (!result.ok) parse_error(result.message, result.line);
+    read_result result = read_area_contents(area, in);
+    if (!result.ok) fatal_file_error(result.message, result.line, true);
     if (!result.report.empty()) message_box(load_report_text(result.report).c_str());
     return 1;
 }
 
-bool area_class::save_area() {
-    if (!file_name || file_name->empty()) {
+bool save_area(area_class& area) {
+    if (!area.file_name || area.file_name->empty()) {
         message_box((std::string(msg_not_opened) + "\n (No File Name)").c_str());
         return false;
     }
-    return write_area_file(*file_name);
+    return save_area_to(area, *area.file_name);
 }
+
+bool save_area_to(const area_class& area, const std::string& name) {
+    const save_outcome outcome = write_area_file(area, name);
+    if (outcome.ok) return true;
+    message_box(save_failure_text(outcome).c_str());
+    return false;
+}
+
+std::string save_failure_text(const save_outcome& outcome) {
+    std::string reason = outcome.reason.substr(0, 36);
+    if (!outcome.kept_copy.empty()) {
+        // The old text could not be put back: where it is matters most.
+        std::string where = outcome.kept_copy;
+        if (where.size() > 26) where = "..." + where.substr(where.size() - 23);
+        return "   Write Failed.  Area Not Saved.\n (" + reason + ")\n Old text in " + where;
+    }
+    if (outcome.open_failure) return std::string(msg_not_opened) + "\n (" + reason + ")";
+    return "\n   Write Failed.  Area Not Saved.\n (" + reason + ")";
+}
+

@@ -16,7 +16,9 @@
 #include <thread>
 #include <vector>
 
-#include "area/writer.h"
+#include "editors/area_files.h"
+#include "editors/load_save.h"
+#include "lists/list_files.h"
 #include "support/tmux_session.h"
 
 namespace {
@@ -133,7 +135,7 @@ TEST(area_real_terminal, load_then_save_writes_what_was_loaded) {
             text_input in(original);
             read_result first_load = read_area_contents(area, in);
             ASSERT_TRUE(first_load.ok) << first_load.message;
-            expected = area.area_text();
+            expected = area_text(area, load_spell_table());
             report = load_report_text(first_load.report);
             area.clear_area();
             fs::current_path(here);

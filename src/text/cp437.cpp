@@ -1,6 +1,5 @@
 // Code-page 437: the glyph of every byte as a Unicode code point.
-#include "platform/glyphs.h"
-#include "platform/screen.h"
+#include "text/cp437.h"
 
 namespace {
 

@@ -22,7 +22,9 @@
 #include <string>
 #include <vector>
 
-#include "area/writer.h"
+#include "editors/area_files.h"
+#include "editors/load_save.h"
+#include "lists/list_files.h"
 #include "platform/screen.h"
 
 namespace {
@@ -103,7 +105,7 @@ protected:
         area.file_name = name;
         area.area_string = area_string;
         area.line_ends = line_end_style::lf;
-        new mob_class(700, loaded);
+        area.add_mob(700);
     }
 };
 
@@ -112,12 +114,12 @@ TEST_F(load_save_test, NoAreaFileLeavesTheAreaAlone) {
     ::mkdir("folder.are", 0700);   // a directory is no area file
     have_area("mine.are", "Mine");
     headless_start("Snap x");
-    EXPECT_EQ(area.load_area(), -1);
+    EXPECT_EQ(load_area(area), -1);
     EXPECT_NE(headless_snapshot(0).find("No Area(.are) File in Current Directory"), std::string::npos)
         << headless_snapshot(0);
     EXPECT_EQ(headless_keys_left(), 0);
     EXPECT_EQ(area.file_name, "mine.are");
-    EXPECT_NE(find_mob(700), nullptr);
+    EXPECT_NE(area.find_mob(700), nullptr);
 }
 
 TEST_F(load_save_test, FileListShowsAreaFilesOfAnyCase) {
@@ -130,12 +132,12 @@ TEST_F(load_save_test, FileListShowsAreaFilesOfAnyCase) {
     // Esc and the create key leave the list without a change.
     for (auto [keys, result] : {std::pair{"Snap Esc", -1}, std::pair{"c", -2}}) {
         headless_start(keys);
-        EXPECT_EQ(area.load_area(), result) << keys;
+        EXPECT_EQ(load_area(area), result) << keys;
         EXPECT_EQ(area.file_name, "mine.are");
-        EXPECT_NE(find_mob(700), nullptr);
+        EXPECT_NE(area.find_mob(700), nullptr);
     }
     headless_start("Snap Esc");
-    area.load_area();
+    load_area(area);
     std::istringstream rows(headless_snapshot(0));
     std::vector<std::string> row;
     for (std::string line; std::getline(rows, line);) row.push_back(line);
@@ -153,25 +155,25 @@ TEST_F(load_save_test, FileListShowsAreaFilesOfAnyCase) {
 TEST_F(load_save_test, LoadReadsGuessesTheNumberAndSorts) {
     spit("zone.are", area_file("Zone"));
     headless_start("Enter");
-    EXPECT_EQ(area.load_area(), 1);
+    EXPECT_EQ(load_area(area), 1);
     EXPECT_EQ(headless_keys_left(), 0);   // nothing to report: no box
     EXPECT_EQ(area.file_name, "zone.are");
     EXPECT_EQ(area.area_string, "Zone");
     EXPECT_EQ(area.number, 12);
     std::vector<int> vnums;
-    for (mob_class* m = mob_list; m; m = m->next) vnums.push_back(m->vnum);
+    for (mob_class* m : area.mobs) vnums.push_back(m->vnum);
     EXPECT_EQ(vnums, (std::vector<int>{1201, 1203, 1205}));
 }
 
 TEST_F(load_save_test, ReadingIntoAModelThatHoldsRecordsSortsThemAll) {
     // Loading always clears first; reading on top of records still leaves
     // every list sorted and counts every record for the area number.
-    for (int v : {9950, 502, 9951}) new mob_class(v, loaded);
+    for (int v : {9950, 502, 9951}) area.add_mob(v);
     text_input in(area_file("More"));
     read_result r = read_area_contents(area, in);
     ASSERT_TRUE(r.ok) << r.message;
     std::vector<int> vnums;
-    for (mob_class* m = mob_list; m; m = m->next) vnums.push_back(m->vnum);
+    for (mob_class* m : area.mobs) vnums.push_back(m->vnum);
     EXPECT_EQ(vnums, (std::vector<int>{502, 1201, 1203, 1205, 9950, 9951}));
     EXPECT_EQ(area.number, 12);
 }
@@ -223,7 +225,7 @@ TEST_F(load_save_test, SaveQuestionBeforeLoading) {
         spit("old.are", "untouched");
         have_area("old.are", "Old");
         headless_start(std::string("Enter Snap ") + r.key);
-        EXPECT_EQ(area.load_area(), r.result) << r.key;
+        EXPECT_EQ(load_area(area), r.result) << r.key;
         EXPECT_NE(headless_snapshot(0).find("Area already Created or Loaded."), std::string::npos);
         EXPECT_NE(headless_snapshot(0).find("Save First(Y/N)?"), std::string::npos);
         EXPECT_EQ(slurp("old.are") != "untouched", r.old_saved) << r.key;
@@ -231,8 +233,8 @@ TEST_F(load_save_test, SaveQuestionBeforeLoading) {
             EXPECT_EQ(slurp("old.are").rfind("\n#AREA Old~\n", 0), 0u);
         }
         EXPECT_EQ(area.file_name, r.new_loaded ? "new.are" : "old.are") << r.key;
-        EXPECT_EQ(find_mob(700) == nullptr, r.new_loaded) << r.key;
-        EXPECT_EQ(find_mob(1201) != nullptr, r.new_loaded) << r.key;
+        EXPECT_EQ(area.find_mob(700) == nullptr, r.new_loaded) << r.key;
+        EXPECT_EQ(area.find_mob(1201) != nullptr, r.new_loaded) << r.key;
     }
 }
 
@@ -244,13 +246,13 @@ TEST_F(load_save_test, ASaveFirstThatFailsLoadsNothing) {
     have_area("old.are", "Old");
     inject_save_fault(save_step::write, ENOSPC);
     headless_start("Enter y Snap x");
-    EXPECT_EQ(area.load_area(), -1);
+    EXPECT_EQ(load_area(area), -1);
     EXPECT_EQ(headless_keys_left(), 0);
     EXPECT_NE(headless_snapshot(0).find("Area Not Saved."), std::string::npos) << headless_snapshot(0);
     EXPECT_EQ(slurp("old.are"), "the old file");
     EXPECT_EQ(area.file_name, "old.are");
-    EXPECT_NE(find_mob(700), nullptr);
-    EXPECT_EQ(find_mob(1201), nullptr);
+    EXPECT_NE(area.find_mob(700), nullptr);
+    EXPECT_EQ(area.find_mob(1201), nullptr);
 }
 
 TEST_F(load_save_test, AFileListLongerThanTheTextBufferReachesItsLastFile) {
@@ -265,7 +267,7 @@ TEST_F(load_save_test, AFileListLongerThanTheTextBufferReachesItsLastFile) {
     std::string keys;
     for (int i = 0; i < files / 11 + 2; ++i) keys += "PgDn ";   // 11 items a page
     headless_start(keys + "Snap Enter");
-    EXPECT_EQ(area.load_area(), 1);
+    EXPECT_EQ(load_area(area), 1);
     EXPECT_NE(headless_snapshot(0).find(name_of(files).substr(0, 35)), std::string::npos)
         << headless_snapshot(0);
     EXPECT_EQ(area.file_name, name_of(files));
@@ -275,20 +277,20 @@ TEST_F(load_save_test, AFileListLongerThanTheTextBufferReachesItsLastFile) {
 TEST_F(load_save_test, ReloadingTheCurrentFileAfterSavingReadsWhatWasSaved) {
     spit("cur.are", area_file("Cur"));
     headless_start("Enter");
-    ASSERT_EQ(area.load_area(), 1);
-    auto* added = new mob_class(12, loaded);
+    ASSERT_EQ(load_area(area), 1);
+    auto* added = &area.add_mob(12);
     added->short_desc = "added since";
     headless_start("Enter y");
-    ASSERT_EQ(area.load_area(), 1);
-    ASSERT_NE(find_mob(12), nullptr);
-    EXPECT_EQ(find_mob(12)->short_desc, "added since");
+    ASSERT_EQ(load_area(area), 1);
+    ASSERT_NE(area.find_mob(12), nullptr);
+    EXPECT_EQ(area.find_mob(12)->short_desc, "added since");
 }
 
 TEST_F(load_save_test, LoadReportSaysWhatWasKept) {
     spit("kept.are", "#AREA K~\n#MOBILES\n" + mob(1201) +
                          "#0\n#SHOPS\n306 1 0 0 0 0 150 50 0 23\n0\n#$\n");
     headless_start("Enter Snap x");
-    EXPECT_EQ(area.load_area(), 1);
+    EXPECT_EQ(load_area(area), 1);
     EXPECT_EQ(headless_keys_left(), 0);
     EXPECT_NE(headless_snapshot(0).find("Kept 1 lines for absent mobiles"), std::string::npos)
         << headless_snapshot(0);
@@ -316,8 +318,8 @@ TEST_F(load_save_test, LineEndsOfTheLoadedFileAreKept) {
         area.clear_area();
         spit("style.are", area_file("Style", nl));
         headless_start("Enter");
-        ASSERT_EQ(area.load_area(), 1);
-        area.save_area();
+        ASSERT_EQ(load_area(area), 1);
+        save_area(area);
         std::string saved = slurp("style.are");
         bool crlf = std::string(nl) == "\r\n";
         EXPECT_EQ(saved.find('\r') != std::string::npos, crlf);
@@ -336,7 +338,7 @@ TEST_F(load_save_test, SaveKeepsThePermissionsOfTheOldFile) {
     ::chmod("perm.are", 0640);
     have_area("perm.are", "P");
     headless_start("");
-    area.save_area();
+    save_area(area);
     EXPECT_EQ(mode_of("perm.are"), 0640u);
     EXPECT_EQ(slurp("perm.are").rfind("\n#AREA P~\n", 0), 0u);
     EXPECT_EQ(dir_entries(), std::vector<std::string>{"perm.are"});   // no temporary file left
@@ -344,7 +346,7 @@ TEST_F(load_save_test, SaveKeepsThePermissionsOfTheOldFile) {
     // A new file gets the usual mode under the umask.
     mode_t old_mask = ::umask(027);
     area.file_name = "fresh.are";
-    area.save_area();
+    save_area(area);
     ::umask(old_mask);
     EXPECT_EQ(mode_of("fresh.are"), 0640u);
 }
@@ -355,20 +357,20 @@ TEST_F(load_save_test, ALargeAreaIsSavedInPiecesAsItsWholeText) {
     have_area("large.are", "Large");
     const std::string description(700, 'd');
     for (int v = 1; v <= 6000; ++v) {
-        auto* r = new room_class(v, loaded);
+        auto* r = &area.add_room(v);
         r->title = "Room " + std::to_string(v);
         r->description = description + "\n" + std::to_string(v);
         r->exits[0].to_room = v + 1;
-        auto* reset = new reset_class('R');
+        auto* reset = &area.add_reset('R');
         reset->arg1 = v;
     }
-    sort_rooms();
+    area.sort_rooms();
     for (line_end_style style : {line_end_style::lf, line_end_style::crlf}) {
         area.line_ends = style;
-        const std::string expected = area.area_text();
+        const std::string expected = area_text(area);
         ASSERT_GT(expected.size(), 3u << 20);
         headless_start("");
-        ASSERT_TRUE(area.write_area_file("large.are"));
+        ASSERT_TRUE(save_area_to(area, "large.are"));
         EXPECT_TRUE(slurp("large.are") == expected) << (style == line_end_style::lf ? "LF" : "CR LF");
     }
 }
@@ -377,7 +379,7 @@ TEST_F(load_save_test, SaveFindsTheFileInAnotherCase) {
     spit("upper.are", "old");
     have_area("UPPER.ARE", "U");
     headless_start("");
-    area.save_area();
+    save_area(area);
     EXPECT_EQ(dir_entries(), std::vector<std::string>{"upper.are"});
     EXPECT_EQ(slurp("upper.are").rfind("\n#AREA U~\n", 0), 0u);
 }
@@ -388,7 +390,7 @@ TEST_F(load_save_test, SaveThroughASymbolicLinkReplacesItsTarget) {
     ASSERT_EQ(::symlink("real/target.are", "link.are"), 0);
     have_area("link.are", "L");
     headless_start("");
-    area.save_area();
+    save_area(area);
     struct stat st {};
     ASSERT_EQ(::lstat("link.are", &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
@@ -416,20 +418,20 @@ TEST_F(load_save_test, FailedSaveLeavesTheOldFileAndSaysWhy) {
         have_area("keep.are", "New");
         inject_save_fault(r.step, r.error);
         headless_start("Snap x x");   // a second box for the second try below
-        area.save_area();
+        save_area(area);
         EXPECT_EQ(headless_keys_left(), 1) << r.reason;
         std::string box = headless_snapshot(0);
         EXPECT_NE(box.find(r.first_line), std::string::npos) << box;
         EXPECT_NE(box.find(r.reason), std::string::npos) << box;
         EXPECT_EQ(slurp("keep.are"), "the old file");
         EXPECT_EQ(dir_entries(), std::vector<std::string>{"keep.are"}) << r.reason;
-        EXPECT_FALSE(area.write_area_file("keep.are"));
+        EXPECT_FALSE(save_area_to(area, "keep.are"));
         EXPECT_EQ(headless_keys_left(), 0) << r.reason;
         inject_save_fault(save_step::none, 0);
     }
     // Without the fault the same save goes through.
     headless_start("");
-    EXPECT_TRUE(area.write_area_file("keep.are"));
+    EXPECT_TRUE(save_area_to(area, "keep.are"));
     EXPECT_EQ(slurp("keep.are").rfind("\n#AREA New~\n", 0), 0u);
 }
 
@@ -477,7 +479,7 @@ TEST_F(load_save_test, AReadOnlyFileIsRefusedAndStays) {
     have_area("ro.are", "New");
     std::string shown = run_unprivileged(dir, [&] {
         headless_start("Snap x");
-        area.save_area();
+        save_area(area);
         return headless_snapshot(0) + (headless_keys_left() == 0 ? "" : " [key left]");
     });
     EXPECT_NE(shown.find("File Couldn't be Opened.  Not Saved."), std::string::npos) << shown;
@@ -666,6 +668,39 @@ TEST_F(load_save_test, AFailedSaveInPlaceLeavesTheOldTextOrItsCopy) {
         EXPECT_EQ(dir_entries(c.read_only_dir ? "ro" : "."), left) << c.what;
         EXPECT_EQ(dir_entries("tmp"), std::vector<std::string>{}) << c.what;
     }
+}
+
+// A text handed on in many pieces is written whole and in order; a write
+// that fails at a later piece (here past a file-size limit, in the middle
+// of the text) fails the save, and the old file stays with no temporary
+// file beside it.
+TEST_F(load_save_test, ATextInManyPiecesIsWrittenInOrderAndALateFailureKeepsTheOldFile) {
+    const std::string old_text = "#AREA Old~\nthe old file\n#$\n";
+    auto piece = [](int i) { return std::string(150000 + i, char('a' + i % 26)) + "\n"; };
+    auto produce = [&](const text_sink& sink) {
+        for (int i = 0; i < 40; ++i)
+            if (!sink(piece(i))) return false;
+        return true;
+    };
+    std::string expected;
+    for (int i = 0; i < 40; ++i) expected += piece(i);
+    spit("many.are", old_text);
+    ASSERT_TRUE(write_file_safely("many.are", produce).ok);
+    EXPECT_TRUE(slurp("many.are") == expected);
+    EXPECT_EQ(dir_entries(), std::vector<std::string>{"many.are"});
+
+    spit("many.are", old_text);
+    const std::string shown = run_unprivileged(dir, [&] {
+        if (::chdir(dir.c_str()) != 0) std::_Exit(3);
+        ::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit limit = {3u << 20, 3u << 20};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const save_outcome o = write_file_safely("many.are", produce);
+        return o.ok ? std::string("saved") : o.reason;
+    });
+    EXPECT_EQ(shown, std::strerror(EFBIG));
+    EXPECT_EQ(slurp("many.are"), old_text);
+    EXPECT_EQ(dir_entries(), std::vector<std::string>{"many.are"});
 }
 
 // A file the program makes anew (a rescue) takes a name only while nothing

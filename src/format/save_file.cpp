@@ -19,12 +19,15 @@
 #include <cstdio>
 #include <climits>
 #include <cstdlib>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <vector>
 
-#include "area/writer.h"
-#include "platform/files.h"
-#include "ui/textwin.h"
+#include "format/save_file.h"
 
 namespace {
 
@@ -58,7 +61,7 @@ save_outcome failure(bool open_failure, int error) {
 
 // Writes all of `content` at the file's offset; `step` is the seam's name
 // for this write.
-bool write_all(int fd, const std::string& content, save_step step) {
+bool write_all(int fd, std::string_view content, save_step step) {
     const char* p = content.data();
     size_t left = content.size();
     while (left > 0) {
@@ -89,6 +92,148 @@ bool read_all(int fd, std::string& content) {
         at += n;
     }
 }
+
+// Starts writing the piece at `offset` out to the disk while the next one
+// is made, so that the sync at the end has little left to wait for. Only a
+// start: the sync still decides that the file is on the disk.
+void start_writeback(int fd, off_t offset, size_t size) {
+#ifdef SYNC_FILE_RANGE_WRITE
+    ::sync_file_range(fd, offset, off_t(size), SYNC_FILE_RANGE_WRITE);
+#else
+    (void)fd, (void)offset, (void)size;
+#endif
+}
+
+// Starts `work` on a thread of its own that takes no signal: they stay with
+// the thread that has handlers and a screen for them. False when no thread
+// is to be had.
+template <class Work>
+bool start_quiet_thread(std::thread& thread, Work work) {
+    sigset_t all, old;
+    sigfillset(&all);
+    const bool masked = ::pthread_sigmask(SIG_SETMASK, &all, &old) == 0;
+    bool started = false;
+    try {
+        thread = std::thread(std::move(work));
+        started = true;
+    } catch (...) {
+    }
+    if (masked) ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    return started;
+}
+
+// Writes all of `piece` at the file's offset and starts its writeback; the
+// seam is asked by the caller. False, errno set, when the write failed.
+bool write_piece(int fd, std::string_view piece, off_t offset) {
+    const char* p = piece.data();
+    size_t left = piece.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    start_writeback(fd, offset, piece.size());
+    return true;
+}
+
+// Writes the pieces of a text into a file in their order: the first at
+// once, the others on a thread of its own while the producer makes the
+// next one, so that copying the text into the file and making it are done
+// side by side. Two pieces at most wait for the thread.
+class piece_writer {
+public:
+    explicit piece_writer(int fd) : fd_(fd) {}
+    ~piece_writer() { finish(); }
+    piece_writer(const piece_writer&) = delete;
+    piece_writer& operator=(const piece_writer&) = delete;
+
+    // Writes `piece` after those before it; false, errno set, once a write
+    // failed.
+    bool put(std::string_view piece) {
+        if (faulted(save_step::write)) return false;
+        if (piece.empty()) return true;
+        if (!started_ && size_ == 0) {
+            // The only piece of most texts: no thread for it.
+            if (!write_piece(fd_, piece, 0)) return false;
+            size_ = static_cast<off_t>(piece.size());
+            return true;
+        }
+        if (!started_ && !(started_ = start_quiet_thread(thread_, [this] { run(); }))) {
+            if (!write_piece(fd_, piece, size_)) return false;
+            size_ += static_cast<off_t>(piece.size());
+            return true;
+        }
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] { return error_ != 0 || waiting_.size() < 2; });
+        if (error_ != 0) {
+            errno = error_;
+            return false;
+        }
+        std::string buffer;
+        if (!spare_.empty()) {
+            buffer = std::move(spare_.back());
+            spare_.pop_back();
+        }
+        lock.unlock();
+        buffer.assign(piece);
+        lock.lock();
+        waiting_.push_back(std::move(buffer));
+        changed_.notify_all();
+        return true;
+    }
+    // Waits for the pieces still to be written; false, errno set, when a
+    // write failed.
+    bool finish() {
+        if (started_) {
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                ended_ = true;
+            }
+            changed_.notify_all();
+            thread_.join();
+            started_ = false;
+        }
+        if (error_ != 0) {
+            errno = error_;
+            return false;
+        }
+        return true;
+    }
+
+private:
+    void run() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [&] { return ended_ || !waiting_.empty(); });
+            if (waiting_.empty()) return;
+            std::string piece = std::move(waiting_.front());
+            waiting_.pop_front();
+            lock.unlock();
+            const bool ok = error_ == 0 && write_piece(fd_, piece, size_);
+            const int error = ok ? 0 : errno;
+            size_ += static_cast<off_t>(piece.size());
+            lock.lock();
+            if (!ok && error_ == 0) error_ = error != 0 ? error : EIO;
+            spare_.push_back(std::move(piece));
+            changed_.notify_all();
+        }
+    }
+
+    const int fd_;
+    off_t size_ = 0;           // written so far; the thread's once it runs
+    bool started_ = false;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::string> waiting_;   // pieces for the thread, in order
+    std::vector<std::string> spare_;    // written pieces' buffers, for reuse
+    bool ended_ = false;
+    int error_ = 0;
+};
 
 // Makes a directory entry just made or renamed durable.
 void sync_directory(const std::string& dir) {
@@ -219,7 +364,7 @@ std::string write_copy(const std::string& target, const std::string& old) {
 // cut off after it; the old text is first copied aside and put back when
 // the writing fails.
 save_outcome write_in_place(const std::string& target,
-                            const std::function<bool(const area_writer::sink_type&)>& produce) {
+                            const text_producer& produce) {
     int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0) return failure(true, errno);
     std::string old;
@@ -238,8 +383,9 @@ save_outcome write_in_place(const std::string& target,
 
     off_t size = 0;
     int error = 0;
-    const bool written = produce([&](const std::string& piece) {
+    const bool written = produce([&](std::string_view piece) {
         if (write_all(fd, piece, save_step::write)) {
+            start_writeback(fd, size, piece.size());
             size += static_cast<off_t>(piece.size());
             return true;
         }
@@ -297,12 +443,17 @@ public:
 
     // Writes what `produce` hands on, syncs and closes the file; false, with
     // the error, when one of these failed (the file is then removed).
-    bool fill(const std::function<bool(const area_writer::sink_type&)>& produce) {
-        const bool written = produce([&](const std::string& piece) {
-            if (write_all(fd, piece, save_step::write)) return true;
+    bool fill(const text_producer& produce) {
+        piece_writer out(fd);
+        bool written = produce([&](std::string_view piece) {
+            if (out.put(piece)) return true;
             error = errno;
             return false;
         });
+        if (!out.finish()) {
+            if (error == 0) error = errno;
+            written = false;
+        }
         if (written && (faulted(save_step::sync) || ::fsync(fd) != 0)) error = errno;
         const bool synced = written && error == 0;
         const int closed = ::close(fd);
@@ -334,9 +485,47 @@ bool move_without_replacing(const std::string& from, const std::string& to) {
     return true;
 }
 
+// The old file a rename replaces, held open across the rename so that its
+// blocks are not given back inside the rename: the last close frees them,
+// and on a file system that discards freed blocks at once that takes about
+// as long as writing the new file. release() hands the close to a thread
+// of its own, which nothing waits for; the old text has no name by then,
+// and an exit in the meantime frees it just the same.
+class replaced_file {
+public:
+    explicit replaced_file(const std::string& target)
+        : fd_(::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC)) {
+        struct stat st {};
+        if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) close_now();
+    }
+    ~replaced_file() { close_now(); }
+    replaced_file(const replaced_file&) = delete;
+    replaced_file& operator=(const replaced_file&) = delete;
+
+    void release() {
+        if (fd_ < 0) return;
+        std::thread closer;
+        if (start_quiet_thread(closer, [fd = fd_] { ::close(fd); })) {
+            closer.detach();
+            fd_ = -1;
+        }
+        // No thread to be had: the close waits here, as without one.
+        close_now();
+    }
+
+private:
+    void close_now() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+    int fd_ = -1;
+};
+
 // Gives the synced temporary file its name `target`: over the old file, or
 // (without `replace`) only while nothing has that name.
 save_outcome move_into_place(temp_file& temp, const std::string& target, bool replace) {
+    std::optional<replaced_file> old;
+    if (replace) old.emplace(target);
     const bool moved = !faulted(save_step::rename) &&
                        (replace ? ::rename(temp.path.c_str(), target.c_str()) == 0
                                 : move_without_replacing(temp.path, target));
@@ -348,6 +537,7 @@ save_outcome move_into_place(temp_file& temp, const std::string& target, bool re
     temp.moved();
     // The new name itself is made durable by syncing the directory.
     sync_directory(directory_of(target));
+    if (old) old->release();
     return {};
 }
 
@@ -364,11 +554,11 @@ void inject_save_signal(save_step step, int signal) {
 }
 
 save_outcome write_file_safely(const std::string& path, const std::string& content) {
-    return write_file_safely(path, [&](const area_writer::sink_type& sink) { return sink(content); });
+    return write_file_safely(path, [&](const text_sink& sink) { return sink(content); });
 }
 
 save_outcome write_file_safely(const std::string& path,
-                               const std::function<bool(const area_writer::sink_type&)>& produce) {
+                               const text_producer& produce) {
     // The file a symbolic link names is the one to replace; the link stays.
     std::string target = path;
     struct stat st {};
@@ -416,30 +606,18 @@ save_outcome write_new_file(const std::string& path, const std::string& content,
     temp_file temp(path);
     if (temp.fd < 0) return failure(true, temp.error);
     ::fchmod(temp.fd, mode);
-    if (!temp.fill([&](const area_writer::sink_type& sink) { return sink(content); }))
+    if (!temp.fill([&](const text_sink& sink) { return sink(content); }))
         return failure(false, temp.error);
     return move_into_place(temp, path, false);
 }
 
-std::string save_failure_text(const save_outcome& outcome) {
-    std::string reason = outcome.reason.substr(0, 36);
-    if (!outcome.kept_copy.empty()) {
-        // The old text could not be put back: where it is matters most.
-        std::string where = outcome.kept_copy;
-        if (where.size() > 26) where = "..." + where.substr(where.size() - 23);
-        return "   Write Failed.  Area Not Saved.\n (" + reason + ")\n Old text in " + where;
-    }
-    if (outcome.open_failure) return std::string(msg_not_opened) + "\n (" + reason + ")";
-    return "\n   Write Failed.  Area Not Saved.\n (" + reason + ")";
+std::string directory_of(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool area_class::write_area_file(const std::string& name) {
-    // The area's file may stand in the directory in another case.
-    std::string path = find_file_nocase(name);
-    const spell_table spells = load_spell_table();
-    save_outcome outcome = write_file_safely(
-        path, [&](const area_writer::sink_type& sink) { return write_area_text(*this, spells, sink); });
-    if (outcome.ok) return true;
-    message_box(save_failure_text(outcome).c_str());
-    return false;
+std::string base_of(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
