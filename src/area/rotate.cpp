@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "area/area.h"
+#include "area/vnum_index.h"
 #include "area/world_check.h"
 
 namespace {
@@ -148,4 +149,16 @@ std::vector<incoming_link> incoming_links(const area_class& area, const std::vec
         }
     }
     return links;
+}
+
+std::vector<incoming_link> door_resets_without_door(const area_class& area, const std::vector<incoming_link>& links) {
+    std::vector<incoming_link> out;
+    const vnum_index<room_class> rooms(area.rooms);
+    for (const incoming_link& l : links) {
+        if (l.what != incoming_link::kind::door_reset) continue;
+        const room_class* room = rooms.find(l.room);
+        const int locks = room && l.direction >= 0 && l.direction < exit_count ? room->exits.at(l.direction).door_type : 0;
+        if (locks < 1 || locks > 8) out.push_back(l);
+    }
+    return out;
 }

@@ -76,3 +76,9 @@ struct incoming_link {
 // only links of the four compass directions, the ones a turn makes wrong.
 std::vector<incoming_link> incoming_links(const area_class& area, const std::vector<const area_facts*>& world,
                                           std::string_view own_file, bool compass_only = false);
+
+// The door resets among `links` that name an exit of `area` holding no door
+// (no exit there, or a door word other than 1 to 8): the game refuses to
+// boot a world with one of them. After a turn, the door resets of other
+// files that the turn made wrong.
+std::vector<incoming_link> door_resets_without_door(const area_class& area, const std::vector<incoming_link>& links);

@@ -83,10 +83,23 @@ void rotate_area(area_class& area) {
     if (choice < 0) return;
     const area_turn t = turns[choice];
     const turn_report done = apply_area_turn(area, t);
+    const std::vector<incoming_link> doorless = door_resets_without_door(area, links);
     const std::string what =
         t == area_turn::mirror_east_west ? std::string("Mirrored East-West") : std::string("Turned ") + turn_name(t);
     const std::string told = "  " + what + ".\n  " + plural(done.exits, "exit", "exits") + " of " +
                              plural(done.rooms, "room", "rooms") + ",\n  " +
                              plural(done.door_resets, "door reset", "door resets") + " with them.";
     message_box(told.c_str());
+    if (!doorless.empty()) {
+        // The game stops its boot at such a reset: say which, before the
+        // builder saves.
+        static const char* const names[] = {"north", "east", "south", "west", "up", "down"};
+        const incoming_link& l = doorless.front();
+        std::string where = " on " + std::to_string(l.room) + " " + names[l.direction];
+        where += doorless.size() == 1 ? ", where no door is."
+                                      : " and " + std::to_string(doorless.size() - 1) + " more: no doors.";
+        const std::string warning =
+            " Now the game will refuse the world:\n " + l.file + ":" + std::to_string(l.line) + " has a door reset\n" + where;
+        message_box(warning.c_str());
+    }
 }
