@@ -198,7 +198,9 @@ TEST_P(corpus_turns, FourQuarterTurnsTwoHalfTurnsAndTwoMirrorsGiveTheSameSave) {
     const turn_report first = turn_area(area, area_turn::clockwise);
     EXPECT_EQ(first.exits, compass_exits);
     const std::string quarter = area_text(area);
-    if (compass_exits > 0) EXPECT_NE(quarter, saved) << "a quarter turn changed nothing";
+    if (compass_exits > 0) {
+        EXPECT_NE(quarter, saved) << "a quarter turn changed nothing";
+    }
     // The turned area reads back as it was written.
     area_class again;
     ASSERT_TRUE(load_text(again, quarter).ok);
