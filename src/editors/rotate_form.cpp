@@ -82,8 +82,16 @@ void rotate_area(area_class& area) {
     }
     if (choice < 0) return;
     const area_turn t = turns[choice];
+    const std::vector<incoming_link> doorless_before = door_resets_without_door(area, links);
     const turn_report done = apply_area_turn(area, t);
-    const std::vector<incoming_link> doorless = door_resets_without_door(area, links);
+    // The door resets of other files that the turn left without a door
+    // (one that had none before is no fault of the turn).
+    std::vector<incoming_link> doorless;
+    for (const incoming_link& l : door_resets_without_door(area, links))
+        if (std::none_of(doorless_before.begin(), doorless_before.end(), [&](const incoming_link& b) {
+                return b.file == l.file && b.position == l.position;
+            }))
+            doorless.push_back(l);
     const std::string what =
         t == area_turn::mirror_east_west ? std::string("Mirrored East-West") : std::string("Turned ") + turn_name(t);
     const std::string told = "  " + what + ".\n  " + plural(done.exits, "exit", "exits") + " of " +

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +20,7 @@
 #include "area/world_check.h"
 #include "editors/area_files.h"
 #include "support/list_dir_fixture.h"
+#include "support/timing.h"
 
 namespace {
 
@@ -179,6 +182,59 @@ TEST_F(turn_test, ShufflesOfTwoOrThreeExitsAreCounted) {
     area.add_reset('R').arg1 = 5000;   // no room of the area
     area.resets.back()->arg2 = 2;
     EXPECT_EQ(partial_shuffles(area), 2u);
+}
+
+TEST(turn_speed, A30000RoomAreaTurnsAndListsItsLinksInAFewMilliseconds) {
+    // A grid of 174 x 174 rooms joined both ways, a door with its reset on
+    // every 7th room's east exit; another file with an exit into each room
+    // and a door reset on every 7th. A look-up of each reset's or exit's
+    // room by walking the list would take seconds here.
+    constexpr int side = 174, base = 10000;
+    area_class area;
+    area_facts other;
+    other.file = "other.are";
+    for (int i = 0; i < side * side; ++i) {
+        room_class& r = area.add_room(base + i);
+        const int x = i % side, y = i / side;
+        if (x + 1 < side) r.exits[dir_east].to_room = base + i + 1;
+        if (x > 0) r.exits[dir_west].to_room = base + i - 1;
+        if (y + 1 < side) r.exits[dir_south].to_room = base + i + side;
+        if (y > 0) r.exits[dir_north].to_room = base + i - side;
+        if (i % 7 == 0 && x + 1 < side) {
+            r.exits[dir_east].door_type = 1;
+            reset_class& d = area.add_reset('D');
+            d.arg1 = r.vnum;
+            d.arg2 = dir_east;
+            d.arg3 = 1;
+            other.resets.push_back({'D', r.vnum, dir_east, 1, 0, 0});
+        }
+        world_room w;
+        w.vnum = 50000 + i;
+        w.exits[dir_north] = world_exit{true, base + i, 0, 0, 0};
+        other.rooms.push_back(w);
+    }
+    ASSERT_EQ(area.rooms.size(), 30276u);
+    using clock = std::chrono::steady_clock;
+    const double limit_ms = 50 * timing_allowance;
+
+    auto start = clock::now();
+    const turn_report r = turn_area(area, area_turn::clockwise);
+    const double turn_ms = std::chrono::duration<double, std::milli>(clock::now() - start).count();
+    EXPECT_EQ(r.door_resets, other.resets.size());   // one of the area's own for each of the other file's
+    EXPECT_EQ(r.exits, size_t(4 * side * (side - 1)));
+    EXPECT_LT(turn_ms, limit_ms);
+
+    start = clock::now();
+    const std::vector<incoming_link> links = incoming_links(area, {&other}, "turn.are", true);
+    const std::vector<incoming_link> doorless = door_resets_without_door(area, links);
+    const double links_ms = std::chrono::duration<double, std::milli>(clock::now() - start).count();
+    EXPECT_EQ(links.size(), other.rooms.size() + other.resets.size());
+    // Every door now faces south, so every reset of the other file names
+    // an east side without a door.
+    EXPECT_EQ(doorless.size(), other.resets.size());
+    EXPECT_LT(links_ms, limit_ms);
+    std::printf("30,276 rooms: turned in %.1f ms; %zu links listed and checked in %.1f ms\n", turn_ms, links.size(),
+                links_ms);
 }
 
 // ---- the corpus ----

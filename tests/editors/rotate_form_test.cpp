@@ -26,7 +26,8 @@ world_room room_with_exit(int vnum, int d, int to) {
 }
 
 // Another area of the folder: two exits west into the hall, one down into
-// it (which a turn leaves right), and a door reset on the hall's door.
+// it (which a turn leaves right), a door reset on the hall's door and one
+// on a side of the north room that never had a door.
 std::vector<area_facts> neighbour_world() {
     area_facts other;
     other.file = "other.are";
@@ -34,6 +35,7 @@ std::vector<area_facts> neighbour_world() {
     other.rooms.push_back(room_with_exit(3001, dir_west, 100));
     other.rooms.push_back(room_with_exit(3002, dir_down, 101));
     other.resets.push_back({'D', 100, dir_north, 1, 9, 0});
+    other.resets.push_back({'D', 101, dir_west, 1, 10, 0});
     area_facts own;   // the file of the area itself, as it stands on disk
     own.file = "TURN.ARE";
     own.rooms.push_back(room_with_exit(100, dir_north, 101));
@@ -62,7 +64,8 @@ protected:
 TEST_F(rotate_window, GoldenScreenThenEnterTurnsTheArea) {
     const std::string before = area_text(area);
     // The bar moves down to the half turn; Enter turns, a box says so, and
-    // another that the other area's door reset now names no door.
+    // another that the other area's door reset on the hall now names no
+    // door (the one on the north room named none before either).
     headless_start("Snap Down Snap Enter Snap Enter Snap Enter");
     rotate_area(area);
     EXPECT_EQ(headless_keys_left(), 0);
@@ -76,7 +79,7 @@ TEST_F(rotate_window, GoldenScreenThenEnterTurnsTheArea) {
         "                   ║ Mirror East-West                       ║",
         "                   ║                                        ║",
         "                   ║ Exits from other areas into it:      2 ║",
-        "                   ║ Door resets of theirs on its rooms:  1 ║",
+        "                   ║ Door resets of theirs on its rooms:  2 ║",
         "                   ║ Neither is turned here.                ║",
         "                   ║ 'R' resets shuffling 2 or 3 exits:   1 ║",
         "                   ║                                        ║",
