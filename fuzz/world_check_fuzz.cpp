@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "area/area.h"
-#include "area/world_check.h"
 #include "editors/area_files.h"
+#include "area/world_check.h"
 #include "shell/area_lines.h"
 #include "shell/world_facts.h"
 
