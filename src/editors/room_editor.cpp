@@ -113,7 +113,7 @@ int edit_room(area_class& area, room_class& room) {
                 show_field(nullptr, 56, row, 80, 15);
         }
         for (int d = 0; d < 6; ++d)
-            show_field(exit_line_text(area, room.exits.at(d)).c_str(), 13, 16 + d, 54, 15);
+            show_line_field(exit_line_text(area, room.exits.at(d)).c_str(), 13, 16 + d, 54, 15);
 
         int key = read_form_key();
         switch (key) {

@@ -198,6 +198,7 @@ TEST_F(glance, RoomFormNamesItsFlagsAndCountsExtraDescriptions) {
     r->flags = 4 | 8 | 1024 | 256;
     for (int i = 1; i <= 14; ++i) r->extra_descs.emplace_back().keywords = "plaque" + std::to_string(i);
     r->extra_descs[0].keywords = "plaque brass temple wall sign";
+    r->exits[dir_north].to_room = 3001;   // an exit line too long for its row
     run_keys("Snap Esc", [&] { edit_room(area, *r); });
 
     const std::string s = headless_snapshot(0);
@@ -205,7 +206,8 @@ TEST_F(glance, RoomFormNamesItsFlagsAndCountsExtraDescriptions) {
     EXPECT_EQ(screen_row(s, 13), "3. Sector Type: Inside               4. Flags          5. Extra Descriptions");
     EXPECT_EQ(screen_row(s, 14), "Flags: No Mobiles, Indoors, Safe, (Unknown - 256)      plaque brass temple wall" + mark);
     EXPECT_EQ(screen_row(s, 15), "Exits:                                                 plaque2");
-    EXPECT_EQ(screen_row(s, 16), "N. North -> (None)                                     plaque3");
+    EXPECT_EQ(screen_row(s, 16), "N. North -> #3001: The Temple Of Midgaard, where the " + mark + " plaque3");
+    EXPECT_EQ(screen_row(s, 17), "E.  East -> (None)                                     plaque4");
     EXPECT_EQ(screen_row(s, 24), "                                                       plaque11");
     // Twelve rows from 14 to 25: eleven keywords and a count of the rest.
     EXPECT_EQ(screen_row(s, 25), "                                                       +3 more");
