@@ -2,7 +2,6 @@
 // spell picker and the spell name over the spell list "spells.lst".
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "area/area.h"
