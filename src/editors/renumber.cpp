@@ -3,7 +3,10 @@
 #include "editors/renumber.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "area/area.h"
 #include "editors/area_forms.h"
@@ -54,6 +57,52 @@ void visit_vnum_fields(A& area, F&& f) {
         for (reset_class* r : reset_list_view(area.resets, list)) f(r->arg1);
     if (area.recall > 0 && area.recall != no_recall) f(area.recall);
 }
+
+// Every value apply_renumber may move, in one fixed order: the fields of
+// visit_vnum_fields, the shop keepers, the kept lines of absent mobiles and
+// the area number. Re-numbering never turns a value above 0 into 0 or less,
+// so the fields visited are the same before and after it.
+template <class A, class F>
+void visit_renumbered(A& area, F&& f) {
+    visit_vnum_fields(area, f);
+    for (mob_class* m : area.mobs)
+        if (m->shop) f(m->shop->keeper);
+    for (shop_rec& s : area.orphan_shops) f(s.keeper);
+    for (special_line& s : area.orphan_specials) f(s.vnum);
+    for (game_rec& g : area.orphan_games) f(g.owner);
+    f(area.number);
+}
+
+class renumber_step : public history_step {
+public:
+    struct change {
+        size_t at;   // its place in visit_renumbered's order
+        int before, after;
+    };
+    explicit renumber_step(std::vector<change> changes) : changes_(std::move(changes)) {}
+    void undo(area_class& area) override {
+        set(area, false);
+        // The lists were sorted by the new vnums since; by the old ones
+        // they stand as before.
+        area.sort_mobs();
+        area.sort_objs();
+        area.sort_rooms();
+    }
+    void redo(area_class& area) override { set(area, true); }
+
+private:
+    void set(area_class& area, bool after) {
+        size_t i = 0, k = 0;
+        visit_renumbered(area, [&](int& v) {
+            if (k < changes_.size() && changes_[k].at == i) {
+                v = after ? changes_[k].after : changes_[k].before;
+                ++k;
+            }
+            ++i;
+        });
+    }
+    std::vector<change> changes_;
+};
 
 }  // namespace
 
@@ -120,6 +169,26 @@ void apply_renumber(area_class& area, const renumber_table& table) {
     for (game_rec& g : area.orphan_games) g.owner = map_vnum(table, g.owner);
 }
 
+void renumber_as_step(area_class& area, const renumber_table& table) {
+    std::vector<int> before;
+    visit_renumbered(area, [&](int& v) { before.push_back(v); });
+    apply_renumber(area, table);
+    std::vector<renumber_step::change> changes;
+    size_t i = 0;
+    visit_renumbered(area, [&](int& v) {
+        if (i < before.size() && v != before[i]) changes.push_back({i, before[i], v});
+        ++i;
+    });
+    if (changes.empty()) return;
+    std::string what = "re-numbering";
+    for (const renumber_entry& e : table)
+        if (e.old_block != e.new_block) {
+            what += " of block " + std::to_string(e.old_block) + " to " + std::to_string(e.new_block);
+            break;
+        }
+    area.history.add(std::move(what), std::make_unique<renumber_step>(std::move(changes)));
+}
+
 void renumber_area(area_class& area) {
     renumber_table table = collect_vnum_blocks(area);
     if (table.empty()) {
@@ -156,7 +225,7 @@ void renumber_area(area_class& area) {
             } else if (n == 1 ||
                        is_yes_key(message_box(" *WARNING*: The Area Numbers you are\n Re-Vnumming to must be Unique or Bad\n"
                                               " Things may happen. Continue(Y/N)?"))) {
-                apply_renumber(area, table);
+                renumber_as_step(area, table);
                 return;
             }
         } else if (key == 27 || key == key_ended) {

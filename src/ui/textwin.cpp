@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "ui/undo_keys.h"
 #include "ui/win_internal.h"
 
 using namespace win_internal;
@@ -243,8 +244,15 @@ int menu::select(int start)
     current = clamp_start(start, last);
     paint_row(left + 1, right - 1, top + 2 + current, hot_attr);
     for (;;) {
+        if (undo_key_before() == key_verdict::ended)
+            return -1;
         int code = 0;
         const int key = next_key(code);
+        const key_verdict verdict = undo_key_after(key);
+        if (verdict == key_verdict::ended)
+            return -1;
+        if (verdict == key_verdict::redraw)
+            continue;
         if (key == 13)
             return current <= last ? current : -1;
         if (key == 27)

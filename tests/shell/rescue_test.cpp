@@ -689,9 +689,16 @@ TEST(RescueRealTerminal, PastTheFileSizeLimitTheSaveFailsAndTheRescueNamesEveryP
                            shell_quoted(here + "/tmp") + " " + program_command(dir.path(), "demo.are"),
                        here);
         ASSERT_TRUE(t.wait_for("Load an Area", 10000)) << t.capture();
-        // Edit Current Area and back: the area may now hold changes.
+        // Edit Current Area: a letter more in the area string.
         t.send_keys("Down Down Enter");
         ASSERT_TRUE(t.wait_for("Edit Mobiles")) << t.capture();
+        t.send_keys("Enter");
+        ASSERT_TRUE(t.wait_for("Area String:")) << t.capture();
+        t.send_literal("1X");
+        t.send_keys("Enter");
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        t.send_keys("Escape");
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
         t.send_keys("Escape");
         ASSERT_TRUE(t.wait_gone("Edit Mobiles")) << t.capture();
         t.send_keys("Down Enter");
