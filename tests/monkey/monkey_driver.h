@@ -31,7 +31,9 @@ public:
     // usual it presses each group of keys (moving, Enter, Esc, typing, the
     // create, copy and delete keys, command lines), so that runs differ in
     // kind as well as in detail.
-    monkey_driver(uint32_t seed, long budget, bool moody = false);
+    //
+    // With `undo_keys`, one press in 25 is Ctrl-Z (two in three) or Ctrl-Y.
+    monkey_driver(uint32_t seed, long budget, bool moody = false, bool undo_keys = false);
     ~monkey_driver();
     monkey_driver(const monkey_driver&) = delete;
     monkey_driver& operator=(const monkey_driver&) = delete;
@@ -87,6 +89,7 @@ private:
     mix_weights mix_;
     int mix_total_ = 1000;
     bool leaving_ = false;
+    bool undo_keys_ = false;
     long random_presses_ = 0;
     long leave_presses_ = 0;
     std::set<std::string> screens_;
