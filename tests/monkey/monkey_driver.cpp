@@ -177,6 +177,7 @@ void monkey_driver::attach() {
 }
 
 bool monkey_driver::refill() {
+    if (before_key_) before_key_();
     note_screen();
     const long before = random_presses_ + leave_presses_;
     if (!leaving_ && random_presses_ >= budget_) leaving_ = true;

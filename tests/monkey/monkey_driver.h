@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <random>
 #include <set>
 #include <string>
@@ -44,6 +45,9 @@ public:
     // From now on only the keys that leave (also when the budget is not
     // spent yet).
     void start_leaving() { leaving_ = true; }
+    // Runs `f` each time the program asks for a key, before the driver
+    // chooses it (it draws no random number, so the keys stay the same).
+    void before_each_key(std::function<void()> f) { before_key_ = std::move(f); }
     bool leaving() const { return leaving_; }
 
     uint32_t seed() const { return seed_; }
@@ -90,6 +94,7 @@ private:
     int mix_total_ = 1000;
     bool leaving_ = false;
     bool undo_keys_ = false;
+    std::function<void()> before_key_;
     long random_presses_ = 0;
     long leave_presses_ = 0;
     std::set<std::string> screens_;

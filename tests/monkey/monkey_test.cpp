@@ -185,15 +185,25 @@ void run_monkey(const monkey_case& c, const std::string& area_path, bool check_r
                 sub.path().filename() != fs::path(area_path).filename())
                 dir.add(sub.path().string());
     }
-    // The area as loaded, in the form a save right after the load writes
-    // (that of "quillmark fmt"), and which area that is.
+    // The area where its history begins: as loaded, in the form a save
+    // right after the load writes (that of "quillmark fmt"), or as created;
+    // and which area that is. An area the run loads or creates is taken
+    // when the program next asks for a key, before any step.
     std::string loaded_text;
     uint64_t loaded_generation = 0;
-    if (!area_path.empty()) {
-        ASSERT_EQ(load_file(area, dir.add(area_path)), 1);
+    int areas_begun = 0;
+    auto note_area = [&] {
+        if (area.number == -1 || area.history.generation() == loaded_generation) return;
+        if (area.history.undo_steps() + area.history.redo_steps() > 0) return;
         loaded_text = area_text(area);
         loaded_generation = area.history.generation();
+        ++areas_begun;
+    };
+    if (!area_path.empty()) {
+        ASSERT_EQ(load_file(area, dir.add(area_path)), 1);
+        note_area();
     }
+    monkey.before_each_key(note_area);
     // Every step of the run is kept, so that all of them can be undone.
     area.history.set_max_steps(size_t(1) << 24);
     std::map<std::string, std::string> files_before;
@@ -223,8 +233,10 @@ void run_monkey(const monkey_case& c, const std::string& area_path, bool check_r
     // the byte; redoing them all gives back the area as the run left it.
     // (When the run loaded or created another area, the history began
     // there.)
-    std::string undo_line = "  undo: another area was loaded or created, not checked\n";
-    if (!loaded_text.empty() && area.history.generation() == loaded_generation) {
+    std::string undo_line = "  undo: no area, not checked\n";
+    if (area.number != -1 && area.history.generation() != loaded_generation) {
+        ADD_FAILURE() << "the area's history began where the run did not see it";
+    } else if (!loaded_text.empty()) {
         const std::string final_text = area_text(area);
         size_t steps = 0;
         while (area.history.undo()) ++steps;
@@ -236,7 +248,8 @@ void run_monkey(const monkey_case& c, const std::string& area_path, bool check_r
         EXPECT_EQ(again, steps);
         EXPECT_EQ(first_difference(area_text(area), final_text), "")
             << "redoing all steps does not give back the run's area\n" << monkey.report();
-        undo_line = "  undo: " + std::to_string(steps) + " steps undone to the area as loaded and redone\n";
+        undo_line = "  undo: " + std::to_string(steps) + " steps undone to where the history of the area began and redone (" +
+                    std::to_string(areas_begun) + (areas_begun == 1 ? " area" : " areas") + " loaded or created)\n";
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

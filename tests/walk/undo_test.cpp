@@ -136,12 +136,17 @@ TEST_F(undo_steps, EachKindOfStepIsUndoneRedoneAndUndoneAgain) {
         for (int k = 0; k < 3; ++k) {
             const std::string note = notes[k] + std::string(c.what);
             bool noted = false;
-            for (int i = 0; i < per_look; ++i) noted = noted || headless_snapshot(k * per_look + i).find(note) != std::string::npos;
+            for (int i = 0; i < per_look; ++i)
+                noted = noted || headless_snapshot(k * per_look + i).find(note) != std::string::npos;
             EXPECT_TRUE(noted) << "no note \"" << note << "\" in\n" << headless_snapshot(k * per_look);
             const std::string state = headless_snapshot(k * per_look + per_look - 1);
             const bool done = k == 1;
-            if (*c.done) EXPECT_EQ(state.find(c.done) != std::string::npos, done) << c.done << " in\n" << state;
-            if (*c.undone) EXPECT_EQ(state.find(c.undone) != std::string::npos, !done) << c.undone << " in\n" << state;
+            if (*c.done) {
+                EXPECT_EQ(state.find(c.done) != std::string::npos, done) << c.done << " in\n" << state;
+            }
+            if (*c.undone) {
+                EXPECT_EQ(state.find(c.undone) != std::string::npos, !done) << c.undone << " in\n" << state;
+            }
         }
 
         // The model: as loaded, not unsaved; the step waits to be redone.
