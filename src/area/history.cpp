@@ -59,30 +59,65 @@ void put_back(area_class& area, obj_class& o, size_t at) { area.restore(o, at); 
 void put_back(area_class& area, room_class& r, size_t at) { area.restore(r, at); }
 void put_back(area_class& area, reset_class& r, size_t at) { area.restore(std::vector<removed_reset>{{at, &r}}); }
 
+const record_list<mob_class>& list_of(const area_class& area, const mob_class*) { return area.mobs; }
+const record_list<obj_class>& list_of(const area_class& area, const obj_class*) { return area.objs; }
+const record_list<room_class>& list_of(const area_class& area, const room_class*) { return area.rooms; }
+const record_list<reset_class>& list_of(const area_class& area, const reset_class*) { return area.resets; }
+
+// The record now at `at` of the list of R: the one that followed a record
+// taken out from there; null past the end.
+template <class R>
+const R* record_at(const area_class& area, size_t at) {
+    const record_list<R>& list = list_of(area, static_cast<const R*>(nullptr));
+    return at < list.size() ? list[at] : nullptr;
+}
+
+// Puts a record back before the record that followed it when it was taken
+// out, or at its old place when that one is gone. The mobile, object and
+// room lists are sorted by vnum whenever a list screen shows them, so a
+// place by number alone would not last; the record beside it does.
+template <class R>
+void put_back_before(area_class& area, R& record, size_t at, const R* follower) {
+    if (follower) {
+        const size_t p = list_of(area, follower).position(follower);
+        if (p != record_list<R>::npos) at = p;
+    }
+    put_back(area, record, at);
+}
+
 // A record made: undone, it leaves its list; redone, it comes back to the
 // place it left.
 template <class R>
 class made_step : public history_step {
 public:
     explicit made_step(R& record) : record_(&record) {}
-    void undo(area_class& area) override { at_ = take_out(area, *record_); }
-    void redo(area_class& area) override { put_back(area, *record_, at_); }
+    void undo(area_class& area) override {
+        at_ = take_out(area, *record_);
+        follower_ = record_at<R>(area, at_);
+    }
+    void redo(area_class& area) override { put_back_before(area, *record_, at_, follower_); }
 
 private:
     R* record_;
     size_t at_ = 0;
+    const R* follower_ = nullptr;
 };
 
 template <class R>
 class removed_step : public history_step {
 public:
-    removed_step(R& record, size_t at) : record_(&record), at_(at) {}
-    void undo(area_class& area) override { put_back(area, *record_, at_); }
-    void redo(area_class& area) override { at_ = take_out(area, *record_); }
+    removed_step(area_class& area, R& record, size_t at)
+        : record_(&record), at_(at), follower_(record_at<R>(area, at)) {}
+    void undo(area_class& area) override { put_back_before(area, *record_, at_, follower_); }
+    void redo(area_class& area) override {
+        at_ = take_out(area, *record_);
+        follower_ = record_at<R>(area, at_);
+    }
 
 private:
     R* record_;
     size_t at_;
+    const R* follower_;
 };
 
 class resets_removed_step : public history_step {
@@ -362,19 +397,19 @@ void area_history::created(reset_class& r, std::string what) {
 
 void area_history::removed(mob_class& m, size_t at, std::string what) {
     if (at == record_list<mob_class>::npos) return;
-    push(or_default(std::move(what), "delete", m), std::make_unique<removed_step<mob_class>>(m, at));
+    push(or_default(std::move(what), "delete", m), std::make_unique<removed_step<mob_class>>(area_, m, at));
 }
 void area_history::removed(obj_class& o, size_t at, std::string what) {
     if (at == record_list<obj_class>::npos) return;
-    push(or_default(std::move(what), "delete", o), std::make_unique<removed_step<obj_class>>(o, at));
+    push(or_default(std::move(what), "delete", o), std::make_unique<removed_step<obj_class>>(area_, o, at));
 }
 void area_history::removed(room_class& r, size_t at, std::string what) {
     if (at == record_list<room_class>::npos) return;
-    push(or_default(std::move(what), "delete", r), std::make_unique<removed_step<room_class>>(r, at));
+    push(or_default(std::move(what), "delete", r), std::make_unique<removed_step<room_class>>(area_, r, at));
 }
 void area_history::removed(reset_class& r, size_t at, std::string what) {
     if (at == record_list<reset_class>::npos) return;
-    push(or_default(std::move(what), "delete", r), std::make_unique<removed_step<reset_class>>(r, at));
+    push(or_default(std::move(what), "delete", r), std::make_unique<removed_step<reset_class>>(area_, r, at));
 }
 
 void area_history::removed(const std::vector<removed_reset>& resets, std::string what) {

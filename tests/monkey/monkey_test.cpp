@@ -10,6 +10,7 @@
 // Longer hunts: QM_MONKEY_SEEDS=100-199 QM_MONKEY_KEYS=20000
 // [QM_MONKEY_AREA=path/to/file.are or none] [QM_MONKEY_MOODY=0]
 // [QM_MONKEY_WHOLE_CORPUS=1] [QM_MONKEY_FAILING_SAVES=1] [QM_MONKEY_UNDO=0]
+// [QM_MONKEY_STEPWISE=1]
 // test_monkey --gtest_filter='*Hunt*'
 #include <gtest/gtest.h>
 
@@ -203,7 +204,24 @@ void run_monkey(const monkey_case& c, const std::string& area_path, bool check_r
         ASSERT_EQ(load_file(area, dir.add(area_path)), 1);
         note_area();
     }
-    monkey.before_each_key(note_area);
+    // For hunts, QM_MONKEY_STEPWISE=1 checks the undo of all steps before
+    // every key read outside the forms (slow): the first key after which it
+    // fails is the one whose step is at fault.
+    const bool stepwise = std::getenv("QM_MONKEY_STEPWISE") && *std::getenv("QM_MONKEY_STEPWISE") == '1';
+    monkey.before_each_key([&] {
+        note_area();
+        if (!stepwise || area.number == -1 || !area.history.watched().empty()) return;
+        const std::string now = area_text(area);
+        size_t n = 0;
+        while (area.history.undo()) ++n;
+        const std::string undone = first_difference(area_text(area), loaded_text);
+        for (size_t k = 0; k < n && area.history.redo(); ++k) {}
+        const std::string redone = first_difference(area_text(area), now);
+        if (undone.empty() && redone.empty()) return;
+        std::fprintf(stderr, "monkey: after key %ld, undoing %zu steps: %s\nredoing them: %s\n%s", headless_keys_read(),
+                     n, undone.c_str(), redone.c_str(), monkey.report().c_str());
+        std::_Exit(5);
+    });
     // Every step of the run is kept, so that all of them can be undone.
     area.history.set_max_steps(size_t(1) << 24);
     std::map<std::string, std::string> files_before;
@@ -234,7 +252,9 @@ void run_monkey(const monkey_case& c, const std::string& area_path, bool check_r
     // (When the run loaded or created another area, the history began
     // there.)
     std::string undo_line = "  undo: no area, not checked\n";
-    if (area.number != -1 && area.history.generation() != loaded_generation) {
+    if (area.number == -1) {
+        // No area at the end (a creation that was refused clears the one before).
+    } else if (area.history.generation() != loaded_generation) {
         ADD_FAILURE() << "the area's history began where the run did not see it";
     } else if (!loaded_text.empty()) {
         const std::string final_text = area_text(area);

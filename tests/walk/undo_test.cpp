@@ -257,6 +257,29 @@ TEST_F(undo_steps, AGenericStepAndAGroup) {
     EXPECT_EQ(area_text(area), loaded);
 }
 
+// A list screen sorts its records by vnum, which moves a record made at the
+// head: a record deleted before such a sort comes back beside the record
+// that followed it, not at its old place by number.
+TEST_F(undo_steps, ADeleteUndoneAfterASortGoesBackBesideItsNeighbour) {
+    obj_class& made = area.create_obj(area.number);   // at the head, unsorted
+    area.history.created(made);
+    obj_class& gone = *area.find_obj(4200);
+    area.history.removed(gone, area.remove(gone));   // from place 1, before #4201
+    area.sort_objs();                                // the new object goes to the end
+    area.history.undo();
+    ASSERT_GE(area.objs.size(), 2u);
+    EXPECT_EQ(area.objs[0], &gone);
+    EXPECT_EQ(area.objs[1]->vnum, 4201);
+    area.history.undo();
+    EXPECT_EQ(area_text(area), loaded);
+    // And redone, the new object comes back beside its neighbour too.
+    area.history.redo();
+    area.sort_objs();
+    area.history.undo();
+    area.history.redo();
+    EXPECT_EQ(area.objs.back(), &made);
+}
+
 // The oldest steps go past the limit; the rest still undo in order.
 TEST_F(undo_steps, AtLeastTwoHundredStepsAndTheOldestGoFirst) {
     EXPECT_GE(area_history::default_max_steps, 200u);
