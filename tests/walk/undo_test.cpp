@@ -302,6 +302,9 @@ TEST_F(undo_steps, AtLeastTwoHundredStepsAndTheOldestGoFirst) {
 // 1 MB: a step keeps its record's address and two copies of the record,
 // whose texts are views into the file's bytes.
 TEST_F(undo_steps, TwoHundredFieldStepsOnThirtyThousandMobilesAddLessThanOneMegabyte) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's allocator is not what mallinfo2 counts";
+#endif
     std::string text = "#AREA {1 50} Test Big~\n\n#MOBILES\n";
     for (int v = 1; v <= 30000; ++v)
         text += "#" + std::to_string(v) +
