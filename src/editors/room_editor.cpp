@@ -19,7 +19,7 @@ const char* const exit_window_names[6] = {"NORTH", "EAST", "SOUTH", "WEST", "UP"
 int read_form_key() {
     // Before each key the watched records are compared (a field left with
     // another value is a step), and the undo and redo keys act here.
-    if (form_key_before()) return key_ended;
+    if (const int early = form_key_before()) return early;
     int k = key_read();
     if (k < 0) return key_ended;
     if (k == 0) {

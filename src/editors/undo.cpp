@@ -128,7 +128,8 @@ key_verdict before_key() {
         const bool redo = s.pending == action::redo;
         s.pending = action::nothing;
         s.note = perform(*s.area, redo);
-        if (unwinding()) return key_verdict::ended;
+        // The screen below the windows closed shows the area anew first.
+        return unwinding() ? key_verdict::ended : key_verdict::redraw;
     }
     s.area->history.checkpoint();
     show_note();
@@ -227,7 +228,14 @@ undo_group::undo_group(area_class& area, std::string what) : area_(area) {
 
 undo_group::~undo_group() { area_.history.end_group(); }
 
-bool form_key_before() { return before_key() == key_verdict::ended; }
+int form_key_before() {
+    switch (before_key()) {
+    case key_verdict::ended: return key_ended;
+    case key_verdict::redraw: return key_redraw;
+    case key_verdict::pass: break;
+    }
+    return 0;
+}
 
 int form_key_after(int key) {
     switch (after_key(key)) {

@@ -87,9 +87,11 @@ private:
 // form just paints its values anew.
 constexpr int key_redraw = 0x1ff;
 
-// What read_form_key asks before a key (true: read none, answer "input
-// ended") and what it does with the key read (the key to hand the form).
-bool form_key_before();
+// What read_form_key asks before a key (0: read one; else the key to hand
+// the form without reading: key_ended to close it, key_redraw after an undo
+// that waited for windows to close) and what it does with the key read (the
+// key to hand the form).
+int form_key_before();
 int form_key_after(int key);
 
 // Takes back (redo false) or does again the last step of the area now, and

@@ -245,8 +245,11 @@ int menu::select(int start)
     current = clamp_start(start, last);
     paint_row(left + 1, right - 1, top + 2 + current, hot_attr);
     for (;;) {
-        if (undo_key_before() == key_verdict::ended)
+        const key_verdict early = undo_key_before();
+        if (early == key_verdict::ended)
             return -1;
+        if (early == key_verdict::redraw)
+            continue;
         int code = 0;
         const int key = next_key(code);
         const key_verdict verdict = undo_key_after(key);

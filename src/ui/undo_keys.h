@@ -17,7 +17,9 @@ enum class key_verdict {
 };
 
 struct undo_key_handler {
-    // Before a key is read: `ended` to read none and leave, else `pass`.
+    // Before a key is read: `ended` to read none and leave, `redraw` when
+    // the area changed (an undo that waited for windows to close), else
+    // `pass`.
     key_verdict (*before)() = nullptr;
     // The key read (a byte, 0 for an extended key, -1 for input ended).
     key_verdict (*after)(int key) = nullptr;

@@ -182,8 +182,14 @@ int list_select(M& m, int start)
         }
         // The undo and redo keys: the area may have changed under the list
         // (a list that rebuilds itself then returns list_refresh).
-        if (undo_key_before() == key_verdict::ended)
+        const key_verdict early = undo_key_before();
+        if (early == key_verdict::ended)
             return -1;
+        if (early == key_verdict::redraw) {
+            if (m.refresh_on_undo)
+                return list_refresh;
+            continue;
+        }
         int code = 0;
         const int key = next_key(code);
         const key_verdict verdict = undo_key_after(key);

@@ -257,6 +257,23 @@ TEST_F(undo_steps, AGenericStepAndAGroup) {
     EXPECT_EQ(area_text(area), loaded);
 }
 
+// Ctrl-Z in a window that holds a part of the record (here an extra
+// description) closes the window first; the undo then acts on the list
+// below it, which shows itself anew with the note.
+TEST_F(undo_steps, AWindowHoldingAPartOfTheRecordClosesFirst) {
+    const std::string names = area.find_obj(4203)->names.str();
+    keys_then_end("Down Down Enter " + down(3) + "Enter 1 \"X\" Esc 0 Enter Snap \"\\x1a\" Snap");
+    edit_area(area);
+    ASSERT_EQ(headless_snapshot_count(), 2);
+    EXPECT_NE(headless_snapshot(0).find("Edit Keywords"), std::string::npos) << headless_snapshot(0);
+    const std::string after = headless_snapshot(1);
+    EXPECT_EQ(after.find("Edit Keywords"), std::string::npos) << after;
+    EXPECT_NE(after.find("Press 'C' to Add an Extra Description"), std::string::npos) << after;
+    EXPECT_EQ(row_of(after, 25), "Undone: change of names of object #4203");
+    EXPECT_EQ(area.find_obj(4203)->names.str(), names);
+    EXPECT_EQ(area_text(area), loaded);
+}
+
 // A list screen sorts its records by vnum, which moves a record made at the
 // head: a record deleted before such a sort comes back beside the record
 // that followed it, not at its old place by number.
