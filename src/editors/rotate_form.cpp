@@ -7,6 +7,7 @@
 #include "area/area.h"
 #include "area/rotate.h"
 #include "editors/area_forms.h"
+#include "editors/undo.h"
 #include "editors/world_source.h"
 #include "ui/textwin.h"
 
@@ -53,10 +54,14 @@ std::vector<std::string> note_lines(const std::vector<incoming_link>& links, siz
 }  // namespace
 
 turn_report apply_area_turn(area_class& area, area_turn t) {
-    // The one place a rotation chosen on the screen enters the area: an
-    // undo step for the whole rotation belongs here (inverse_turn(t) takes
-    // it back).
-    return turn_area(area, t);
+    // One step of the history for the whole rotation: the inverse turn takes
+    // it back exactly (the exits keep their places, only their directions
+    // change), and the turn does it again.
+    const turn_report done = turn_area(area, t);
+    area.history.add(t == area_turn::mirror_east_west ? "mirroring of the area" : "rotation of the area",
+                     [t](area_class& a) { turn_area(a, inverse_turn(t)); },
+                     [t](area_class& a) { turn_area(a, t); });
+    return done;
 }
 
 void rotate_area(area_class& area) {
@@ -73,6 +78,9 @@ void rotate_area(area_class& area) {
     items.pop_back();
     int choice;
     {
+        // The counts are the area's as it stands: an undo or redo asked for
+        // here closes the window first.
+        part_scope window;
         menu win(items.data(), win_left, win_top, win_right, win_bottom, 5, 7, 15);
         win.show();
         show_field(" ROTATE AREA ", 35, win_top, 47, 14);

@@ -113,9 +113,14 @@ TEST_F(rotate_window, GoldenScreenThenEnterTurnsTheArea) {
     EXPECT_EQ(area.find_room(101)->exits.at(dir_north).to_room, 100);
     EXPECT_NE(area.find_door_reset(100, dir_south), nullptr);
     EXPECT_NE(area_text(area), before);
-    // The half turn again: the area is back to the byte.
-    turn_area(area, inverse_turn(area_turn::half));
+    const std::string turned = area_text(area);
+    // One step of the history takes the whole rotation back, to the byte,
+    // and does it again.
+    ASSERT_EQ(area.history.undo_steps(), 1u);
+    EXPECT_EQ(area.history.undo(), "rotation of the area");
     EXPECT_EQ(area_text(area), before);
+    EXPECT_EQ(area.history.redo(), "rotation of the area");
+    EXPECT_EQ(area_text(area), turned);
 }
 
 TEST_F(rotate_window, EscChangesNothing) {
@@ -126,6 +131,7 @@ TEST_F(rotate_window, EscChangesNothing) {
         rotate_area(area);
         EXPECT_EQ(headless_keys_left(), 0);
         EXPECT_EQ(area_text(area), before);
+        EXPECT_EQ(area.history.undo_steps(), 0u);
     }
 }
 
@@ -153,7 +159,8 @@ TEST_F(rotate_window, WithNoOtherAreaTheWindowSaysSoAndEachTurnApplies) {
         EXPECT_EQ(row_of(headless_snapshot(0), 15), "                   ║                                        ║");
         EXPECT_NE(headless_snapshot(1).find(c.told), std::string::npos) << headless_snapshot(1);
         EXPECT_EQ(area.find_room(101)->exits.at(c.door_back).to_room, 100);
-        turn_area(area, inverse_turn(c.turn));
+        EXPECT_EQ(area.history.undo(),
+                  c.turn == area_turn::mirror_east_west ? "mirroring of the area" : "rotation of the area");
         EXPECT_EQ(area_text(area), before);
     }
 }
