@@ -9,6 +9,7 @@
 #include "lists/list_files.h"
 #include "lists/pickers.h"
 #include "ui/input.h"
+#include "ui/list_screen.h"
 #include "ui/textwin.h"
 
 std::string apply_name(int location) {
@@ -40,30 +41,31 @@ int edit_apply(apply_rec& apply) {
     }
 }
 
-void edit_applies(obj_class& o) {
-    for (;;) {
-        std::string list;
-        int count = 0;
-        for (const apply_rec& a : o.applies) append_line(list, count++, apply_text(a).c_str());
-        int r;
-        {
-            s_menu win(list.data(), 21, 6, 59, 20, 8, 7, 15, "Press 'C' to Add a New Apply", 5);
-            win.show();
-            r = win.select(0);
-        }
-        if (r == -1) return;
+namespace {
 
-        size_t at;
-        if (r == -2) {
-            apply_rec fresh;
-            fresh.location = 0;
-            fresh.modifier = 1;
-            o.applies.push_back(fresh);
-            at = o.applies.size() - 1;
-        } else {
-            if (r < 0 || size_t(r) >= o.applies.size()) continue;
-            at = size_t(r);
-        }
-        if (edit_apply(o.applies[at]) == -1) o.applies.erase(o.applies.begin() + at);
+// The list screen of an object's applies: one line per apply, in file order.
+struct apply_list_ops {
+    obj_class& o;
+    void fill(list_rows& rows) {
+        rows.clear();
+        for (const apply_rec& a : o.applies) rows.add(apply_text(a));
     }
+    apply_rec* create() {
+        apply_rec fresh;
+        fresh.location = 0;
+        fresh.modifier = 1;
+        o.applies.push_back(fresh);
+        return &o.applies[o.applies.size() - 1];
+    }
+    apply_rec* nth(int i) { return i >= 0 && size_t(i) < o.applies.size() ? &o.applies[size_t(i)] : nullptr; }
+    int edit(apply_rec& a) { return edit_apply(a); }
+    void destroy(apply_rec& a) { o.applies.erase(o.applies.begin() + (&a - o.applies.data())); }
+};
+
+constexpr list_screen_look apply_list_look{21, 6, 59, 20, 8, 15, "Press 'C' to Add a New Apply", 5, false};
+
+}  // namespace
+
+void edit_applies(obj_class& o) {
+    run_list_screen(apply_list_look, apply_list_ops{o});
 }

@@ -11,6 +11,7 @@
 #include "editors/forms.h"
 #include "editors/record_text.h"
 #include "ui/input.h"
+#include "ui/list_screen.h"
 #include "ui/textwin.h"
 
 namespace {
@@ -46,143 +47,77 @@ std::string reset_list_text(const reset_list_view& resets, bool m_only, const vn
     return list;
 }
 
-// The window and colours of one list screen.
-struct list_look {
-    int left, top, right, bottom;
-    int frame, hot;
-    const char* footer;
-    int footer_column;
-};
-
-constexpr list_look mob_look{21, 6, 59, 20, 4, 12, "Press 'C' to Create a Mobile", 26};
-constexpr list_look obj_look{21, 6, 59, 20, 8, 15, "Press 'C' to Create a Object", 26};
-constexpr list_look room_look{21, 6, 59, 20, 2, 10, "Press 'C' to Create a Room", 27};
-constexpr list_look mob_reset_look{11, 6, 70, 20, 1, 9, "Press 'C' to Create a Mob Reset", 25};
-constexpr list_look obj_reset_look{11, 6, 70, 20, 1, 9, "Press 'C' to Create an Object Reset", 23};
-constexpr list_look put_reset_look{11, 6, 70, 20, 1, 9, "Press 'C' to Create a Put Reset", 25};
-
-// Shows the list text once and returns the choice: an entry index, -1, -2.
-int choose(std::string text, const list_look& look, int start) {
-    s_menu list(text.data(), look.left, look.top, look.right, look.bottom, look.frame, 7, look.hot,
-                look.footer, look.footer_column - look.left);
-    list.show();
-    return list.select(start);
-}
-
-int count_entries(const std::string& text) {
-    if (text.empty()) return 0;
-    int n = 1;
-    for (char c : text) n += c == '\n';
-    return n;
-}
-
-// The loop shared by all six lists. `ops` provides:
-//   text()            the list text (sorting first where the list is sorted)
-//   create()          a new record, linked into its list
-//   nth(i)            the record of entry i
-//   edit(r)           its form: 0, 1 (copy) or -1 (delete)
-//   copy(r)           carries out a copy request (a no-op where there is none)
-//   destroy(r)        carries out a delete request
-template <class Ops>
-void run_list(const list_look& look, Ops ops) {
-    int highlight = 0;
-    for (;;) {
-        std::string text = ops.text();
-        int entries = count_entries(text);
-        int r = choose(std::move(text), look, highlight);
-        if (r == -1) return;
-        typename Ops::record* record;
-        if (r == -2) {
-            record = ops.create();
-            highlight = entries;   // the last entry, counting the new record
-        } else {
-            highlight = r;
-            record = ops.nth(r);
-        }
-        if (!record) continue;
-        int request = ops.edit(record);
-        if (request == -1) {
-            ops.destroy(record);
-            if (highlight > 0) --highlight;
-        } else if (request == 1) {
-            ops.copy(record);
-        }
-    }
-}
+// The window and colours of each list screen.
+constexpr list_screen_look mob_look{21, 6, 59, 20, 4, 12, "Press 'C' to Create a Mobile", 5};
+constexpr list_screen_look obj_look{21, 6, 59, 20, 8, 15, "Press 'C' to Create a Object", 5};
+constexpr list_screen_look room_look{21, 6, 59, 20, 2, 10, "Press 'C' to Create a Room", 6};
+constexpr list_screen_look mob_reset_look{11, 6, 70, 20, 1, 9, "Press 'C' to Create a Mob Reset", 14};
+constexpr list_screen_look obj_reset_look{11, 6, 70, 20, 1, 9, "Press 'C' to Create an Object Reset", 12};
+constexpr list_screen_look put_reset_look{11, 6, 70, 20, 1, 9, "Press 'C' to Create a Put Reset", 14};
 
 struct mob_ops {
-    using record = mob_class;
     area_class& area;
-    std::string text() {
+    void fill(list_rows& rows) {
         area.sort_mobs();
-        return mob_list_text(area);
+        rows.assign(mob_list_text(area));
     }
-    record* create() { return &area.create_mob(area.number); }
-    record* nth(int i) { return area.mobs.nth(i); }
-    int edit(record* m) { return edit_mobile(area, *m); }
-    void copy(record* m) { area.create_mob(area.number).copy_from(*m); }
-    void destroy(record* m) { area.remove(*m); }
+    mob_class* create() { return &area.create_mob(area.number); }
+    mob_class* nth(int i) { return area.mobs.nth(i); }
+    int edit(mob_class& m) { return edit_mobile(area, m); }
+    void copy(mob_class& m) { area.create_mob(area.number).copy_from(m); }
+    void destroy(mob_class& m) { area.remove(m); }
 };
 
-struct obj_ops {
-    using record = obj_class;
+struct obj_ops {   // objects have no copy
     area_class& area;
-    std::string text() {
+    void fill(list_rows& rows) {
         area.sort_objs();
-        return obj_list_text(area);
+        rows.assign(obj_list_text(area));
     }
-    record* create() { return &area.create_obj(area.number); }
-    record* nth(int i) { return area.objs.nth(i); }
-    int edit(record* o) { return edit_object(area, *o); }
-    void copy(record*) {}   // objects have no copy
-    void destroy(record* o) { area.remove(*o); }
+    obj_class* create() { return &area.create_obj(area.number); }
+    obj_class* nth(int i) { return area.objs.nth(i); }
+    int edit(obj_class& o) { return edit_object(area, o); }
+    void destroy(obj_class& o) { area.remove(o); }
 };
 
 struct room_ops {
-    using record = room_class;
     area_class& area;
-    std::string text() {
+    void fill(list_rows& rows) {
         area.sort_rooms();
-        return room_list_text(area);
+        rows.assign(room_list_text(area));
     }
-    record* create() { return &area.create_room(area.number); }
-    record* nth(int i) { return area.rooms.nth(i); }
-    int edit(record* r) { return edit_room(area, *r); }
-    void copy(record* r) { area.create_room(area.number).copy_from(*r); }
-    void destroy(record* r) { area.remove(*r); }
+    room_class* create() { return &area.create_room(area.number); }
+    room_class* nth(int i) { return area.rooms.nth(i); }
+    int edit(room_class& r) { return edit_room(area, r); }
+    void copy(room_class& r) { area.create_room(area.number).copy_from(r); }
+    void destroy(room_class& r) { area.remove(r); }
 };
 
 struct mob_reset_ops {
-    using record = reset_class;
     area_class& area;
-    std::string text() { return mob_reset_list_text(area); }
-    record* create() { return &area.add_reset('M'); }
-    record* nth(int i) { return area.nth_mob_reset(i); }
-    int edit(record* r) { return edit_mob_reset(area, *r); }
-    void copy(record*) {}
-    void destroy(record* r) { area.remove_reset_group(*r); }
+    void fill(list_rows& rows) { rows.assign(mob_reset_list_text(area)); }
+    reset_class* create() { return &area.add_reset('M'); }
+    reset_class* nth(int i) { return area.nth_mob_reset(i); }
+    int edit(reset_class& r) { return edit_mob_reset(area, r); }
+    void destroy(reset_class& r) { area.remove_reset_group(r); }
 };
 
 struct obj_reset_ops {
-    using record = reset_class;
     area_class& area;
-    std::string text() { return obj_reset_list_text(area); }
-    record* create() { return &area.add_reset('O'); }
-    record* nth(int i) { return area.nth_obj_reset(i); }
-    int edit(record* r) { return edit_obj_reset(area, *r); }
-    void copy(record*) {}
-    void destroy(record* r) { area.remove(*r); }
+    void fill(list_rows& rows) { rows.assign(obj_reset_list_text(area)); }
+    reset_class* create() { return &area.add_reset('O'); }
+    reset_class* nth(int i) { return area.nth_obj_reset(i); }
+    int edit(reset_class& r) { return edit_obj_reset(area, r); }
+    void destroy(reset_class& r) { area.remove(r); }
 };
 
 struct put_reset_ops {
-    using record = reset_class;
     area_class& area;
-    std::string text() { return put_reset_list_text(area); }
-    record* create() { return &area.add_reset('P'); }
-    record* nth(int i) { return area.nth_put_reset(i); }
-    int edit(record* r) { return edit_put_reset(area, *r); }
-    void copy(record*) {}
-    void destroy(record* r) { area.remove(*r); }
+    void fill(list_rows& rows) { rows.assign(put_reset_list_text(area)); }
+    reset_class* create() { return &area.add_reset('P'); }
+    reset_class* nth(int i) { return area.nth_put_reset(i); }
+    int edit(reset_class& r) { return edit_put_reset(area, r); }
+    void destroy(reset_class& r) { area.remove(r); }
 };
 
 }  // namespace
@@ -205,9 +140,9 @@ std::string put_reset_list_text(const area_class& area) {
     return reset_list_text(area.put_resets(), false, objects, objects);
 }
 
-void edit_mobiles(area_class& area) { run_list(mob_look, mob_ops{area}); }
-void edit_objects(area_class& area) { run_list(obj_look, obj_ops{area}); }
-void edit_rooms(area_class& area) { run_list(room_look, room_ops{area}); }
-void edit_mob_resets(area_class& area) { run_list(mob_reset_look, mob_reset_ops{area}); }
-void edit_obj_resets(area_class& area) { run_list(obj_reset_look, obj_reset_ops{area}); }
-void edit_put_resets(area_class& area) { run_list(put_reset_look, put_reset_ops{area}); }
+void edit_mobiles(area_class& area) { run_list_screen(mob_look, mob_ops{area}); }
+void edit_objects(area_class& area) { run_list_screen(obj_look, obj_ops{area}); }
+void edit_rooms(area_class& area) { run_list_screen(room_look, room_ops{area}); }
+void edit_mob_resets(area_class& area) { run_list_screen(mob_reset_look, mob_reset_ops{area}); }
+void edit_obj_resets(area_class& area) { run_list_screen(obj_reset_look, obj_reset_ops{area}); }
+void edit_put_resets(area_class& area) { run_list_screen(put_reset_look, put_reset_ops{area}); }

@@ -105,6 +105,14 @@ textwin::textwin(char* text_, int left_, int top_, int right_, int bottom_,
     fit_text();
 }
 
+textwin::textwin(already_fitted, char* text_, int left_, int top_, int right_, int bottom_,
+                 int frame_color_, int text_attr_, int hot_attr_)
+    : left(left_), right(right_), top(top_), bottom(bottom_), text(text_),
+      frame_color(frame_color_), text_attr(text_attr_), hot_attr(hot_attr_)
+{
+    save_screen();
+}
+
 textwin::~textwin()
 {
     const size_t expected = right < left || bottom < top
@@ -194,6 +202,13 @@ menu::menu(char* text_, int left_, int top_, int right_, int bottom_,
       current(0), last(-1)
 {
     count_items();
+}
+
+menu::menu(already_fitted, char* text_, int last_, int left_, int top_, int right_, int bottom_,
+           int frame_color_, int text_attr_, int hot_attr_)
+    : textwin(already_fitted{}, text_, left_, top_, right_, bottom_, frame_color_, text_attr_, hot_attr_),
+      current(0), last(last_)
+{
 }
 
 void menu::count_items()

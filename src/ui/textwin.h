@@ -63,6 +63,12 @@ public:
     // Drops the characters of each line beyond right-left-3 ("~" counted).
     void fit_text();
     void save_screen();
+
+protected:
+    // For a text already cut to the width: saves the screen, cuts nothing.
+    struct already_fitted {};
+    textwin(already_fitted, char* text, int left, int top, int right, int bottom,
+            int frame_color, int text_attr, int hot_attr);
 };
 
 // A short fixed pick menu: one item a line, the bar on row top+2+current
@@ -77,12 +83,29 @@ public:
          int frame_color, int text_attr, int hot_attr);
 
     void count_items();
+
+protected:
+    // Over a text already cut to the width whose last item is known.
+    menu(already_fitted, char* text, int last, int left, int top, int right, int bottom,
+         int frame_color, int text_attr, int hot_attr);
+
+public:
     // Key loop from item `start`: Enter returns the index, Esc -1.
     int select(int start);
     void move_up();
     void move_down();
     // Sets the attribute of the cells x1..x2 of row y, keeping characters.
     void paint_row(int x1, int x2, int y, int attr);
+};
+
+// A list text already cut to the width of its list's window (every line at
+// most right-left-3 characters), with the index of its last item and whether
+// some entry starts with a vnum: a list made from it shows without a pass
+// over the text, whatever its length (see list_rows.h).
+struct fitted_list {
+    char* text;
+    int last;
+    bool has_vnums;
 };
 
 // A list of any length that scrolls inside its window, with "*MORE*"
@@ -101,6 +124,10 @@ public:
 
     // footer_offset is counted from `left` and used only with a footer.
     s_menu(char* text, int left, int top, int right, int bottom,
+           int frame_color, int text_attr, int hot_attr,
+           const char* footer = nullptr, int footer_offset = 0);
+    // The same over a list already cut to the window's width.
+    s_menu(const fitted_list& list, int left, int top, int right, int bottom,
            int frame_color, int text_attr, int hot_attr,
            const char* footer = nullptr, int footer_offset = 0);
     ~s_menu();
@@ -135,6 +162,10 @@ public:
     // text, drops the search, not the list. With a footer, the panel's
     // divider names these keys where it has room.
     int select(int start);
+
+private:
+    // With a footer: its column, and the cells under its panel saved.
+    void keep_footer(int footer_offset);
 };
 
 // A scrolling list with a column of check marks, for choosing several

@@ -329,10 +329,26 @@ s_menu::s_menu(char* text_, int left_, int top_, int right_, int bottom_,
       view(text_), first(0), footer(footer_), footer_x(0), list_x(left_ + 2),
       has_vnums(text_has_vnums(text_))
 {
-    if (footer) {
-        footer_x = left + footer_offset;
-        footer_saved = con_save_rect(left, bottom + 1, right, bottom + 2);
-    }
+    keep_footer(footer_offset);
+}
+
+s_menu::s_menu(const fitted_list& list, int left_, int top_, int right_, int bottom_,
+               int frame_color_, int text_attr_, int hot_attr_,
+               const char* footer_, int footer_offset)
+    : menu(already_fitted{}, list.text, list.last, left_, top_, right_, bottom_, frame_color_, text_attr_,
+           hot_attr_),
+      view(list.text), first(0), footer(footer_), footer_x(0), list_x(left_ + 2),
+      has_vnums(list.has_vnums)
+{
+    keep_footer(footer_offset);
+}
+
+void s_menu::keep_footer(int footer_offset)
+{
+    if (!footer)
+        return;
+    footer_x = left + footer_offset;
+    footer_saved = con_save_rect(left, bottom + 1, right, bottom + 2);
 }
 
 s_menu::~s_menu()
