@@ -4,7 +4,13 @@
 // out the form's delete and copy requests and then shows itself anew.
 #include "editors/record_lists.h"
 
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "area/area.h"
 #include "area/vnum_index.h"
@@ -35,14 +41,18 @@ std::string ref_from(const vnum_index<R>& index, int vnum) {
 }
 
 template <class L, class R>
+std::string reset_entry(const reset_class& r, const vnum_index<L>& left, const vnum_index<R>& right) {
+    return ref_from(left, r.arg1) + " -> " + ref_from(right, r.arg3);
+}
+
+template <class L, class R>
 std::string reset_list_text(const reset_list_view& resets, bool m_only, const vnum_index<L>& left,
                             const vnum_index<R>& right) {
     std::string list;
     int index = 0;
     for (const reset_class* r : resets) {
         if (m_only && r->letter != 'M') continue;
-        std::string entry = ref_from(left, r->arg1) + " -> " + ref_from(right, r->arg3);
-        append_line(list, index++, entry.c_str());
+        append_line(list, index++, reset_entry(*r, left, right).c_str());
     }
     return list;
 }
@@ -55,67 +65,168 @@ constexpr list_screen_look mob_reset_look{11, 6, 70, 20, 1, 9, "Press 'C' to Cre
 constexpr list_screen_look obj_reset_look{11, 6, 70, 20, 1, 9, "Press 'C' to Create an Object Reset", 12};
 constexpr list_screen_look put_reset_look{11, 6, 70, 20, 1, 9, "Press 'C' to Create a Put Reset", 14};
 
-struct mob_ops {
-    area_class& area;
-    void fill(list_rows& rows) {
-        area.sort_mobs();
-        rows.assign(mob_list_text(area));
+// The order of a list as its rows were made from it. Comparing it with the
+// list is one memcmp of its pointers, far less than making the rows again.
+template <class R>
+class order_seen {
+public:
+    bool same_as(const record_list<R>& list) const {
+        const std::span<R* const> now = list.records();
+        return now.size() == seen_.size() && (now.empty() || std::memcmp(now.data(), seen_.data(), now.size_bytes()) == 0);
     }
+    void take(const record_list<R>& list) { seen_.assign(list.begin(), list.end()); }
+
+private:
+    std::vector<R*> seen_;
+};
+
+constexpr size_t no_entry = static_cast<size_t>(-1);
+
+// The rows of a list of mobiles, objects or rooms, kept while the screen is
+// open. They are made again, after a sort, when the list's order is no
+// longer the one they were made from (a create, a copy, a delete, or any
+// other change of the list); otherwise only the row of the record whose form
+// was open is made again, and the list is sorted again only when that
+// record's vnum now stands out of order.
+template <class R>
+class kept_record_rows {
+public:
+    kept_record_rows(area_class& a, record_list<R>& list, void (area_class::*sort)())
+        : area(a), list_(list), sort_(sort) {}
+
+    void fill(list_rows& rows) {
+        const size_t edited = std::exchange(edited_, no_entry);
+        if (seen_.same_as(list_) && (edited == no_entry || !rows.replace(edited, entry(*list_[edited])) ||
+                                     in_order(edited)))
+            return;
+        (area.*sort_)();
+        rows.assign(record_list_text(list_));
+        seen_.take(list_);
+    }
+    R* nth(int i) {
+        R* r = list_.nth(i);
+        if (r) edited_ = static_cast<size_t>(std::clamp<long>(i, 0, long(list_.size()) - 1));
+        return r;
+    }
+
+protected:
+    area_class& area;
+
+private:
+    static std::string entry(const R& r) {
+        std::string s;
+        add_list_item(s, r.vnum, name_of(r));
+        return s;
+    }
+    bool in_order(size_t i) const {
+        const int v = list_[i]->vnum;
+        return (i == 0 || list_[i - 1]->vnum <= v) && (i + 1 == list_.size() || v <= list_[i + 1]->vnum);
+    }
+
+    record_list<R>& list_;
+    void (area_class::*sort_)();
+    order_seen<R> seen_;
+    size_t edited_ = no_entry;
+};
+
+struct mob_ops : kept_record_rows<mob_class> {
+    explicit mob_ops(area_class& a) : kept_record_rows(a, a.mobs, &area_class::sort_mobs) {}
     mob_class* create() { return &area.create_mob(area.number); }
-    mob_class* nth(int i) { return area.mobs.nth(i); }
     int edit(mob_class& m) { return edit_mobile(area, m); }
     void copy(mob_class& m) { area.create_mob(area.number).copy_from(m); }
     void destroy(mob_class& m) { area.remove(m); }
 };
 
-struct obj_ops {   // objects have no copy
-    area_class& area;
-    void fill(list_rows& rows) {
-        area.sort_objs();
-        rows.assign(obj_list_text(area));
-    }
+struct obj_ops : kept_record_rows<obj_class> {   // objects have no copy
+    explicit obj_ops(area_class& a) : kept_record_rows(a, a.objs, &area_class::sort_objs) {}
     obj_class* create() { return &area.create_obj(area.number); }
-    obj_class* nth(int i) { return area.objs.nth(i); }
     int edit(obj_class& o) { return edit_object(area, o); }
     void destroy(obj_class& o) { area.remove(o); }
 };
 
-struct room_ops {
-    area_class& area;
-    void fill(list_rows& rows) {
-        area.sort_rooms();
-        rows.assign(room_list_text(area));
-    }
+struct room_ops : kept_record_rows<room_class> {
+    explicit room_ops(area_class& a) : kept_record_rows(a, a.rooms, &area_class::sort_rooms) {}
     room_class* create() { return &area.create_room(area.number); }
-    room_class* nth(int i) { return area.rooms.nth(i); }
     int edit(room_class& r) { return edit_room(area, r); }
     void copy(room_class& r) { area.create_room(area.number).copy_from(r); }
     void destroy(room_class& r) { area.remove(r); }
 };
 
-struct mob_reset_ops {
+// The rows of a reset list, kept while the screen is open: "left -> right"
+// for each reset of the list, looked up through one index per kind. They
+// are made again when the reset sequence or a list the lookups go through
+// has changed; otherwise only the row of the reset whose form was open.
+template <class L, class R>
+class kept_reset_rows {
+public:
+    kept_reset_rows(area_class& a, reset_list_view (area_class::*view)() const, bool m_only,
+                    reset_class* (area_class::*nth_of)(int) const, const record_list<L>& left,
+                    const record_list<R>& right)
+        : area(a), view_(view), m_only_(m_only), nth_(nth_of), left_list_(left), right_list_(right) {}
+
+    void fill(list_rows& rows) {
+        reset_class* const edited = std::exchange(edited_, nullptr);
+        if (resets_seen_.same_as(area.resets) && left_seen_.same_as(left_list_) && right_seen_.same_as(right_list_) &&
+            left_ && right_) {
+            if (edited) rows.replace(edited_entry_, reset_entry(*edited, *left_, *right_));
+            return;
+        }
+        left_.emplace(left_list_);
+        right_.emplace(right_list_);
+        rows.assign(reset_list_text((area.*view_)(), m_only_, *left_, *right_));
+        entries_ = rows.rows();
+        resets_seen_.take(area.resets);
+        left_seen_.take(left_list_);
+        right_seen_.take(right_list_);
+    }
+    reset_class* nth(int i) {
+        reset_class* r = (area.*nth_)(i);
+        if (r && entries_ > 0) {
+            edited_ = r;
+            edited_entry_ = std::min(static_cast<size_t>(std::max(i, 0)), entries_ - 1);
+        }
+        return r;
+    }
+
+protected:
     area_class& area;
-    void fill(list_rows& rows) { rows.assign(mob_reset_list_text(area)); }
+
+private:
+    reset_list_view (area_class::*view_)() const;
+    bool m_only_;
+    reset_class* (area_class::*nth_)(int) const;
+    const record_list<L>& left_list_;
+    const record_list<R>& right_list_;
+    order_seen<reset_class> resets_seen_;
+    order_seen<L> left_seen_;
+    order_seen<R> right_seen_;
+    std::optional<vnum_index<L>> left_;
+    std::optional<vnum_index<R>> right_;
+    size_t entries_ = 0;
+    reset_class* edited_ = nullptr;
+    size_t edited_entry_ = 0;
+};
+
+struct mob_reset_ops : kept_reset_rows<mob_class, room_class> {
+    explicit mob_reset_ops(area_class& a)
+        : kept_reset_rows(a, &area_class::mob_resets, true, &area_class::nth_mob_reset, a.mobs, a.rooms) {}
     reset_class* create() { return &area.add_reset('M'); }
-    reset_class* nth(int i) { return area.nth_mob_reset(i); }
     int edit(reset_class& r) { return edit_mob_reset(area, r); }
     void destroy(reset_class& r) { area.remove_reset_group(r); }
 };
 
-struct obj_reset_ops {
-    area_class& area;
-    void fill(list_rows& rows) { rows.assign(obj_reset_list_text(area)); }
+struct obj_reset_ops : kept_reset_rows<obj_class, room_class> {
+    explicit obj_reset_ops(area_class& a)
+        : kept_reset_rows(a, &area_class::obj_resets, false, &area_class::nth_obj_reset, a.objs, a.rooms) {}
     reset_class* create() { return &area.add_reset('O'); }
-    reset_class* nth(int i) { return area.nth_obj_reset(i); }
     int edit(reset_class& r) { return edit_obj_reset(area, r); }
     void destroy(reset_class& r) { area.remove(r); }
 };
 
-struct put_reset_ops {
-    area_class& area;
-    void fill(list_rows& rows) { rows.assign(put_reset_list_text(area)); }
+struct put_reset_ops : kept_reset_rows<obj_class, obj_class> {
+    explicit put_reset_ops(area_class& a)
+        : kept_reset_rows(a, &area_class::put_resets, false, &area_class::nth_put_reset, a.objs, a.objs) {}
     reset_class* create() { return &area.add_reset('P'); }
-    reset_class* nth(int i) { return area.nth_put_reset(i); }
     int edit(reset_class& r) { return edit_put_reset(area, r); }
     void destroy(reset_class& r) { area.remove(r); }
 };
@@ -140,9 +251,9 @@ std::string put_reset_list_text(const area_class& area) {
     return reset_list_text(area.put_resets(), false, objects, objects);
 }
 
-void edit_mobiles(area_class& area) { run_list_screen(mob_look, mob_ops{area}); }
-void edit_objects(area_class& area) { run_list_screen(obj_look, obj_ops{area}); }
-void edit_rooms(area_class& area) { run_list_screen(room_look, room_ops{area}); }
-void edit_mob_resets(area_class& area) { run_list_screen(mob_reset_look, mob_reset_ops{area}); }
-void edit_obj_resets(area_class& area) { run_list_screen(obj_reset_look, obj_reset_ops{area}); }
-void edit_put_resets(area_class& area) { run_list_screen(put_reset_look, put_reset_ops{area}); }
+void edit_mobiles(area_class& area) { run_list_screen(mob_look, mob_ops(area)); }
+void edit_objects(area_class& area) { run_list_screen(obj_look, obj_ops(area)); }
+void edit_rooms(area_class& area) { run_list_screen(room_look, room_ops(area)); }
+void edit_mob_resets(area_class& area) { run_list_screen(mob_reset_look, mob_reset_ops(area)); }
+void edit_obj_resets(area_class& area) { run_list_screen(obj_reset_look, obj_reset_ops(area)); }
+void edit_put_resets(area_class& area) { run_list_screen(put_reset_look, put_reset_ops(area)); }
