@@ -32,7 +32,7 @@ int edit_apply(apply_rec& apply) {
         show_number(apply.modifier, 31, 12, 58, 15);
         switch (read_form_key()) {
         case key_ended:
-        case 27: return 0;
+        case key_esc: return 0;
         case '*': return -1;
         case '1': apply.location = pick_value(apply.location, "applies.lst", 8, 15, false); break;
         case '2': apply.modifier = input_signed(31, 12, apply.modifier, 3); break;

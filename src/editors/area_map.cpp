@@ -158,12 +158,12 @@ void open_room_form(area_class& area, int vnum) {
 
 int step_of_key(int key) {
     switch (key) {
-    case key_extended + 72: return map_north;
-    case key_extended + 77: return map_east;
-    case key_extended + 80: return map_south;
-    case key_extended + 75: return map_west;
-    case key_extended + 73: return map_up;
-    case key_extended + 81: return map_down;
+    case key_extended + key_code_up: return map_north;
+    case key_extended + key_code_right: return map_east;
+    case key_extended + key_code_down: return map_south;
+    case key_extended + key_code_left: return map_west;
+    case key_extended + key_code_page_up: return map_up;
+    case key_extended + key_code_page_down: return map_down;
     default: return -1;
     }
 }
@@ -187,7 +187,7 @@ area_map_choice run_map(area_class& area, area_map_source& rooms, int start, boo
             continue;
         }
         switch (key) {
-        case 13:
+        case key_enter:
             open_room_form(area, view.current());
             // The form may have changed exits and door resets.
             rooms = area_map_source(area);
@@ -201,7 +201,7 @@ area_map_choice run_map(area_class& area, area_map_source& rooms, int start, boo
             if (!offer_walk) break;
             blank_screen();
             return {true, view.current()};
-        case 27:
+        case key_esc:
         case key_ended: blank_screen(); return {false, view.current()};
         default: break;
         }

@@ -37,7 +37,7 @@ int edit_extra_desc(extra_desc_rec& e, int frame_color, int hot_attr) {
         case '2': e.description = edit_text(e.description.value(), 100, "Description"); break;
         case '*': return -1;
         case key_ended:
-        case 27:
+        case key_esc:
             if (has_keywords(e.keywords)) return 0;
             {
                 int answer = message_box(

@@ -31,7 +31,7 @@ void run_value_form(const char* body, int left, int top, int right, int bottom, 
     for (;;) {
         paint();
         int key = read_form_key();
-        if (key == 27 || key == key_ended) return;
+        if (key == key_esc || key == key_ended) return;
         act(key);
     }
 }
@@ -295,7 +295,7 @@ void edit_values(area_class& area, obj_class& o) {
     case 20: coins_form(o); break;
     case 8:
     case 12:
-    case 13:
+    case key_enter:
     case 18:
     case 22:
     case 23:

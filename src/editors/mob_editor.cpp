@@ -61,7 +61,7 @@ int edit_mobile(area_class& area, mob_class& m) {
         paint_values(m);
         switch (read_form_key()) {
         case key_ended:
-        case 27: blank_screen(); return 0;
+        case key_esc: blank_screen(); return 0;
         case '!': blank_screen(); return 1;
         case '*': blank_screen(); return -1;
         case '1': edit_one_line_field(m.names, "Names"); break;

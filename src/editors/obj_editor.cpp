@@ -59,7 +59,7 @@ int edit_object(area_class& area, obj_class& o) {
 
         switch (read_form_key()) {
         case key_ended:
-        case 27: blank_screen(); return 0;
+        case key_esc: blank_screen(); return 0;
         case '*': blank_screen(); return -1;
         case '1': edit_one_line_field(o.names, "Names"); break;
         case '2': edit_one_line_field(o.short_desc, "Short Description"); break;

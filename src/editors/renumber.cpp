@@ -159,7 +159,7 @@ void renumber_area(area_class& area) {
                 apply_renumber(area, table);
                 return;
             }
-        } else if (key == 27 || key == key_ended) {
+        } else if (key == key_esc || key == key_ended) {
             return;
         }
     }

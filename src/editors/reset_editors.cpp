@@ -58,7 +58,7 @@ int run_reset_form(area_class& area, reset_class& r, reset_form kind) {
         }
 
         switch (read_form_key()) {
-        case 27:
+        case key_esc:
         case key_ended: blank_screen(); return 0;
         case '*': blank_screen(); return -1;
         case '1':
@@ -137,7 +137,7 @@ int edit_equip(area_class& area, reset_class& reset) {
         case '2': reset.arg3 = pick_value(reset.arg3, "wearloc.lst", 1, 15, false); break;
         case '3': reset.arg2 = input_number(33, 12, reset.arg2, 3); break;
         case '*': return -1;
-        case 27:
+        case key_esc:
         case key_ended: return 0;
         default: break;
         }
@@ -155,7 +155,7 @@ int edit_give(area_class& area, reset_class& reset) {
         case '1': reset.arg1 = pick_obj(area, reset.arg1, false); break;
         case '2': reset.arg2 = input_number(33, 12, reset.arg2, 3); break;
         case '*': return -1;
-        case 27:
+        case key_esc:
         case key_ended: return 0;
         default: break;
         }

@@ -96,7 +96,7 @@ int edit_shop(area_class& area, mob_class& keeper) {
             shop->close_hour = input_number(33, 16, shop->close_hour, 2);
         } else if (key == '*') {
             return -1;
-        } else if (key == 27 || key == key_ended) {
+        } else if (key == key_esc || key == key_ended) {
             return 0;
         }
     }

@@ -4,17 +4,12 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/keys.h"
 #include "platform/screen.h"
 #include "ui/textwin.h"
 
 namespace {
 
-constexpr int key_enter = 13;
-constexpr int key_esc = 27;
-constexpr int key_backspace = 8;
-constexpr int ext_left = 75;
-constexpr int ext_right = 77;
-constexpr int ext_delete = 83;
 constexpr int typed_color = 15;
 
 bool is_white(char c)
@@ -60,13 +55,13 @@ shared_key apply_shared_key(int k, std::string& t, int& i, int x, int y)
         const int e = key_read();
         if (e < 0)
             return shared_key::ended;
-        if (e == ext_left && i > 0) {
+        if (e == key_code_left && i > 0) {
             --i;
             con_goto(x + i, y);
-        } else if (e == ext_right && i < static_cast<int>(t.size())) {
+        } else if (e == key_code_right && i < static_cast<int>(t.size())) {
             ++i;
             con_goto(x + i, y);
-        } else if (e == ext_delete && i < static_cast<int>(t.size())) {
+        } else if (e == key_code_delete && i < static_cast<int>(t.size())) {
             t.erase(i, 1);
             rewrite_field(t, x, y, x + i);
         }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/keys.h"
 #include "ui/win_internal.h"
 
 using namespace win_internal;
@@ -59,11 +60,11 @@ int next_key(int& code)
     code = 0;
     const int key = key_read();
     if (key < 0)
-        return 27;
+        return key_esc;
     if (key == 0) {
         code = key_read();
         if (code < 0)
-            return 27;
+            return key_esc;
     }
     return key;
 }
@@ -260,9 +261,9 @@ int menu::select(int start)
     for (;;) {
         int code = 0;
         const int key = next_key(code);
-        if (key == 13)
+        if (key == key_enter)
             return current <= last ? current : -1;
-        if (key == 27)
+        if (key == key_esc)
             return -1;
         if (key != 0 || last < 0)
             continue;

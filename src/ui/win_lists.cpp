@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/keys.h"
 #include "ui/list_find.h"
 #include "ui/textwin.h"
 #include "ui/win_internal.h"
@@ -28,12 +29,6 @@ constexpr unsigned char glyph_check = 0xFB;
 constexpr int bar_attr = 15;
 constexpr int row_attr = 7;
 constexpr int mark_attr = 10;
-
-constexpr int key_code_home = 71;
-constexpr int key_code_end = 79;
-constexpr int key_enter = 13;
-constexpr int key_esc = 27;
-constexpr int key_backspace = 8;
 
 // Digits typed with no longer pause between them make one number.
 constexpr int number_pause_ms = 1500;
@@ -207,7 +202,7 @@ int list_select(M& m, int start)
                 }
                 continue;
             }
-            if (key == key_backspace || key == 127) {
+            if (key == key_backspace || key == key_del_byte) {
                 if (typed.empty()) {
                     end_typing();
                 } else {
@@ -233,7 +228,7 @@ int list_select(M& m, int start)
                 prompt.show("Vnum: " + typed, true);
                 continue;
             }
-            if (key == key_backspace || key == 127) {
+            if (key == key_backspace || key == key_del_byte) {
                 typed.pop_back();
                 go_to_typed_vnum();
                 if (typed.empty())
