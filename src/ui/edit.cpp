@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/keys.h"
+#include "ui/glyphs.h"
 #include "ui/textwin.h"
 
 namespace {
@@ -15,13 +16,6 @@ constexpr int title_attr = 13;  // light magenta
 constexpr int text_attr = 7;
 constexpr int line_width = 79;  // longest line the wrap leaves
 constexpr int page_lines = 10;  // PgUp and PgDn
-
-constexpr unsigned char glyph_top_left = 0xC9;
-constexpr unsigned char glyph_top_right = 0xBB;
-constexpr unsigned char glyph_bottom_left = 0xC8;
-constexpr unsigned char glyph_bottom_right = 0xBC;
-constexpr unsigned char glyph_horizontal = 0xCD;
-constexpr unsigned char glyph_vertical = 0xBA;
 
 void put_rule(int row, unsigned char first, unsigned char last)
 {

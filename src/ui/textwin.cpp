@@ -6,18 +6,12 @@
 #include <string>
 
 #include "platform/keys.h"
+#include "ui/glyphs.h"
 #include "ui/win_internal.h"
 
 using namespace win_internal;
 
 namespace {
-
-constexpr unsigned char glyph_horizontal = 0xCD;
-constexpr unsigned char glyph_vertical = 0xBA;
-constexpr unsigned char glyph_top_left = 0xC9;
-constexpr unsigned char glyph_top_right = 0xBB;
-constexpr unsigned char glyph_bottom_left = 0xC8;
-constexpr unsigned char glyph_bottom_right = 0xBC;
 
 constexpr int field_hot_attr = 11;   // light cyan, for "~" in one-row fields
 

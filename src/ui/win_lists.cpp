@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/keys.h"
+#include "ui/glyphs.h"
 #include "ui/list_find.h"
 #include "ui/textwin.h"
 #include "ui/win_internal.h"
@@ -14,16 +15,6 @@
 using namespace win_internal;
 
 namespace {
-
-constexpr unsigned char glyph_horizontal = 0xCD;
-constexpr unsigned char glyph_vertical = 0xBA;
-constexpr unsigned char glyph_bottom_left = 0xC8;
-constexpr unsigned char glyph_bottom_right = 0xBC;
-constexpr unsigned char glyph_tee_left = 0xCC;
-constexpr unsigned char glyph_tee_right = 0xB9;
-constexpr unsigned char glyph_arrow_up = 0x18;
-constexpr unsigned char glyph_arrow_down = 0x19;
-constexpr unsigned char glyph_check = 0xFB;
 
 // The bar's attributes are the same in every list, whatever the window's.
 constexpr int bar_attr = 15;
