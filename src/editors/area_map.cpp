@@ -23,6 +23,7 @@
 #include "editors/area_forms.h"
 #include "editors/forms.h"
 #include "platform/screen.h"
+#include "ui/palette.h"
 #include "ui/textwin.h"
 
 namespace {
@@ -32,18 +33,18 @@ constexpr int room_row = 23;
 constexpr int exits_row = 24;
 constexpr int keys_row = 25;
 
-constexpr unsigned char attr_blank = 7;
-constexpr unsigned char attr_line = 2;
-constexpr unsigned char attr_vnum = 10;
-constexpr unsigned char attr_title = 7;
-constexpr unsigned char attr_current = 0x2f;   // white on green
-constexpr unsigned char attr_door = 14;
-constexpr unsigned char attr_updown = 13;
-constexpr unsigned char attr_stub = 3;
-constexpr unsigned char attr_conflict = 12;
-constexpr unsigned char attr_label = 3;
-constexpr unsigned char attr_value = 15;
-constexpr unsigned char attr_key = 10;
+constexpr unsigned char attr_blank = body_text_color;
+constexpr unsigned char attr_line = color_green;
+constexpr unsigned char attr_vnum = color_light_green;
+constexpr unsigned char attr_title = body_text_color;
+constexpr unsigned char attr_current = color_green << 4 | color_white;   // white on green
+constexpr unsigned char attr_door = color_yellow;
+constexpr unsigned char attr_updown = color_light_magenta;
+constexpr unsigned char attr_stub = color_cyan;
+constexpr unsigned char attr_conflict = color_light_red;
+constexpr unsigned char attr_label = form_label_color;
+constexpr unsigned char attr_value = form_value_color;
+constexpr unsigned char attr_key = color_light_green;
 
 unsigned char role_attr(map_role role) {
     switch (role) {

@@ -12,11 +12,12 @@
 #include "lists/list_files.h"
 #include "lists/pickers.h"
 #include "ui/input.h"
+#include "ui/palette.h"
 #include "ui/textwin.h"
 
 namespace {
 
-constexpr int value_attr = 15;
+constexpr int value_attr = form_value_color;
 // The spell picker's most entries after its "(None)" line.
 constexpr int spell_picker_max = 269;
 

@@ -8,12 +8,13 @@
 #include "lists/pickers.h"
 #include "ui/edit.h"
 #include "ui/input.h"
+#include "ui/palette.h"
 #include "ui/textwin.h"
 
 namespace {
 
-constexpr int label_attr = 3;
-constexpr int value_attr = 15;
+constexpr int label_attr = form_label_color;
+constexpr int value_attr = form_value_color;
 
 const char* sex_name(int sex) {
     switch (sex) {

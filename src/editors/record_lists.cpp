@@ -18,6 +18,7 @@
 #include "editors/record_text.h"
 #include "ui/input.h"
 #include "ui/list_screen.h"
+#include "ui/palette.h"
 #include "ui/textwin.h"
 
 namespace {
@@ -58,12 +59,14 @@ std::string reset_list_text(const reset_list_view& resets, bool m_only, const vn
 }
 
 // The window and colours of each list screen.
-constexpr list_screen_look mob_look{21, 6, 59, 20, 4, 12, "Press 'C' to Create a Mobile", 5};
-constexpr list_screen_look obj_look{21, 6, 59, 20, 8, 15, "Press 'C' to Create a Object", 5};
-constexpr list_screen_look room_look{21, 6, 59, 20, 2, 10, "Press 'C' to Create a Room", 6};
-constexpr list_screen_look mob_reset_look{11, 6, 70, 20, 1, 9, "Press 'C' to Create a Mob Reset", 14};
-constexpr list_screen_look obj_reset_look{11, 6, 70, 20, 1, 9, "Press 'C' to Create an Object Reset", 12};
-constexpr list_screen_look put_reset_look{11, 6, 70, 20, 1, 9, "Press 'C' to Create a Put Reset", 14};
+// clang-format off
+constexpr list_screen_look mob_look{21, 6, 59, 20, color_red, color_light_red, "Press 'C' to Create a Mobile", 5};
+constexpr list_screen_look obj_look{21, 6, 59, 20, color_dark_grey, color_white, "Press 'C' to Create a Object", 5};
+constexpr list_screen_look room_look{21, 6, 59, 20, color_green, color_light_green, "Press 'C' to Create a Room", 6};
+constexpr list_screen_look mob_reset_look{11, 6, 70, 20, color_blue, color_light_blue, "Press 'C' to Create a Mob Reset", 14};
+constexpr list_screen_look obj_reset_look{11, 6, 70, 20, color_blue, color_light_blue, "Press 'C' to Create an Object Reset", 12};
+constexpr list_screen_look put_reset_look{11, 6, 70, 20, color_blue, color_light_blue, "Press 'C' to Create a Put Reset", 14};
+// clang-format on
 
 // The order of a list as its rows were made from it. Comparing it with the
 // list is one memcmp of its pointers, far less than making the rows again.

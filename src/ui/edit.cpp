@@ -5,15 +5,16 @@
 
 #include "platform/keys.h"
 #include "ui/glyphs.h"
+#include "ui/palette.h"
 #include "ui/textwin.h"
 
 namespace {
 
 constexpr int panel_top = 7;
 constexpr int lowest_rule = 21;
-constexpr int frame_attr = 5;   // magenta
-constexpr int title_attr = 13;  // light magenta
-constexpr int text_attr = 7;
+constexpr int frame_attr = color_magenta;
+constexpr int title_attr = color_light_magenta;
+constexpr int text_attr = body_text_color;
 constexpr int line_width = 79;  // longest line the wrap leaves
 constexpr int page_lines = 10;  // PgUp and PgDn
 

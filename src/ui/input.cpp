@@ -6,11 +6,12 @@
 
 #include "platform/keys.h"
 #include "platform/screen.h"
+#include "ui/palette.h"
 #include "ui/textwin.h"
 
 namespace {
 
-constexpr int typed_color = 15;
+constexpr int typed_color = form_value_color;
 
 bool is_white(char c)
 {

@@ -7,13 +7,14 @@
 
 #include "platform/keys.h"
 #include "ui/glyphs.h"
+#include "ui/palette.h"
 #include "ui/win_internal.h"
 
 using namespace win_internal;
 
 namespace {
 
-constexpr int field_hot_attr = 11;   // light cyan, for "~" in one-row fields
+constexpr int field_hot_attr = field_hot_color;
 
 screen_cell make_cell(unsigned char ch, int attr)
 {

@@ -9,6 +9,7 @@
 #include "platform/keys.h"
 #include "ui/glyphs.h"
 #include "ui/list_find.h"
+#include "ui/palette.h"
 #include "ui/textwin.h"
 #include "ui/win_internal.h"
 
@@ -17,9 +18,9 @@ using namespace win_internal;
 namespace {
 
 // The bar's attributes are the same in every list, whatever the window's.
-constexpr int bar_attr = 15;
-constexpr int row_attr = 7;
-constexpr int mark_attr = 10;
+constexpr int bar_attr = list_bar_color;
+constexpr int row_attr = body_text_color;
+constexpr int mark_attr = color_light_green;
 
 // Digits typed with no longer pause between them make one number.
 constexpr int number_pause_ms = 1500;
