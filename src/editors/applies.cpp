@@ -66,6 +66,4 @@ constexpr list_screen_look apply_list_look{21, 6, 59, 20, 8, 15, "Press 'C' to A
 
 }  // namespace
 
-void edit_applies(obj_class& o) {
-    run_list_screen(apply_list_look, apply_list_ops{o});
-}
+void edit_applies(obj_class& o) { run_list_screen(apply_list_look, apply_list_ops{o}); }

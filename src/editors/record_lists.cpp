@@ -75,7 +75,8 @@ class order_seen {
 public:
     bool same_as(const record_list<R>& list) const {
         const std::span<R* const> now = list.records();
-        return now.size() == seen_.size() && (now.empty() || std::memcmp(now.data(), seen_.data(), now.size_bytes()) == 0);
+        return now.size() == seen_.size() &&
+               (now.empty() || std::memcmp(now.data(), seen_.data(), now.size_bytes()) == 0);
     }
     void take(const record_list<R>& list) { seen_.assign(list.begin(), list.end()); }
 
@@ -94,16 +95,17 @@ constexpr size_t no_entry = static_cast<size_t>(-1);
 template <class R>
 class kept_record_rows {
 public:
-    kept_record_rows(area_class& a, record_list<R>& list, void (area_class::*sort)())
-        : area(a), list_(list), sort_(sort) {}
+    kept_record_rows(area_class& a, record_list<R>& list, void (area_class::*sort)(),
+                     std::string (*text)(const area_class&))
+        : area(a), list_(list), sort_(sort), text_(text) {}
 
     void fill(list_rows& rows) {
         const size_t edited = std::exchange(edited_, no_entry);
-        if (seen_.same_as(list_) && (edited == no_entry || !rows.replace(edited, entry(*list_[edited])) ||
-                                     in_order(edited)))
+        if (seen_.same_as(list_) &&
+            (edited == no_entry || !rows.replace(edited, entry(*list_[edited])) || in_order(edited)))
             return;
         (area.*sort_)();
-        rows.assign(record_list_text(list_));
+        rows.assign(text_(area));
         seen_.take(list_);
     }
     R* nth(int i) {
@@ -128,27 +130,28 @@ private:
 
     record_list<R>& list_;
     void (area_class::*sort_)();
+    std::string (*text_)(const area_class&);
     order_seen<R> seen_;
     size_t edited_ = no_entry;
 };
 
 struct mob_ops : kept_record_rows<mob_class> {
-    explicit mob_ops(area_class& a) : kept_record_rows(a, a.mobs, &area_class::sort_mobs) {}
+    explicit mob_ops(area_class& a) : kept_record_rows(a, a.mobs, &area_class::sort_mobs, mob_list_text) {}
     mob_class* create() { return &area.create_mob(area.number); }
     int edit(mob_class& m) { return edit_mobile(area, m); }
     void copy(mob_class& m) { area.create_mob(area.number).copy_from(m); }
     void destroy(mob_class& m) { area.remove(m); }
 };
 
-struct obj_ops : kept_record_rows<obj_class> {   // objects have no copy
-    explicit obj_ops(area_class& a) : kept_record_rows(a, a.objs, &area_class::sort_objs) {}
+struct obj_ops : kept_record_rows<obj_class> {  // objects have no copy
+    explicit obj_ops(area_class& a) : kept_record_rows(a, a.objs, &area_class::sort_objs, obj_list_text) {}
     obj_class* create() { return &area.create_obj(area.number); }
     int edit(obj_class& o) { return edit_object(area, o); }
     void destroy(obj_class& o) { area.remove(o); }
 };
 
 struct room_ops : kept_record_rows<room_class> {
-    explicit room_ops(area_class& a) : kept_record_rows(a, a.rooms, &area_class::sort_rooms) {}
+    explicit room_ops(area_class& a) : kept_record_rows(a, a.rooms, &area_class::sort_rooms, room_list_text) {}
     room_class* create() { return &area.create_room(area.number); }
     int edit(room_class& r) { return edit_room(area, r); }
     void copy(room_class& r) { area.create_room(area.number).copy_from(r); }
@@ -156,16 +159,17 @@ struct room_ops : kept_record_rows<room_class> {
 };
 
 // The rows of a reset list, kept while the screen is open: "left -> right"
-// for each reset of the list, looked up through one index per kind. They
-// are made again when the reset sequence or a list the lookups go through
-// has changed; otherwise only the row of the reset whose form was open.
+// for each reset of the list (the list's text function), and one index per
+// kind for the lookups of a single row. They are made again when the reset
+// sequence or a list the lookups go through has changed; otherwise only the
+// row of the reset whose form was open.
 template <class L, class R>
 class kept_reset_rows {
 public:
-    kept_reset_rows(area_class& a, reset_list_view (area_class::*view)() const, bool m_only,
+    kept_reset_rows(area_class& a, std::string (*text)(const area_class&),
                     reset_class* (area_class::*nth_of)(int) const, const record_list<L>& left,
                     const record_list<R>& right)
-        : area(a), view_(view), m_only_(m_only), nth_(nth_of), left_list_(left), right_list_(right) {}
+        : area(a), text_(text), nth_(nth_of), left_list_(left), right_list_(right) {}
 
     void fill(list_rows& rows) {
         reset_class* const edited = std::exchange(edited_, nullptr);
@@ -176,7 +180,7 @@ public:
         }
         left_.emplace(left_list_);
         right_.emplace(right_list_);
-        rows.assign(reset_list_text((area.*view_)(), m_only_, *left_, *right_));
+        rows.assign(text_(area));
         entries_ = rows.rows();
         resets_seen_.take(area.resets);
         left_seen_.take(left_list_);
@@ -195,8 +199,7 @@ protected:
     area_class& area;
 
 private:
-    reset_list_view (area_class::*view_)() const;
-    bool m_only_;
+    std::string (*text_)(const area_class&);
     reset_class* (area_class::*nth_)(int) const;
     const record_list<L>& left_list_;
     const record_list<R>& right_list_;
@@ -212,7 +215,7 @@ private:
 
 struct mob_reset_ops : kept_reset_rows<mob_class, room_class> {
     explicit mob_reset_ops(area_class& a)
-        : kept_reset_rows(a, &area_class::mob_resets, true, &area_class::nth_mob_reset, a.mobs, a.rooms) {}
+        : kept_reset_rows(a, mob_reset_list_text, &area_class::nth_mob_reset, a.mobs, a.rooms) {}
     reset_class* create() { return &area.add_reset('M'); }
     int edit(reset_class& r) { return edit_mob_reset(area, r); }
     void destroy(reset_class& r) { area.remove_reset_group(r); }
@@ -220,7 +223,7 @@ struct mob_reset_ops : kept_reset_rows<mob_class, room_class> {
 
 struct obj_reset_ops : kept_reset_rows<obj_class, room_class> {
     explicit obj_reset_ops(area_class& a)
-        : kept_reset_rows(a, &area_class::obj_resets, false, &area_class::nth_obj_reset, a.objs, a.rooms) {}
+        : kept_reset_rows(a, obj_reset_list_text, &area_class::nth_obj_reset, a.objs, a.rooms) {}
     reset_class* create() { return &area.add_reset('O'); }
     int edit(reset_class& r) { return edit_obj_reset(area, r); }
     void destroy(reset_class& r) { area.remove(r); }
@@ -228,7 +231,7 @@ struct obj_reset_ops : kept_reset_rows<obj_class, room_class> {
 
 struct put_reset_ops : kept_reset_rows<obj_class, obj_class> {
     explicit put_reset_ops(area_class& a)
-        : kept_reset_rows(a, &area_class::put_resets, false, &area_class::nth_put_reset, a.objs, a.objs) {}
+        : kept_reset_rows(a, put_reset_list_text, &area_class::nth_put_reset, a.objs, a.objs) {}
     reset_class* create() { return &area.add_reset('P'); }
     int edit(reset_class& r) { return edit_put_reset(area, r); }
     void destroy(reset_class& r) { area.remove(r); }

@@ -118,9 +118,9 @@ struct reset_group_ops {
 }  // namespace
 
 void edit_reset_group(area_class& area, reset_class& mob_reset, char wanted) {
-    const list_screen_look look{21, 6, 59, 20, 8, 15,
-                                wanted == 'E' ? "Press 'C' to Add an Equipment Reset" : "Press 'C' to Add a Give Reset",
-                                wanted == 'E' ? 2 : 5, true, false, true};
+    const bool equipment = wanted == 'E';
+    const char* footer = equipment ? "Press 'C' to Add an Equipment Reset" : "Press 'C' to Add a Give Reset";
+    const list_screen_look look{21, 6, 59, 20, 8, 15, footer, equipment ? 2 : 5, true, false, true};
     run_list_screen(look, reset_group_ops{area, mob_reset, wanted, {}});
 }
 

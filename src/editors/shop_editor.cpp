@@ -63,9 +63,7 @@ constexpr list_screen_look shop_list_look{21, 6, 59, 20, 15, 12, "Press 'C' to C
 
 }  // namespace
 
-void edit_shops(area_class& area) {
-    run_list_screen(shop_list_look, shop_list_ops{area, {}});
-}
+void edit_shops(area_class& area) { run_list_screen(shop_list_look, shop_list_ops{area, {}}); }
 
 int edit_shop(area_class& area, mob_class& keeper) {
     if (!keeper.shop) return 0;

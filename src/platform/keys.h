@@ -6,15 +6,15 @@
 // ---- plain keys: one byte ----
 constexpr int key_backspace = 8;
 constexpr int key_tab = 9;
-constexpr int key_line_feed = 10;   // Ctrl-J; some terminals send it for Enter
+constexpr int key_line_feed = 10;  // Ctrl-J; some terminals send it for Enter
 constexpr int key_enter = 13;
 constexpr int key_ctrl_u = 21;
 constexpr int key_esc = 27;
 constexpr int key_space = 32;
-constexpr int key_del_byte = 127;   // DEL, which many terminals send for Backspace
+constexpr int key_del_byte = 127;  // DEL, which many terminals send for Backspace
 
 // ---- extended keys: 0, then one of these codes ----
-constexpr int key_code_f1 = 59;   // F1..F10 are 59..68
+constexpr int key_code_f1 = 59;  // F1..F10 are 59..68
 constexpr int key_code_f10 = 68;
 constexpr int key_code_home = 71;
 constexpr int key_code_up = 72;

@@ -4,16 +4,16 @@
 #pragma once
 
 // The double-line frame of every window.
-constexpr unsigned char glyph_horizontal = 0xCD;     // ═
-constexpr unsigned char glyph_vertical = 0xBA;       // ║
-constexpr unsigned char glyph_top_left = 0xC9;       // ╔
-constexpr unsigned char glyph_top_right = 0xBB;      // ╗
-constexpr unsigned char glyph_bottom_left = 0xC8;    // ╚
-constexpr unsigned char glyph_bottom_right = 0xBC;   // ╝
-constexpr unsigned char glyph_tee_left = 0xCC;       // ╠, where a list's footer panel joins its frame
-constexpr unsigned char glyph_tee_right = 0xB9;      // ╣
+constexpr unsigned char glyph_horizontal = 0xCD;    // ═
+constexpr unsigned char glyph_vertical = 0xBA;      // ║
+constexpr unsigned char glyph_top_left = 0xC9;      // ╔
+constexpr unsigned char glyph_top_right = 0xBB;     // ╗
+constexpr unsigned char glyph_bottom_left = 0xC8;   // ╚
+constexpr unsigned char glyph_bottom_right = 0xBC;  // ╝
+constexpr unsigned char glyph_tee_left = 0xCC;      // ╠, where a list's footer panel joins its frame
+constexpr unsigned char glyph_tee_right = 0xB9;     // ╣
 
 // A list's "*MORE*" arrows and a flag menu's check mark.
-constexpr unsigned char glyph_arrow_up = 0x18;     // ↑
-constexpr unsigned char glyph_arrow_down = 0x19;   // ↓
-constexpr unsigned char glyph_check = 0xFB;        // √
+constexpr unsigned char glyph_arrow_up = 0x18;    // ↑
+constexpr unsigned char glyph_arrow_down = 0x19;  // ↓
+constexpr unsigned char glyph_check = 0xFB;       // √

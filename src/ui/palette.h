@@ -2,7 +2,7 @@
 // platform/screen.h) and the colours the screens give to the same roles.
 #pragma once
 
-constexpr int color_black = 0;   // on the black background: not shown
+constexpr int color_black = 0;  // on the black background: not shown
 constexpr int color_blue = 1;
 constexpr int color_green = 2;
 constexpr int color_cyan = 3;
@@ -20,8 +20,8 @@ constexpr int color_yellow = 14;
 constexpr int color_white = 15;
 
 // ---- the same role on every screen ----
-constexpr int form_label_color = color_cyan;   // a form's field names
-constexpr int form_value_color = color_white;  // a form's values, and what is typed into a field
-constexpr int body_text_color = color_light_grey;   // body text and blank cells of a window
-constexpr int list_bar_color = color_white;    // the bar of a list
-constexpr int field_hot_color = color_light_cyan;   // a "~"-marked character of a one-row field
+constexpr int form_label_color = color_cyan;       // a form's field names
+constexpr int form_value_color = color_white;      // a form's values, and what is typed into a field
+constexpr int body_text_color = color_light_grey;  // body text and blank cells of a window
+constexpr int list_bar_color = color_white;        // the bar of a list
+constexpr int field_hot_color = color_light_cyan;  // a "~"-marked character of a one-row field
