@@ -227,17 +227,6 @@ int input_signed(int x, int y, int old, int digits)
     return number_field(x, y, old, digits, true);
 }
 
-void add_list_item(int number, const char* text)
-{
-    constexpr std::size_t room = text_buffer_size - 1;
-    const std::size_t used = strnlen(text_buffer, room);
-    std::string line;
-    append_item(line, used == 0, number, text);
-    const std::size_t n = std::min(line.size(), room - used);
-    std::memcpy(text_buffer + used, line.data(), n);
-    text_buffer[used + n] = '\0';
-}
-
 void add_list_item(std::string& list, int number, const char* text)
 {
     append_item(list, list.empty(), number, text);
