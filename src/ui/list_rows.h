@@ -36,7 +36,7 @@ public:
     // text, and a line end at the very end starts no further item.
     int last() const;
     // The text for an s_menu; valid until the rows next change.
-    fitted_list fitted() { return {text_.data(), last(), vnum_rows_ > 0}; }
+    fitted_list fitted() { return {text_.data(), last(), vnum_rows_ > 0, starts_.data()}; }
 
 private:
     // The first line of `entry`, cut to the width.

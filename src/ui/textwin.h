@@ -99,13 +99,15 @@ public:
 };
 
 // A list text already cut to the width of its list's window (every line at
-// most right-left-3 characters), with the index of its last item and whether
-// some entry starts with a vnum: a list made from it shows without a pass
-// over the text, whatever its length (see list_rows.h).
+// most right-left-3 characters), with the index of its last item, whether
+// some entry starts with a vnum, and where each line starts (at least last+1
+// offsets; may be null): a list made from it shows, on any entry, without a
+// pass over the text, whatever its length (see list_rows.h).
 struct fitted_list {
     char* text;
     int last;
     bool has_vnums;
+    const size_t* starts = nullptr;
 };
 
 // A list of any length that scrolls inside its window, with "*MORE*"
@@ -121,6 +123,7 @@ public:
     std::vector<screen_cell> footer_saved;  // rows bottom+1..bottom+2
     int list_x;          // column where the item texts start
     bool has_vnums;      // some entry starts with a vnum ("#3001: ...")
+    const size_t* starts = nullptr;   // where each line starts, when known
 
     // footer_offset is counted from `left` and used only with a footer.
     s_menu(char* text, int left, int top, int right, int bottom,

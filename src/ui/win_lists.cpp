@@ -325,7 +325,7 @@ s_menu::s_menu(const fitted_list& list, int left_, int top_, int right_, int bot
     : menu(already_fitted{}, list.text, list.last, left_, top_, right_, bottom_, frame_color_, text_attr_,
            hot_attr_),
       view(list.text), first(0), footer(footer_), footer_x(0), list_x(left_ + 2),
-      has_vnums(list.has_vnums)
+      has_vnums(list.has_vnums), starts(list.starts)
 {
     keep_footer(footer_offset);
 }
@@ -430,14 +430,20 @@ void s_menu::paint_current(int attr)
         return;
     }
     // The current item is off the page: page down from the top until it is
-    // the first visible item or the last item stands on the bottom row.
-    view = text;
-    first = 0;
-    while (first != current && first + page - 1 < last) {
-        const int before = first;
-        scroll_down(1);
-        if (first == before)
-            break;
+    // the first visible item or the last item stands on the bottom row (at
+    // once where the lines' starts are known).
+    if (starts && current >= 0 && current <= last) {
+        first = std::min(current, std::max(last - page + 1, 0));
+        view = text + starts[first];
+    } else {
+        view = text;
+        first = 0;
+        while (first != current && first + page - 1 < last) {
+            const int before = first;
+            scroll_down(1);
+            if (first == before)
+                break;
+        }
     }
     draw_list();
     if (first <= current && current < first + page)

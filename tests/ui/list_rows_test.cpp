@@ -82,4 +82,30 @@ TEST_F(list_rows_test, a_replaced_row_leaves_the_text_as_if_built_anew) {
     expect_same_as_scan(rows, "plain\nplain too");
 }
 
+// A list that opens on an entry far down shows the same page whether it
+// finds the entry's line itself or is given where the lines start.
+TEST_F(list_rows_test, a_list_opened_far_down_shows_the_same_page_either_way) {
+    std::string text;
+    for (int v = 0; v < 300; ++v) text += (v ? "\n#" : "#") + std::to_string(1000 + v) + ": entry " + std::to_string(v);
+    for (int start : {0, 5, 6, 150, 294, 295, 299, 400}) {
+        std::string scanned_text = text;
+        headless_start("Snap Esc");
+        {
+            s_menu list(scanned_text.data(), L, T, R, B, 3, 7, 14, "footer", 2);
+            list.show();
+            list.select(start);
+        }
+        list_rows rows(R - L - 3);
+        rows.assign(text);
+        headless_keys("Snap Esc");
+        {
+            s_menu list(rows.fitted(), L, T, R, B, 3, 7, 14, "footer", 2);
+            list.show();
+            list.select(start);
+        }
+        EXPECT_EQ(headless_snapshot(1), headless_snapshot(0)) << "start " << start;
+        EXPECT_EQ(headless_snapshot_attrs(1), headless_snapshot_attrs(0)) << "start " << start;
+    }
+}
+
 }  // namespace
