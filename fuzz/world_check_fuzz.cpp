@@ -13,9 +13,8 @@
 #include <vector>
 
 #include "area/area.h"
-#include "area/reader.h"
+#include "editors/area_files.h"
 #include "area/world_check.h"
-#include "area/writer.h"
 #include "shell/area_lines.h"
 #include "shell/world_facts.h"
 
