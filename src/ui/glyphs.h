@@ -13,7 +13,9 @@ constexpr unsigned char glyph_bottom_right = 0xBC;  // ╝
 constexpr unsigned char glyph_tee_left = 0xCC;      // ╠, where a list's footer panel joins its frame
 constexpr unsigned char glyph_tee_right = 0xB9;     // ╣
 
-// A list's "*MORE*" arrows and a flag menu's check mark.
+// A list's "*MORE*" arrows, the mark of a field whose text goes on beyond
+// it, and a flag menu's check mark.
 constexpr unsigned char glyph_arrow_up = 0x18;    // ↑
 constexpr unsigned char glyph_arrow_down = 0x19;  // ↓
+constexpr unsigned char glyph_more = 0xAF;        // »
 constexpr unsigned char glyph_check = 0xFB;       // √

@@ -21,6 +21,8 @@
 #include <vector>
 
 #include "platform/screen.h"
+#include "ui/glyphs.h"
+#include "ui/palette.h"
 #include "ui/shared.h"
 
 // A framed window with a body text. The window does not own `text`; the
@@ -204,8 +206,8 @@ void show_field(const char* text, int x1, int y, int x2, int attr);
 void show_number(int value, int x1, int y, int x2, int attr);
 // The mark a one-line field shows in its last column when its text goes on
 // beyond it ("»", in yellow).
-constexpr unsigned char field_more_glyph = 0xAF;
-constexpr int field_more_attr = 14;
+constexpr unsigned char field_more_glyph = glyph_more;
+constexpr int field_more_attr = color_yellow;
 // A one-line text value (null shows as blank) as show_field paints it, up to
 // its first line end. When more of it is hidden (the line is wider than the
 // field, or further lines follow) the field's last column shows the mark.
