@@ -68,10 +68,6 @@ std::optional<int> choose_spell(int current, int with_n) {
 
 }  // namespace
 
-int pick_spell(int current, int with_n) {
-    return choose_spell(current, with_n).value_or(current);
-}
-
 namespace {
 
 // The name of spell `number` among the spell list's entries: "(None)" for 0
