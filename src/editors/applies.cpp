@@ -10,6 +10,7 @@
 #include "lists/pickers.h"
 #include "ui/input.h"
 #include "ui/list_screen.h"
+#include "ui/palette.h"
 #include "ui/textwin.h"
 
 std::string apply_name(int location) {
@@ -62,7 +63,8 @@ struct apply_list_ops {
     void destroy(apply_rec& a) { o.applies.erase(o.applies.begin() + (&a - o.applies.data())); }
 };
 
-constexpr list_screen_look apply_list_look{21, 6, 59, 20, 8, 15, "Press 'C' to Add a New Apply", 5, false};
+constexpr list_screen_look apply_list_look{
+    21, 6, 59, 20, color_dark_grey, color_white, "Press 'C' to Add a New Apply", 5, false};
 
 }  // namespace
 

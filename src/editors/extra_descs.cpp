@@ -74,7 +74,7 @@ struct extra_desc_list_ops {
 }  // namespace
 
 void edit_extra_descs(extra_desc_list& extras, int frame_color, int hot_attr) {
-    const list_screen_look look{21, 6,    59, 20, frame_color, hot_attr, "Press 'C' to Add an Extra Description",
-                                1,  false};
+    const char* footer = "Press 'C' to Add an Extra Description";
+    const list_screen_look look{21, 6, 59, 20, frame_color, hot_attr, footer, 1, false};
     run_list_screen(look, extra_desc_list_ops{extras, frame_color, hot_attr});
 }

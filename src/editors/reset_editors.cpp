@@ -11,6 +11,7 @@
 #include "platform/screen.h"
 #include "ui/input.h"
 #include "ui/list_screen.h"
+#include "ui/palette.h"
 #include "ui/textwin.h"
 
 namespace {
@@ -120,7 +121,8 @@ struct reset_group_ops {
 void edit_reset_group(area_class& area, reset_class& mob_reset, char wanted) {
     const bool equipment = wanted == 'E';
     const char* footer = equipment ? "Press 'C' to Add an Equipment Reset" : "Press 'C' to Add a Give Reset";
-    const list_screen_look look{21, 6, 59, 20, 8, 15, footer, equipment ? 2 : 5, true, false, true};
+    const int at = equipment ? 2 : 5;
+    const list_screen_look look{21, 6, 59, 20, color_dark_grey, color_white, footer, at, true, false, true};
     run_list_screen(look, reset_group_ops{area, mob_reset, wanted, {}});
 }
 

@@ -11,6 +11,7 @@
 #include "platform/screen.h"
 #include "ui/input.h"
 #include "ui/list_screen.h"
+#include "ui/palette.h"
 #include "ui/textwin.h"
 
 namespace {
@@ -59,7 +60,8 @@ struct shop_list_ops {
     void destroy(mob_class& keeper) { keeper.shop.reset(); }
 };
 
-constexpr list_screen_look shop_list_look{21, 6, 59, 20, 15, 12, "Press 'C' to Create a Shop", 6, true, false, false};
+constexpr list_screen_look shop_list_look{
+    21, 6, 59, 20, color_white, color_light_red, "Press 'C' to Create a Shop", 6, true, false, false};
 
 }  // namespace
 

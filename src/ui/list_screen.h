@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "ui/list_rows.h"
+#include "ui/palette.h"
 #include "ui/textwin.h"
 
 // The window of a list screen and where its bar stands.
@@ -44,8 +45,8 @@ void run_list_screen(const list_screen_look& look, Ops&& ops) {
         const int entries = static_cast<int>(rows.rows());
         int choice;
         {
-            s_menu list(rows.fitted(), look.left, look.top, look.right, look.bottom, look.frame_color, 7, look.hot_attr,
-                        look.footer, look.footer_offset);
+            s_menu list(rows.fitted(), look.left, look.top, look.right, look.bottom, look.frame_color, body_text_color,
+                        look.hot_attr, look.footer, look.footer_offset);
             list.show();
             choice = list.select(look.keeps_place ? bar : 0);
         }
