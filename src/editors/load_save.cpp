@@ -107,6 +107,7 @@ int load_file(area_class& area, const std::string& name) {
 
     read_result result = read_area_contents(area, in);
     if (!result.ok) fatal_file_error(result.message, result.line, true);
+    area.history.mark_saved();
     if (!result.report.empty()) message_box(load_report_text(result.report).c_str());
     return 1;
 }
@@ -116,7 +117,11 @@ bool save_area(area_class& area) {
         message_box((std::string(msg_not_opened) + "\n (No File Name)").c_str());
         return false;
     }
-    return save_area_to(area, *area.file_name);
+    if (!save_area_to(area, *area.file_name)) return false;
+    // The history stays: a save can be undone past, the area is then
+    // unsaved again.
+    area.history.mark_saved();
+    return true;
 }
 
 bool save_area_to(const area_class& area, const std::string& name) {

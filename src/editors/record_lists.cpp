@@ -5,6 +5,7 @@
 #include "editors/record_lists.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <span>
@@ -16,6 +17,7 @@
 #include "area/vnum_index.h"
 #include "editors/forms.h"
 #include "editors/record_text.h"
+#include "editors/undo.h"
 #include "ui/input.h"
 #include "ui/list_screen.h"
 #include "ui/palette.h"
@@ -86,12 +88,27 @@ private:
 
 constexpr size_t no_entry = static_cast<size_t>(-1);
 
+// A record just made in a list, as a step of the history.
+template <class R>
+R* made(area_class& area, R& record) {
+    area.history.created(record);
+    return &record;
+}
+
+// The copy a builder asks for: the new record's making and filling are one step.
+template <class R>
+void copied(area_class& area, const R& from, R& to) {
+    to.copy_from(from);
+    area.history.created(to, "copy of " + record_name(from) + " to #" + std::to_string(to.vnum));
+}
+
 // The rows of a list of mobiles, objects or rooms, kept while the screen is
 // open. They are made again, after a sort, when the list's order is no
 // longer the one they were made from (a create, a copy, a delete, or any
-// other change of the list); otherwise only the row of the record whose form
-// was open is made again, and the list is sorted again only when that
-// record's vnum now stands out of order.
+// other change of the list) or an undo or redo may have changed any record;
+// otherwise only the row of the record whose form was open is made again,
+// and the list is sorted again only when that record's vnum now stands out
+// of order.
 template <class R>
 class kept_record_rows {
 public:
@@ -101,12 +118,13 @@ public:
 
     void fill(list_rows& rows) {
         const size_t edited = std::exchange(edited_, no_entry);
-        if (seen_.same_as(list_) &&
+        if (seen_.same_as(list_) && turns_ == area.history.turns() &&
             (edited == no_entry || !rows.replace(edited, entry(*list_[edited])) || in_order(edited)))
             return;
         (area.*sort_)();
         rows.assign(text_(area));
         seen_.take(list_);
+        turns_ = area.history.turns();
     }
     R* nth(int i) {
         R* r = list_.nth(i);
@@ -132,37 +150,38 @@ private:
     void (area_class::*sort_)();
     std::string (*text_)(const area_class&);
     order_seen<R> seen_;
+    uint64_t turns_ = 0;   // the history's undos and redos when the rows were made
     size_t edited_ = no_entry;
 };
 
 struct mob_ops : kept_record_rows<mob_class> {
     explicit mob_ops(area_class& a) : kept_record_rows(a, a.mobs, &area_class::sort_mobs, mob_list_text) {}
-    mob_class* create() { return &area.create_mob(area.number); }
+    mob_class* create() { return made(area, area.create_mob(area.number)); }
     int edit(mob_class& m) { return edit_mobile(area, m); }
-    void copy(mob_class& m) { area.create_mob(area.number).copy_from(m); }
-    void destroy(mob_class& m) { area.remove(m); }
+    void copy(mob_class& m) { copied(area, m, area.create_mob(area.number)); }
+    void destroy(mob_class& m) { area.history.removed(m, area.remove(m)); }
 };
 
 struct obj_ops : kept_record_rows<obj_class> {  // objects have no copy
     explicit obj_ops(area_class& a) : kept_record_rows(a, a.objs, &area_class::sort_objs, obj_list_text) {}
-    obj_class* create() { return &area.create_obj(area.number); }
+    obj_class* create() { return made(area, area.create_obj(area.number)); }
     int edit(obj_class& o) { return edit_object(area, o); }
-    void destroy(obj_class& o) { area.remove(o); }
+    void destroy(obj_class& o) { area.history.removed(o, area.remove(o)); }
 };
 
 struct room_ops : kept_record_rows<room_class> {
     explicit room_ops(area_class& a) : kept_record_rows(a, a.rooms, &area_class::sort_rooms, room_list_text) {}
-    room_class* create() { return &area.create_room(area.number); }
+    room_class* create() { return made(area, area.create_room(area.number)); }
     int edit(room_class& r) { return edit_room(area, r); }
-    void copy(room_class& r) { area.create_room(area.number).copy_from(r); }
-    void destroy(room_class& r) { area.remove(r); }
+    void copy(room_class& r) { copied(area, r, area.create_room(area.number)); }
+    void destroy(room_class& r) { area.history.removed(r, area.remove(r)); }
 };
 
 // The rows of a reset list, kept while the screen is open: "left -> right"
 // for each reset of the list (the list's text function), and one index per
 // kind for the lookups of a single row. They are made again when the reset
-// sequence or a list the lookups go through has changed; otherwise only the
-// row of the reset whose form was open.
+// sequence or a list the lookups go through has changed, or after an undo
+// or redo; otherwise only the row of the reset whose form was open.
 template <class L, class R>
 class kept_reset_rows {
 public:
@@ -174,7 +193,7 @@ public:
     void fill(list_rows& rows) {
         reset_class* const edited = std::exchange(edited_, nullptr);
         if (resets_seen_.same_as(area.resets) && left_seen_.same_as(left_list_) && right_seen_.same_as(right_list_) &&
-            left_ && right_) {
+            turns_ == area.history.turns() && left_ && right_) {
             if (edited) rows.replace(edited_entry_, reset_entry(*edited, *left_, *right_));
             return;
         }
@@ -185,6 +204,7 @@ public:
         resets_seen_.take(area.resets);
         left_seen_.take(left_list_);
         right_seen_.take(right_list_);
+        turns_ = area.history.turns();
     }
     reset_class* nth(int i) {
         reset_class* r = (area.*nth_)(i);
@@ -208,6 +228,7 @@ private:
     order_seen<R> right_seen_;
     std::optional<vnum_index<L>> left_;
     std::optional<vnum_index<R>> right_;
+    uint64_t turns_ = 0;
     size_t entries_ = 0;
     reset_class* edited_ = nullptr;
     size_t edited_entry_ = 0;
@@ -216,25 +237,28 @@ private:
 struct mob_reset_ops : kept_reset_rows<mob_class, room_class> {
     explicit mob_reset_ops(area_class& a)
         : kept_reset_rows(a, mob_reset_list_text, &area_class::nth_mob_reset, a.mobs, a.rooms) {}
-    reset_class* create() { return &area.add_reset('M'); }
+    reset_class* create() { return made(area, area.add_reset('M')); }
     int edit(reset_class& r) { return edit_mob_reset(area, r); }
-    void destroy(reset_class& r) { area.remove_reset_group(r); }
+    void destroy(reset_class& r) {
+        std::string what = "delete of " + record_name(r);
+        area.history.removed(area.remove_reset_group(r), std::move(what));
+    }
 };
 
 struct obj_reset_ops : kept_reset_rows<obj_class, room_class> {
     explicit obj_reset_ops(area_class& a)
         : kept_reset_rows(a, obj_reset_list_text, &area_class::nth_obj_reset, a.objs, a.rooms) {}
-    reset_class* create() { return &area.add_reset('O'); }
+    reset_class* create() { return made(area, area.add_reset('O')); }
     int edit(reset_class& r) { return edit_obj_reset(area, r); }
-    void destroy(reset_class& r) { area.remove(r); }
+    void destroy(reset_class& r) { area.history.removed(r, area.remove(r)); }
 };
 
 struct put_reset_ops : kept_reset_rows<obj_class, obj_class> {
     explicit put_reset_ops(area_class& a)
         : kept_reset_rows(a, put_reset_list_text, &area_class::nth_put_reset, a.objs, a.objs) {}
-    reset_class* create() { return &area.add_reset('P'); }
+    reset_class* create() { return made(area, area.add_reset('P')); }
     int edit(reset_class& r) { return edit_put_reset(area, r); }
-    void destroy(reset_class& r) { area.remove(r); }
+    void destroy(reset_class& r) { area.history.removed(r, area.remove(r)); }
 };
 
 }  // namespace
@@ -257,9 +281,27 @@ std::string put_reset_list_text(const area_class& area) {
     return reset_list_text(area.put_resets(), false, objects, objects);
 }
 
-void edit_mobiles(area_class& area) { run_list_screen(mob_look, mob_ops(area)); }
-void edit_objects(area_class& area) { run_list_screen(obj_look, obj_ops(area)); }
-void edit_rooms(area_class& area) { run_list_screen(room_look, room_ops(area)); }
-void edit_mob_resets(area_class& area) { run_list_screen(mob_reset_look, mob_reset_ops(area)); }
-void edit_obj_resets(area_class& area) { run_list_screen(obj_reset_look, obj_reset_ops(area)); }
-void edit_put_resets(area_class& area) { run_list_screen(put_reset_look, put_reset_ops(area)); }
+void edit_mobiles(area_class& area) {
+    undo_area_scope keys(area);
+    run_list_screen(mob_look, mob_ops(area));
+}
+void edit_objects(area_class& area) {
+    undo_area_scope keys(area);
+    run_list_screen(obj_look, obj_ops(area));
+}
+void edit_rooms(area_class& area) {
+    undo_area_scope keys(area);
+    run_list_screen(room_look, room_ops(area));
+}
+void edit_mob_resets(area_class& area) {
+    undo_area_scope keys(area);
+    run_list_screen(mob_reset_look, mob_reset_ops(area));
+}
+void edit_obj_resets(area_class& area) {
+    undo_area_scope keys(area);
+    run_list_screen(obj_reset_look, obj_reset_ops(area));
+}
+void edit_put_resets(area_class& area) {
+    undo_area_scope keys(area);
+    run_list_screen(put_reset_look, put_reset_ops(area));
+}

@@ -7,6 +7,7 @@
 #include "editors/area_forms.h"
 #include "editors/forms.h"
 #include "editors/record_pickers.h"
+#include "editors/undo.h"
 #include "lists/pickers.h"
 #include "platform/screen.h"
 #include "ui/input.h"
@@ -23,6 +24,7 @@ constexpr int group_first_row = 9;
 // The full-screen form shared by the three reset letters; only the mobile
 // reset form has the equipment and inventory part.
 int run_reset_form(area_class& area, reset_class& r, reset_form kind) {
+    form_scope editing(area, r);
     blank_screen();
     show_field("'~*' to Delete", 63, 1, 80, 3);
     show_field(kind == reset_form::mob ? "~1~. Mobile:" : "~1~. Object:", 1, 2, 10, 3);
@@ -110,10 +112,14 @@ struct reset_group_ops {
             rows.add(entry);
         }
     }
-    reset_class* create() { return &area.insert_reset_after(mob_reset, wanted); }
+    reset_class* create() {
+        reset_class* r = &area.insert_reset_after(mob_reset, wanted);
+        area.history.created(*r);
+        return r;
+    }
     reset_class* nth(int i) { return i >= 0 && size_t(i) < entries.size() ? entries[size_t(i)] : nullptr; }
     int edit(reset_class& r) { return wanted == 'E' ? edit_equip(area, r) : edit_give(area, r); }
-    void destroy(reset_class& r) { area.remove(r); }
+    void destroy(reset_class& r) { area.history.removed(r, area.remove(r)); }
 };
 
 }  // namespace
@@ -127,6 +133,7 @@ void edit_reset_group(area_class& area, reset_class& mob_reset, char wanted) {
 }
 
 int edit_equip(area_class& area, reset_class& reset) {
+    form_scope editing(area, reset);
     std::string body = "~1~. Object:\n~2~. Wear Location:\n~3~. Count:\n\n~*~. Delete this Equipment Reset";
     textwin win(body.data(), 21, 8, 60, 16, 8, 7, 9);
     win.show();
@@ -147,6 +154,7 @@ int edit_equip(area_class& area, reset_class& reset) {
 }
 
 int edit_give(area_class& area, reset_class& reset) {
+    form_scope editing(area, reset);
     std::string body = "~1~. Object:\n~2~. Count:\n\n~*~. Delete this Give Reset";
     textwin win(body.data(), 21, 9, 60, 16, 8, 7, 9);
     win.show();

@@ -7,6 +7,7 @@
 #include "editors/area_forms.h"
 #include "editors/forms.h"
 #include "editors/record_pickers.h"
+#include "editors/undo.h"
 #include "lists/pickers.h"
 #include "platform/screen.h"
 #include "ui/input.h"
@@ -52,12 +53,19 @@ struct shop_list_ops {
         int v = pick_mob(area, 0, false, "Pick a Shopkeeper", 9);
         if (v == -1) return nullptr;
         mob_class* keeper = area.find_mob(v);
-        if (keeper) keeper->shop = new_shop(keeper->vnum);
+        if (!keeper) return nullptr;
+        const mob_class before = *keeper;
+        keeper->shop = new_shop(keeper->vnum);
+        area.history.changed(*keeper, before, "creation of shop of " + record_name(*keeper));
         return keeper;
     }
     mob_class* nth(int i) { return i >= 0 && size_t(i) < keepers.size() ? keepers[size_t(i)] : nullptr; }
     int edit(mob_class& keeper) { return edit_shop(area, keeper); }
-    void destroy(mob_class& keeper) { keeper.shop.reset(); }
+    void destroy(mob_class& keeper) {
+        const mob_class before = keeper;
+        keeper.shop.reset();
+        area.history.changed(keeper, before, "delete of shop of " + record_name(keeper));
+    }
 };
 
 constexpr list_screen_look shop_list_look{
@@ -65,10 +73,16 @@ constexpr list_screen_look shop_list_look{
 
 }  // namespace
 
-void edit_shops(area_class& area) { run_list_screen(shop_list_look, shop_list_ops{area, {}}); }
+void edit_shops(area_class& area) {
+    undo_area_scope keys(area);
+    run_list_screen(shop_list_look, shop_list_ops{area, {}});
+}
 
 int edit_shop(area_class& area, mob_class& keeper) {
     if (!keeper.shop) return 0;
+    // The window holds the shop itself: the undo keys close it first.
+    form_scope editing(area, keeper);
+    part_scope part;
     shop_rec* shop = keeper.shop.get();
     std::string body =
         "Shopkeeper:\n~1~. Buy Type:\n~2~. Buy Type:\n~3~. Buy Type:\n~4~. Buy Type:\n"

@@ -9,6 +9,8 @@ constexpr int key_tab = 9;
 constexpr int key_line_feed = 10;  // Ctrl-J; some terminals send it for Enter
 constexpr int key_enter = 13;
 constexpr int key_ctrl_u = 21;
+constexpr int key_ctrl_y = 25;   // redo (the terminal is read raw, so Ctrl-Z never suspends the program)
+constexpr int key_ctrl_z = 26;   // undo
 constexpr int key_esc = 27;
 constexpr int key_space = 32;
 constexpr int key_del_byte = 127;  // DEL, which many terminals send for Backspace
@@ -32,3 +34,6 @@ constexpr int key_code_delete = 83;
 // key), key_ended when input has ended (forms take it as Esc).
 constexpr int key_extended = 0x100;
 constexpr int key_ended = -1;
+// After an undo or redo: no key of any form, so the form just paints its
+// values anew.
+constexpr int key_redraw = 0x1ff;

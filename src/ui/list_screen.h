@@ -1,7 +1,8 @@
 // The list-edit screen that every list of records uses: the list is shown,
 // the builder picks an entry (Enter) or asks for a new one ("C"), the
 // entry's form opens, and its delete ("*") or copy request is carried out;
-// then the list shows itself again, until Esc.
+// then the list shows itself again, until Esc. An undo or redo in the list
+// (Ctrl-Z, Ctrl-Y) shows it again at once.
 #pragma once
 
 #include <type_traits>
@@ -48,9 +49,11 @@ void run_list_screen(const list_screen_look& look, Ops&& ops) {
             s_menu list(rows.fitted(), look.left, look.top, look.right, look.bottom, look.frame_color, body_text_color,
                         look.hot_attr, look.footer, look.footer_offset);
             list.show();
+            list.refresh_on_undo = true;
             choice = list.select(look.keeps_place ? bar : 0);
         }
         if (choice == -1) return;
+        if (choice == list_refresh) continue;   // an undo or redo changed the area: fill anew
         decltype(ops.nth(0)) record;
         if (choice == -2) {
             bar = look.new_goes_last ? entries : 0;

@@ -14,7 +14,9 @@
 //
 // Menus and lists return the chosen item's index, -1 when nothing was chosen
 // (Esc, Enter on an empty list, or the create key of a list without footer)
-// and -2 for the create key "C" of a list that has a footer.
+// and -2 for the create key "C" of a list that has a footer. A list whose
+// refresh_on_undo is set returns list_refresh (-3) after an undo or redo
+// changed the area, so that its caller builds it anew.
 #pragma once
 
 #include <string>
@@ -113,6 +115,9 @@ struct fitted_list {
     const size_t* starts = nullptr;
 };
 
+// What select returns when the area changed under a list (see above).
+constexpr int list_refresh = -3;
+
 // A list of any length that scrolls inside its window, with "*MORE*"
 // indicators and an optional footer panel under the frame (two rows, saved
 // at construction and put back by the destructor) that also enables the
@@ -127,6 +132,7 @@ public:
     int list_x;          // column where the item texts start
     bool has_vnums;      // some entry starts with a vnum ("#3001: ...")
     const size_t* starts = nullptr;   // where each line starts, when known
+    bool refresh_on_undo = false;   // see list_refresh
 
     // footer_offset is counted from `left` and used only with a footer.
     s_menu(char* text, int left, int top, int right, int bottom,

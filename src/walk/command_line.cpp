@@ -117,6 +117,14 @@ bool command_line_reader::read(std::string& line) {
             if (!blank && (history_.empty() || history_.back() != line)) history_.push_back(line);
             return true;
         }
+        if (key == key_ctrl_z || key == key_ctrl_y) {
+            // Undo and redo act on the area at once; the line typed so far goes.
+            view.paint("", 0);
+            con_put_char('\n');
+            line.clear();
+            undo_key_ = key;
+            return true;
+        }
         if (key == key_tab) key = ' ';   // a tab is a blank between words
         if (key == key_backspace || key == key_del_byte) {
             if (cursor > 0) line.erase(--cursor, 1);

@@ -362,3 +362,38 @@ TEST_F(records_lists, ResetListShowsTheOpenResetAsItsFormLeftIt) {
                                         ""}))
         << screen;
 }
+
+// An undo in the list takes back what the form changed, and the list shows
+// the row as it was again.
+TEST_F(records_lists, AnUndoInTheListShowsTheRowAsItWas) {
+    make_mob(area, 3001, "a fido");
+    make_mob(area, 3000, "the mayor");
+    std::vector<std::string> shown;
+    int step = 0;
+    headless_start("Down Enter");
+    headless_on_dry([&] {
+        switch (step++) {
+        case 0:   // in the form: the name changes, then Esc leaves it
+            area.mobs[1]->short_desc = "a hungry fido";
+            headless_push_key(27, "Esc");
+            break;
+        case 1:   // the list again: Ctrl-Z
+            shown.push_back(headless_screen());
+            headless_push_key(key_ctrl_z, "Ctrl-Z");
+            break;
+        case 2:   // the list after the undo (a message may stand on row 25)
+            shown.push_back(headless_screen());
+            headless_on_dry({});
+            headless_push_key(27, "Esc");
+            break;
+        }
+        return true;
+    });
+    edit_mobiles(area);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(list_rows_shown(shown[0], 8, 2), (std::vector<std::string>{"#3000: the mayor", "#3001: a hungry fido"}))
+        << shown[0];
+    EXPECT_EQ(list_rows_shown(shown[1], 8, 2), (std::vector<std::string>{"#3000: the mayor", "#3001: a fido"}))
+        << shown[1];
+    EXPECT_EQ(area.mobs[1]->short_desc, "a fido");
+}
