@@ -164,11 +164,10 @@ void other_options(area_class& area) {
                 form_scope editing(area);
                 area.file_name = input_string(44, 12, std::move(area.file_name), 12);
                 area.file_name = check_file_name(std::move(area.file_name));
-            } else if (key == '3') {
-                message_box("\n        Coming in Next Version.");
             }
         }
         if (key == '2') renumber_area(area);
+        if (key == '3') rotate_area(area);
         if (key == key_esc || key == key_ended) {
             if (area.file_name) return;
             message_box("\n   You Must Choose a Valid Filename.");

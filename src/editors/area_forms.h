@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "area/rotate.h"
 #include "platform/keys.h"
 #include "text/opt_string.h"
 
@@ -24,6 +25,10 @@ void edit_header(area_class& area);
 void other_options(area_class& area);
 // The re-numbering form (editors/renumber.cpp).
 void renumber_area(area_class& area);
+// "Rotate Area": asks for the turn and turns the area (editors/rotate_form.cpp).
+void rotate_area(area_class& area);
+// Turns the area as the rotation window does when the builder chooses `t`.
+turn_report apply_area_turn(area_class& area, area_turn t);
 // The file-name rule and probe of new areas: the name to use, or nullopt
 // after a message box saying why not.
 opt_string check_file_name(opt_string typed);

@@ -211,6 +211,12 @@ public:
     int direction(int i) const { return dirs_[i]; }
     exit_rec& stored_exit(int i) { return exits_[i]; }
     const exit_rec& stored_exit(int i) const { return exits_[i]; }
+    // Moves each stored exit, with all it holds, from direction d to
+    // direction to[d]. `to` must map the directions one to one; the exits
+    // stay where they are stored (references to them stay valid).
+    void move_directions(const std::array<uint8_t, exit_count>& to) {
+        for (int i = 0; i < count_; ++i) dirs_[i] = to[dirs_[i]];
+    }
 
 private:
     static const exit_rec& empty() {

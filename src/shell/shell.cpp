@@ -16,11 +16,13 @@
 #include "editors/area_forms.h"
 #include "editors/load_save.h"
 #include "editors/undo.h"
+#include "editors/world_source.h"
 #include "lists/list_files.h"
 #include "platform/screen.h"
 #include "shell/credits.h"
 #include "shell/main_menu.h"
 #include "shell/rescue.h"
+#include "shell/world_facts.h"
 #include "ui/fatal.h"
 #include "ui/textwin.h"
 #include "walk/walk.h"
@@ -175,8 +177,12 @@ int run_quillmark(const std::string& initial_file) {
         terminal_set_stop_hook(nullptr);
         return 1;
     }
+    // The screens that look past the edited area read the world of the
+    // current directory as the world check does.
+    set_world_reader(facts_of_current_world);
     if (!initial_file.empty()) load_file(area, initial_file);
     int status = run_main_menu(area);
+    set_world_reader(nullptr);
     terminal_stop();
     terminal_set_stop_hook(nullptr);
     return status;

@@ -782,3 +782,14 @@ bool read_world(const std::string& target, area_class& area, world_files& out, s
     area.clear_area();
     return true;
 }
+
+std::vector<area_facts> facts_of_current_world() {
+    area_class scratch;
+    world_files files;
+    std::string why;
+    std::vector<area_facts> out;
+    if (!read_world(".", scratch, files, why)) return out;
+    for (size_t i = 0; i < files.facts.size(); ++i)
+        if (files.read[i]) out.push_back(std::move(files.facts[i]));
+    return out;
+}

@@ -77,3 +77,8 @@ using world_file_loaded = std::function<void(size_t index, const std::string& fi
 // reason, when `target` is a list file that cannot be read.
 bool read_world(const std::string& target, area_class& area, world_files& out, std::string& why,
                 const world_file_loaded& on_loaded = {});
+
+// The facts of every file of the current directory's world that could be
+// read (read_world on "."), read with a model of their own: the editor's
+// world reader (editors/world_source.h).
+std::vector<area_facts> facts_of_current_world();

@@ -258,8 +258,10 @@ TEST_F(world_test, HeaderNumberFieldLeftAtOnceHoldsTheOldNumberToTheLimit) {
 TEST_F(world_test, OtherOptionsGoldenScreenAndItsKeys) {
     area.number = 12;
     area.file_name = "OLD.ARE";
-    // Rotate says it is coming; a new name replaces the old; Esc leaves.
-    headless_start("Snap 3 Snap Enter 1 Del Del Del Del Del Del Del \"fresh\" Enter Snap Esc");
+    area.add_room(1200);
+    // Rotate opens its window (and Esc there turns nothing); a new name
+    // replaces the old; Esc leaves.
+    headless_start("Snap 3 Snap Esc 1 Del Del Del Del Del Del Del \"fresh\" Enter Snap Esc");
     other_options(area);
     EXPECT_EQ(headless_keys_left(), 0);
     const std::string s = headless_snapshot(0);
@@ -274,7 +276,7 @@ TEST_F(world_test, OtherOptionsGoldenScreenAndItsKeys) {
     };
     for (int i = 0; i < 7; ++i) EXPECT_EQ(row_of(s, 10 + i), golden[i]) << "row " << 10 + i;
     EXPECT_EQ(cols(row_of(headless_snapshot_attrs(0), 12), 22, 59), "5dffddddddddddddddddddffffffffffffffd5");
-    EXPECT_NE(headless_snapshot(1).find("Coming in Next Version."), std::string::npos);
+    EXPECT_NE(headless_snapshot(1).find("ROTATE AREA"), std::string::npos);
     EXPECT_NE(headless_snapshot(2).find("FRESH.ARE"), std::string::npos);
     EXPECT_EQ(area.file_name, "FRESH.ARE");
     EXPECT_EQ(area.number, 12);

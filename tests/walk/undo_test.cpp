@@ -105,6 +105,8 @@ TEST_F(undo_steps, EachKindOfStepIsUndoneRedoneAndUndoneAgain) {
         {"a re-numbering", runner::edit_menu, down(8) + "Enter 2 1 \"43\" Enter V y", "re-numbering of block 42 to 43",
          "Snap Esc Up Up Up Up Up Up Up Enter Snap Esc Down Down Down Down Down Down Down Enter", "#4300:",
          "#4200:"},
+        {"a rotation", runner::edit_menu, down(8) + "Enter 3 Down Enter Enter", "rotation of the area", "Snap", "",
+         ""},
         {"a header change", runner::edit_menu, "Enter 1 \"X\" Enter", "change of area string of the area", "Snap", "",
          ""},
         // The form of the record made is open when Ctrl-Z takes it back: it closes.
