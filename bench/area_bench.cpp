@@ -81,7 +81,7 @@
 #include "lists/list_files.h"
 #include "lists/list_lookup.h"
 #include "platform/screen.h"
-#include "shell/world_facts.h"
+#include "editors/world_facts.h"
 
 namespace {
 

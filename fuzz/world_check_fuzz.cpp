@@ -16,8 +16,8 @@
 #include "area/reader.h"
 #include "area/world_check.h"
 #include "area/writer.h"
-#include "shell/area_lines.h"
-#include "shell/world_facts.h"
+#include "format/area_lines.h"
+#include "editors/world_facts.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "editors/area_files.h"
+#include "editors/problems_screen.h"
 #include "platform/files.h"
 #include "ui/fatal.h"
 #include "ui/textwin.h"
@@ -116,7 +117,10 @@ bool save_area(area_class& area) {
         message_box((std::string(msg_not_opened) + "\n (No File Name)").c_str());
         return false;
     }
-    return save_area_to(area, *area.file_name);
+    if (!save_area_to(area, *area.file_name)) return false;
+    // Written: now is the time to say what the game would make of it.
+    tell_if_refused(area);
+    return true;
 }
 
 bool save_area_to(const area_class& area, const std::string& name) {
