@@ -165,10 +165,9 @@ bool open_reset(area_class& area, reset_class& r) {
     }
 }
 
-// Opens the form of the record, and carries out what the builder asked
-// for on leaving it, as the record lists do. False when the area has no
-// such record.
-bool open_record(area_class& area, const world_ref& ref) {
+}  // namespace
+
+bool open_problem_record(area_class& area, const world_ref& ref) {
     switch (ref.kind) {
     case world_ref_kind::mobile:
     case world_ref_kind::special: {
@@ -202,8 +201,6 @@ bool open_record(area_class& area, const world_ref& ref) {
     }
     return false;
 }
-
-}  // namespace
 
 std::vector<std::string> wrap_words(const std::string& text, size_t width, size_t max_lines) {
     std::vector<std::string> lines;
@@ -241,16 +238,15 @@ std::vector<std::string> wrap_words(const std::string& text, size_t width, size_
 
 std::string problem_list_text(const area_problems& problems) {
     std::string text;
+    text.reserve(problems.entries.size() * 100);
     for (const area_problem& e : problems.entries) {
         if (!text.empty()) text += '\n';
-        if (int v = entry_vnum_of(e)) text += "#" + std::to_string(v) + ": ";
-        const std::string word = severity_word(e.problem);
-        if (stops_boot(e.problem.verdict)) {
-            for (char c : word) (text += '~') += c;
-            text += "    ";
-        } else {
-            text += word + "  ";
+        if (int v = entry_vnum_of(e)) {
+            text += '#';
+            text += std::to_string(v);
+            text += ": ";
         }
+        text += stops_boot(e.problem.verdict) ? "error    " : "warning  ";
         if (!e.own) text += "(" + shown_file(e.problem.file) + ") ";
         append_plain(text, short_message(e.problem));
     }
@@ -307,7 +303,7 @@ void show_area_problems(area_class& area) {
         if (choice < 0) continue;   // "C": nothing to create here
         highlight = choice;
         const area_problem chosen = problems.entries[size_t(choice)];
-        if (!open_record(area, chosen.opens)) {
+        if (!open_problem_record(area, chosen.opens)) {
             message_box("\n  No Record of this Area to Open Here.");
             continue;
         }

@@ -12,12 +12,21 @@
 
 class area_class;
 struct area_problems;
+struct world_ref;
 
 // Lists the problems of the area within the world of the current
 // directory; Enter opens the form of the record a problem names, and the
 // list is checked and built anew when the form returns. An area without
 // problems gets a message box instead.
 void show_area_problems(area_class& area);
+
+// Opens the form of the record a problem names (world_ref, as
+// area_problem::opens holds it): the mobile form (also for a special), the
+// object and room forms, the exit window, the shop window, the form of a
+// reset by its letter (the exit window of a door reset, the room form of an
+// 'R'); then carries out what the builder asked for on leaving it, as the
+// record lists do. False when the area has no such record.
+bool open_problem_record(area_class& area, const world_ref& ref);
 
 // The entries of the list, one per problem ("\n" between them): "#vnum: "
 // where the problem names a record with a vnum, the severity, the message

@@ -1,11 +1,14 @@
 #include "editors/world_problems.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <unordered_set>
 #include <utility>
 
 #include "area/area.h"
+#include "area/vnum_index.h"
 #include "editors/world_facts.h"
 
 namespace {
@@ -17,31 +20,39 @@ std::string upper_ascii(std::string_view s) {
     return out;
 }
 
-// The record of the area that a reference names, when the area has it: a
-// reset by its place among the resets (comments not counted).
-bool area_has(const area_class& area, const world_ref& r) {
-    switch (r.kind) {
-    case world_ref_kind::mobile:
-    case world_ref_kind::special: return area.find_mob(r.vnum) != nullptr;
-    case world_ref_kind::shop: {
-        const mob_class* m = area.find_mob(r.vnum);
-        return m && m->shop;
-    }
-    case world_ref_kind::object: return area.find_obj(r.vnum) != nullptr;
-    case world_ref_kind::room: return area.find_room(r.vnum) != nullptr;
-    case world_ref_kind::exit: return area.find_room(r.vnum) != nullptr && r.direction >= 0 && r.direction < 6;
-    case world_ref_kind::reset: {
-        if (r.position < 0) return false;
-        size_t n = 0;
+// Whether the area has the record a reference names (a reset by its place
+// among the resets, comments not counted), looked up through indexes built
+// once for all the problems of a check.
+class area_lookup {
+public:
+    explicit area_lookup(const area_class& area) : mobs_(area.mobs), objs_(area.objs), rooms_(area.rooms) {
         for (const reset_class* x : area.resets)
-            if (x->letter != '*') ++n;
-        return size_t(r.position) < n;
+            if (x->letter != '*') ++resets_;
     }
-    case world_ref_kind::section:
-    case world_ref_kind::list_entry: return false;
+    bool has(const world_ref& r) const {
+        switch (r.kind) {
+        case world_ref_kind::mobile:
+        case world_ref_kind::special: return mobs_.find(r.vnum) != nullptr;
+        case world_ref_kind::shop: {
+            const mob_class* m = mobs_.find(r.vnum);
+            return m && m->shop;
+        }
+        case world_ref_kind::object: return objs_.find(r.vnum) != nullptr;
+        case world_ref_kind::room: return rooms_.find(r.vnum) != nullptr;
+        case world_ref_kind::exit: return rooms_.find(r.vnum) != nullptr && r.direction >= 0 && r.direction < 6;
+        case world_ref_kind::reset: return r.position >= 0 && size_t(r.position) < resets_;
+        case world_ref_kind::section:
+        case world_ref_kind::list_entry: return false;
+        }
+        return false;
     }
-    return false;
-}
+
+private:
+    vnum_index<mob_class> mobs_;
+    vnum_index<obj_class> objs_;
+    vnum_index<room_class> rooms_;
+    size_t resets_ = 0;
+};
 
 // The vnum blocks (vnum / 100) of the area's mobiles, objects and rooms.
 std::unordered_set<int> blocks_of(const area_class& area) {
@@ -55,24 +66,22 @@ std::unordered_set<int> blocks_of(const area_class& area) {
 }  // namespace
 
 const world_watch::kept_file& world_watch::file_facts(const std::string& path) {
-    namespace fs = std::filesystem;
+    // Kept by the file's full name; the same file when its device, inode,
+    // size and time of change are the same (a save puts a new inode in place).
     std::error_code ec;
-    const std::int64_t size = std::int64_t(fs::file_size(path, ec));
-    const std::int64_t changed = ec ? 0 : std::int64_t(fs::last_write_time(path, ec).time_since_epoch().count());
-    kept_file& k = kept_[path];
-    if (!ec && k.path == path && k.size == size && k.changed == changed) return k;
+    const std::filesystem::path full = std::filesystem::absolute(path, ec);
+    kept_file& k = kept_[ec ? path : full.string()];
+    struct stat st {};
+    const bool there = ::stat(path.c_str(), &st) == 0;
+    const file_stamp stamp{there ? std::int64_t(st.st_dev) : -1, there ? std::int64_t(st.st_ino) : -1,
+                           there ? std::int64_t(st.st_size) : -1,
+                           there ? std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec : 0};
+    if (there && k.stamp == stamp && k.path == path) return k;
     k = kept_file();
-    k.path = path;
-    if (ec) {
-        // Not there, or not a file: read_world_file says why.
-        k.size = -1;
-    } else {
-        k.size = size;
-        k.changed = changed;
-    }
+    k.path = there ? path : std::string();   // a file that is not there is asked about again
+    k.stamp = stamp;
     area_class scratch;
     k.read = read_world_file(path, scratch, k.facts, k.open_error);
-    if (ec) k.path.clear();   // asked about again next time
     ++files_read_;
     for (size_t i = 0; i < k.facts.rooms.size(); ++i) k.room_at.emplace(k.facts.rooms[i].vnum, i);
     return k;
@@ -127,24 +136,25 @@ area_problems world_watch::problems_of_area(const area_class& area) {
         else
             list.entries[i].open_error = k.open_error;
     }
-    const world_check_result result = check_world(list, files, vocabulary_of_lists());
+    world_check_result result = check_world(list, files, vocabulary_of_lists());
 
     // Where a problem of another file stands, by its file name.
     std::unordered_map<std::string, const kept_file*> other_by_file;
     for (const kept_file* k : others)
         if (k && k->read) other_by_file.emplace(k->facts.file, k);
     const std::unordered_set<int> blocks = blocks_of(area);
+    const area_lookup lookup(area);
     auto ours = [&](int vnum) { return vnum > 0 && blocks.count(vnum / 100) > 0; };
 
-    for (const world_problem& p : result.problems) {
+    for (world_problem& p : result.problems) {
         area_problem e;
         if (p.file == out.file) {
             for (const world_ref& r : p.records)
-                if (area_has(area, r)) {
+                if (lookup.has(r)) {
                     e.opens = r;
                     break;
                 }
-            e.problem = p;
+            e.problem = std::move(p);
             out.entries.push_back(std::move(e));
             continue;
         }
@@ -170,13 +180,13 @@ area_problems world_watch::problems_of_area(const area_class& area) {
             concerns = true;
             world_ref opened{kind};
             opened.vnum = vnum;
-            if (area_has(area, opened)) {
+            if (lookup.has(opened)) {
                 e.opens = opened;
                 break;
             }
         }
         if (!concerns) continue;
-        e.problem = p;
+        e.problem = std::move(p);
         e.own = false;
         out.entries.push_back(std::move(e));
     }

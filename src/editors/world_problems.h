@@ -60,10 +60,14 @@ public:
     size_t files_read() const { return files_read_; }
 
 private:
+    struct file_stamp {
+        std::int64_t device = -1, inode = -1, size = -1;
+        std::int64_t changed = 0;   // time of the last change, in ns
+        bool operator==(const file_stamp&) const = default;
+    };
     struct kept_file {
         std::string path;
-        std::int64_t size = -1;
-        std::int64_t changed = 0;   // time of the last change, in ns
+        file_stamp stamp;
         bool read = false;
         std::string open_error;
         area_facts facts;
@@ -73,7 +77,7 @@ private:
     const kept_file& file_facts(const std::string& path);
 
     std::string folder_;
-    std::map<std::string, kept_file> kept_;   // by path
+    std::map<std::string, kept_file> kept_;   // by full path
     size_t files_read_ = 0;
 };
 
