@@ -5,13 +5,14 @@
 // The model holds one area at a time: load a file, take its facts, clear
 // the model, take the next. The facts own everything they hold.
 //
-// The problems of the area being edited, within the world of its folder:
-// the facts of the other files read once (read_world, kept while their
-// files do not change), the facts of the edited area from the model
-// (area_facts_of_model) in place of its file's, check_world, and
-// problems_of for its file name. Each problem names its records (kind and
-// vnum, an exit's direction, a reset's letter and place among the area's
-// resets), which is what opening the right form needs.
+// The problems of the area being edited, within the world of its folder,
+// are editors/world_problems.h: the facts of the other files read once
+// (read_world_list, read_world_file, kept while their files do not
+// change), the facts of the edited area from the model
+// (area_facts_of_model) in place of its file's, check_world, and the
+// problems of its file. Each problem names its records (kind and vnum, an
+// exit's direction, a reset's letter and place among the area's resets),
+// which is what opening the right form needs.
 #pragma once
 
 #include <functional>
