@@ -27,9 +27,11 @@ constexpr unsigned char attr_where = 15, attr_error = 12, attr_warning = 14, att
 
 const char* severity_word(const world_problem& p) { return stops_boot(p.verdict) ? "error" : "warning"; }
 
-// The vnum an entry goes by: the record it opens, else the first record
-// of the problem that has one; 0 for none.
+// The vnum an entry goes by: the vnum of this area that another area's
+// problem concerns, the record it opens, else the first record of the
+// problem that has one; 0 for none.
 int entry_vnum_of(const area_problem& e) {
+    if (!e.own && e.concerns > 0) return e.concerns;
     auto vnum_of = [](const world_ref& r) {
         switch (r.kind) {
         case world_ref_kind::mobile:

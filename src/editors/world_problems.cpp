@@ -177,6 +177,7 @@ area_problems world_watch::problems_of_area(const area_class& area) {
                 vnum = r.vnum;
             }
             if (!ours(vnum)) continue;
+            if (!concerns) e.concerns = vnum;
             concerns = true;
             world_ref opened{kind};
             opened.vnum = vnum;

@@ -30,6 +30,9 @@ struct area_problem {
     // there is none to open.
     world_ref opens{world_ref_kind::section};
     bool own = true;   // the problem is of the edited area's file
+    // Of another file's problem: the vnum of this area it concerns (the
+    // room an exit leads into, a record of this area's blocks it names).
+    int concerns = 0;
 };
 
 struct area_problems {

@@ -240,7 +240,7 @@ TEST_F(problems_screen, problems_of_other_areas_that_lead_into_this_one) {
     EXPECT_EQ(p.entries[1].opens.kind, world_ref_kind::room);
     EXPECT_EQ(p.entries[1].opens.vnum, 3000);
     EXPECT_EQ(problem_list_text(p),
-              "#5000: error    (other.are) room 5000 east exit leads to room 3050, which no area defines\n"
+              "#3050: error    (other.are) room 5000 east exit leads to room 3050, which no area defines\n"
               "#3000: warning  (other.are) room 5000 north exit leads to room 3000, which has no south exit back");
 
     run_keys("Enter Snap Enter Down Enter Snap Esc Esc", [&] { show_area_problems(area); });
