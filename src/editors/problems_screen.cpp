@@ -109,7 +109,6 @@ void paint_detail(const area_problem& e) {
 std::string title_text(const area_problems& problems) {
     std::string t = " Problems of " + shown_file(problems.file) + " in a World of " + std::to_string(problems.areas) +
                     (problems.areas == 1 ? " Area" : " Areas");
-    if (!problems.listed && !problems.list_made) t += " (Not in AREA.LST: Checked Last)";
     t += ": " + std::to_string(problems.errors) + (problems.errors == 1 ? " Error, " : " Errors, ") +
          std::to_string(problems.warnings()) + (problems.warnings() == 1 ? " Warning " : " Warnings ");
     return t;
@@ -286,8 +285,12 @@ void show_area_problems(area_class& area) {
             textwin detail(detail_body.data(), 1, detail_top, 80, detail_bottom, frame_attr, text_attr, hot_attr);
             detail.show();
             std::string text = problem_list_text(problems);
+            // An area that AREA.LST does not name was checked as if it stood last.
+            const std::string footer = !problems.listed && !problems.list_made
+                                           ? std::string(footer_text) + "   (Not in AREA.LST: Checked Last)"
+                                           : std::string(footer_text);
             s_menu list(text.data(), list_left, list_top, list_right, list_bottom, frame_attr, text_attr, hot_attr,
-                        footer_text, (list_right - list_left + 1 - int(std::char_traits<char>::length(footer_text))) / 2);
+                        footer.c_str(), (list_right - list_left + 1 - int(footer.size())) / 2);
             list.show();
             // The title on the top edge of the frame.
             const std::string title = title_text(problems).substr(0, size_t(list_right - list_left - 1));

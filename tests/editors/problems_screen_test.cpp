@@ -248,6 +248,23 @@ TEST_F(problems_screen, problems_of_other_areas_that_lead_into_this_one) {
     EXPECT_NE(headless_snapshot(1).find("1. Room Title: The Hall"), std::string::npos) << headless_snapshot(1);
 }
 
+// An area that AREA.LST does not name is checked as if it stood last, and
+// the footer says so.
+TEST_F(problems_screen, an_area_the_list_does_not_name_is_checked_last) {
+    put_file("AREA.LST", "other.are\n$\n");
+    put_file("other.are", "#AREA {1 5} Nobody Other~\n\n#ROOMS\n#3000\nYard~\nA yard.\n~\n0 0 0\nS\n#0\n\n#$\n");
+    hall();
+    const area_problems p = current_world().problems_of_area(area);
+    EXPECT_FALSE(p.listed);
+    EXPECT_EQ(p.areas, 2u);
+    ASSERT_EQ(p.errors, 1u);
+    EXPECT_EQ(p.entries[0].problem.id, "vnum-duplicate");
+    EXPECT_TRUE(p.entries[0].own) << "the area's room is the second one";
+    run_keys("Snap Esc", [&] { show_area_problems(area); });
+    EXPECT_EQ(screen_row(headless_snapshot(0), 18),
+              "║       Enter Opens the Record's Form   (Not in AREA.LST: Checked Last)        ║");
+}
+
 // The other files are read once and again only when they change; the
 // edited area is never read from its file, whatever is in it.
 TEST_F(problems_screen, the_other_files_are_read_again_only_when_they_change) {
