@@ -161,6 +161,9 @@ area_problems world_watch::problems_of_area(const area_class& area) {
         // A problem of another file that this area's records bring about:
         // an exit of its rooms that leads into this area, or a record of
         // this area's vnum blocks that it names (and this area may lack).
+        // Entries of other kinds about other areas belong here too, each
+        // with the record of this area that Enter opens in `opens` and the
+        // vnum it concerns in `concerns`.
         auto other = other_by_file.find(p.file);
         if (other == other_by_file.end()) continue;
         bool concerns = false;
