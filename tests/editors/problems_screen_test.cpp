@@ -340,34 +340,69 @@ TEST(refused_save_text, wraps_and_cuts_the_problem_to_the_box) {
     EXPECT_EQ(refused_save_text(p), "");
 }
 
-// In a 30,000-record area the screen opens in under 100 ms (the sanitizer
-// build has its allowance): the model's facts, the boot of the world with
-// the other files kept, the list built and shown.
-TEST_F(problems_screen, opens_in_a_large_area_within_its_time) {
-    const int n = 30000;
-    for (int v = 1; v <= n; ++v) {
-        room_class& r = area.add_room(v);
-        r.title = "Room";
-        r.exits[0].to_room = v < n ? v + 1 : 1;
-        r.exits[2].to_room = v > 1 ? v - 1 : n;
-        area.add_mob(v).short_desc = "a mobile";
-        area.add_obj(v).short_desc = "an object";
-        make_reset(area, 'M', v, 1, v);
-        // Every tenth mobile goes to a room no area has: many problems.
-        make_reset(area, v % 10 ? 'E' : 'O', v, 0, v % 10 ? 16 : n + v);
+// In a 30,000-record area the screen opens in under 100 ms: the model's
+// facts, the boot of the world with the other files kept, the list built
+// and shown. The sanitizer build is unoptimised as well as instrumented,
+// and this work runs some twenty times slower there than in an optimised
+// build: beside its widened limit, the time of 30,000 records against that
+// of 3,000 shows in every build that the cost grows with the area, not
+// with its square.
+class problems_screen_time : public problems_screen {
+protected:
+    // n mobiles, objects and rooms in a ring of exits, a mobile reset in
+    // every room with an equipment reset that wields its object; every
+    // tenth object cannot be wielded, and every tenth room has an object
+    // reset into a room no area has instead: n / 10 problems of each kind.
+    void fill(int n) {
+        area.clear_area();
+        area.number = 30;
+        area.file_name = "ZONE.ARE";
+        area.begin_load();
+        for (int v = 1; v <= n; ++v) {
+            room_class& r = area.load_room(v);
+            r.title = "Room";
+            r.exits[0].to_room = v < n ? v + 1 : 1;
+            r.exits[2].to_room = v > 1 ? v - 1 : n;
+            area.load_mob(v).short_desc = "a mobile";
+            obj_class& o = area.load_obj(v);
+            o.short_desc = "an object";
+            o.wear_flags = v % 10 == 5 ? 1 : 1 | 8192;
+        }
+        area.end_load();
+        area.sort_mobs();
+        area.sort_objs();
+        area.sort_rooms();
+        for (int v = 1; v <= n; ++v) {
+            make_reset(area, 'M', v, 1, v);
+            make_reset(area, v % 10 ? 'E' : 'O', v, 0, v % 10 ? 16 : n + v);
+        }
     }
-    area.sort_mobs();
-    area.sort_objs();
-    area.sort_rooms();
-    run_keys("Esc", [&] { show_area_problems(area); });   // once, as the first opening reads the world
-    double best = 1e9;
-    for (int i = 0; i < 3; ++i) {
-        const auto start = std::chrono::steady_clock::now();
+    // The best of three openings (the first one, which reads the world,
+    // not counted), in ms.
+    double open_time() {
         run_keys("Esc", [&] { show_area_problems(area); });
-        best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        double best = 1e9;
+        for (int i = 0; i < 3; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            run_keys("Esc", [&] { show_area_problems(area); });
+            best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+        return best;
     }
-    EXPECT_LT(best, 100.0 * timing_allowance) << "ms to open the Problems screen";
-    std::cout << "[ note ] the Problems screen of a 30,000-record area opens in " << best << " ms\n";
+};
+
+TEST_F(problems_screen_time, opens_in_a_large_area_within_its_time) {
+    // Unoptimised and instrumented: see above.
+    const double allowance = timing_allowance > 1.0 ? 6 * timing_allowance : 1.0;
+    fill(3000);
+    const double small = open_time();
+    fill(30000);
+    EXPECT_GE(current_world().problems_of_area(area).entries.size(), 6000u);
+    const double large = open_time();
+    std::cout << "[ note ] the Problems screen opens in " << large << " ms with 30,000 records, " << small
+              << " ms with 3,000\n";
+    EXPECT_LT(large, 100.0 * allowance) << "ms to open the Problems screen of 30,000 records";
+    EXPECT_LT(large, 30 * std::max(small, 0.2)) << "ten times the records should cost about ten times the time";
 }
 
 }  // namespace
