@@ -13,11 +13,10 @@
 #include <vector>
 
 #include "area/area.h"
-#include "area/reader.h"
+#include "editors/area_files.h"
 #include "area/world_check.h"
-#include "area/writer.h"
-#include "format/area_lines.h"
 #include "editors/world_facts.h"
+#include "format/area_lines.h"
 
 namespace {
 

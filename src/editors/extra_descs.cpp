@@ -29,7 +29,7 @@ int edit_extra_desc(extra_desc_rec& e, int frame_color, int hot_attr) {
     textwin win(body.data(), 18, 9, 63, 16, frame_color, 7, hot_attr);
     win.show();
     for (;;) {
-        show_field(first_line(c_or_null(e.keywords)).c_str(), 38, 11, 62, 15);
+        show_line_field(c_or_null(e.keywords), 38, 11, 62, 15);
         int key = read_form_key();
         switch (key) {
         case '1': edit_one_line_field(e.keywords, "Keywords"); break;

@@ -36,6 +36,10 @@ std::string apply_name(int location);
 std::string apply_text(const apply_rec& apply);
 // The value form of the object's item type.
 void edit_values(area_class& area, obj_class& obj);
+// The item values as one line, read with the meaning of the item type as
+// its value form reads them: "damage 3 to 6, slash", "level 12, spells:
+// identify, (None), (None)", "capacity 50, closeable, key #3123".
+std::string item_values_text(const obj_class& obj);
 // The value forms of the item types.
 void hours_form(obj_class& obj);
 void spell_form(obj_class& obj, int with_n);

@@ -2,7 +2,6 @@
 // spell picker and the spell name over the spell list "spells.lst".
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "area/area.h"
@@ -72,21 +71,33 @@ int pick_spell(int current, int with_n) {
     return choose_spell(current, with_n).value_or(current);
 }
 
+namespace {
+
+// The name of spell `number` among the spell list's entries: "(None)" for 0
+// or less, "(Unknown - N)" for a number the list lacks.
+std::string spell_name(const list_contents& spells, int number) {
+    if (number <= 0) return "(None)";
+    for (const list_entry& e : spells.entries)
+        if (e.value == number) return e.name;
+    return "(Unknown - " + std::to_string(number) + ")";
+}
+
+list_contents read_spells() { return read_list_file("spells.lst", list_kind::spells); }
+
+// A spell slot as it will be saved: a text from the file that the spell
+// list does not name is written back as it stands (its number is 0), so it
+// shows as that unknown text rather than as "(None)".
+std::string spell_slot_text(const obj_class& o, int slot, const list_contents& spells) {
+    if (const opt_string& kept = o.spell_texts[slot]) return "(Unknown - " + *kept + ")";
+    return spell_name(spells, o.values[slot]);
+}
+
+}  // namespace
+
 void show_spell(int number, int x, int y, int right, int attr) {
-    std::string name;
-    if (number <= 0) {
-        name = "(None)";
-    } else {
-        name = "(Unknown - " + std::to_string(number) + ")";
-        list_contents spells = read_list_file("spells.lst", list_kind::spells);
-        for (const list_entry& e : spells.entries) {
-            if (e.value == number) {
-                name = e.name;
-                break;
-            }
-        }
-    }
-    show_field(name.c_str(), x, y, right, attr);
+    list_contents spells;
+    if (number > 0) spells = read_spells();
+    show_field(spell_name(spells, number).c_str(), x, y, right, attr);
 }
 
 // Typed values go through set_value, which also drops a spell text the
@@ -99,15 +110,8 @@ void store_typed(obj_class& o, int slot, int value) {
 void store_spell(obj_class& o, int slot, int with_n) {
     if (std::optional<int> sn = choose_spell(o.values[slot], with_n)) o.set_value(slot, *sn);
 }
-// A spell slot as it will be saved: a text from the file that the spell
-// list does not name is written back as it stands (its number is 0), so it
-// shows as that unknown text rather than as "(None)".
 void paint_spell_slot(obj_class& o, int slot, int x, int y, int right) {
-    const opt_string& kept = std::as_const(o.spell_texts)[slot];
-    if (kept)
-        show_field(("(Unknown - " + *kept + ")").c_str(), x, y, right, value_attr);
-    else
-        show_spell(o.values[slot], x, y, right, value_attr);
+    show_field(spell_slot_text(o, slot, read_spells()).c_str(), x, y, right, value_attr);
 }
 }  // namespace
 
@@ -277,6 +281,51 @@ void values_form(obj_class& o) {
                 store_typed(o, slot, input_signed(43, 10 + (key - '0'), o.values[slot], 4));
             }
         });
+}
+
+std::string item_values_text(const obj_class& o) {
+    const int* v = o.values;
+    auto n = [](int x) { return std::to_string(x); };
+    auto poison = [](int x) { return x != 0 ? ", poisoned" : ""; };
+    switch (o.item_type) {
+    case 1: return v[2] == -1 ? "hours infinite" : "hours " + n(v[2]);
+    case 2:
+    case 10:
+    case 26: {
+        list_contents spells = read_spells();
+        return "level " + n(v[0]) + ", spells: " + spell_slot_text(o, 1, spells) + ", " +
+               spell_slot_text(o, 2, spells) + ", " + spell_slot_text(o, 3, spells);
+    }
+    case 3:
+    case 4:
+        return "level " + n(v[0]) + ", charges " + n(v[2]) + " of " + n(v[1]) +
+               ", spell: " + spell_slot_text(o, 3, read_spells());
+    case 5: return "damage " + n(v[1]) + " to " + n(v[2]) + ", " + value_name(v[3], "damtypes.lst");
+    case 9: return "armor " + n(v[0]);
+    case 15: {
+        // The container form's order of the bits.
+        std::string text = "capacity " + n(v[0]);
+        if (v[1] & 1) text += ", closeable";
+        if (v[1] & 4) text += ", closed";
+        if (v[1] & 8) text += ", locked";
+        if (v[1] & 2) text += ", pickproof";
+        if (v[2] > 0) text += ", key #" + n(v[2]);
+        return text;
+    }
+    case 17:
+        return "units " + n(v[1]) + " of " + n(v[0]) + ", " + value_name(v[2], "liqtypes.lst") +
+               poison(v[3]);
+    case 19: return "hours " + n(v[0]) + poison(v[3]);
+    case 20: return "coins " + n(v[0]);
+    case 8:
+    case 12:
+    case 13:
+    case 18:
+    case 22:
+    case 23:
+    case 25: return "(not used)";
+    default: return "values " + n(v[0]) + ", " + n(v[1]) + ", " + n(v[2]) + ", " + n(v[3]);
+    }
 }
 
 void edit_values(area_class& area, obj_class& o) {

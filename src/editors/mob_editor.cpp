@@ -36,19 +36,23 @@ void paint_labels(const mob_class& m) {
     show_field("~7~. Affect Flags", 1, 13, 15, label_attr);
     show_field("~8~. Action Flags", 25, 13, 54, label_attr);
     show_field("~R~. Race:", 47, 13, 55, label_attr);
+    show_field("Affects:", 1, 14, 8, label_attr);
     show_field("~9~. Special Function:", 1, 15, 20, label_attr);
+    show_field("Actions:", 1, 16, 8, label_attr);
     show_field("~0~. Look Description:", 1, 17, 20, label_attr);
 }
 
 void paint_values(const mob_class& m) {
-    show_field(c_or_null(m.names), 11, 4, 80, value_attr);
-    show_field(c_or_null(m.short_desc), 23, 6, 80, value_attr);
-    show_rows(c_or_null(m.long_desc), 9, 10, value_attr);
+    show_line_field(c_or_null(m.names), 11, 4, 80, value_attr);
+    show_line_field(c_or_null(m.short_desc), 23, 6, 80, value_attr);
+    show_line_rows(c_or_null(m.long_desc), 9, 10, value_attr);
     show_number(m.level, 11, 11, 14, value_attr);
     show_number(m.alignment, 44, 11, 48, value_attr);
     show_field(sex_name(m.sex), 69, 11, 75, value_attr);
-    show_field(c_or_null(m.race), 56, 13, 80, value_attr);
-    show_field(m.spec_fun ? m.spec_fun.c_str() : "(None)", 22, 15, 80, value_attr);
+    show_line_field(c_or_null(m.race), 56, 13, 80, value_attr);
+    show_cut_field(flag_names_text(m.affect_flags, "affects.lst"), 10, 14, 80, value_attr);
+    show_line_field(m.spec_fun ? m.spec_fun.c_str() : "(None)", 22, 15, 80, value_attr);
+    show_cut_field(flag_names_text(m.action_flags, "actions.lst"), 10, 16, 80, value_attr);
     show_rows(c_or_null(m.look_desc), 18, 25, value_attr);
 }
 

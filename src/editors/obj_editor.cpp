@@ -25,9 +25,12 @@ void paint_labels(const obj_class& o) {
     show_field("~3~. Long Description:", 1, 8, 20, label_attr);
     show_field("~4~. Item Type:", 1, 11, 13, label_attr);
     show_field("~5~. Weight:", 41, 11, 50, label_attr);
+    show_field("Values:", 1, 12, 7, label_attr);
     show_field("~6~. Flags", 1, 13, 8, label_attr);
     show_field("~7~. Wear Flags", 27, 13, 39, label_attr);
     show_field("~8~. Values", 54, 13, 62, label_attr);
+    show_field("Flags:", 1, 14, 6, label_attr);
+    show_field("Wear:", 1, 15, 5, label_attr);
     show_field("~9~. Applies", 1, 16, 40, label_attr);
     show_field("~0~. Extra Descriptions", 41, 16, 80, label_attr);
 }
@@ -38,24 +41,30 @@ int edit_object(area_class& area, obj_class& o) {
     blank_screen();
     paint_labels(o);
     for (;;) {
-        show_field(c_or_null(o.names), 11, 4, 80, value_attr);
-        show_field(c_or_null(o.short_desc), 23, 6, 80, value_attr);
-        show_rows(c_or_null(o.long_desc), 9, 10, value_attr);
+        show_line_field(c_or_null(o.names), 11, 4, 80, value_attr);
+        show_line_field(c_or_null(o.short_desc), 23, 6, 80, value_attr);
+        show_line_rows(c_or_null(o.long_desc), 9, 10, value_attr);
         show_value_name(o.item_type, "itypes.lst", 15, 11, 39, value_attr);
         show_number(o.weight, 52, 11, 57, value_attr);
+        show_cut_field(item_values_text(o), 9, 12, 80, value_attr);
+        show_cut_field(flag_names_text(o.flags, "objflags.lst"), 9, 14, 80, value_attr);
+        show_cut_field(flag_names_text(o.wear_flags, "wearflag.lst"), 9, 15, 80, value_attr);
         // Rows 17 on hold one apply (left) and one extra description's
         // keywords (right) a row; blanked first so that deleted ones go.
+        // What does not fit is counted on the last row.
         show_rows(" ", list_first_row, screen_rows, 7);
-        int row = list_first_row;
-        for (const apply_rec& a : o.applies) {
-            if (row > screen_rows) break;
-            show_field(apply_text(a).c_str(), 1, row++, 39, value_attr);
-        }
-        row = list_first_row;
-        for (const extra_desc_rec& e : o.extra_descs) {
-            if (row > screen_rows) break;
-            show_field(first_line(c_or_null(e.keywords)).c_str(), 41, row++, 80, value_attr);
-        }
+        const int applies = static_cast<int>(o.applies.size());
+        const int applies_shown = entries_shown(applies, list_first_row, screen_rows);
+        for (int i = 0; i < applies_shown; ++i)
+            show_line_field(apply_text(o.applies[size_t(i)]).c_str(), 1, list_first_row + i, 39, value_attr);
+        if (applies_shown < applies)
+            show_more_row(applies - applies_shown, 1, list_first_row + applies_shown, 39);
+        const int extras = static_cast<int>(o.extra_descs.size());
+        const int extras_shown = entries_shown(extras, list_first_row, screen_rows);
+        for (int i = 0; i < extras_shown; ++i)
+            show_line_field(c_or_null(o.extra_descs[size_t(i)].keywords), 41, list_first_row + i, 80, value_attr);
+        if (extras_shown < extras)
+            show_more_row(extras - extras_shown, 41, list_first_row + extras_shown, 80);
 
         switch (read_form_key()) {
         case key_ended:

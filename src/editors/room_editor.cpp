@@ -90,21 +90,30 @@ int edit_room(area_class& area, room_class& room) {
     show_field("~3~. Sector Type:", 1, 13, 16, 3);
     show_field("~4~. Flags", 38, 13, 45, 3);
     show_field("~5~. Extra Descriptions", 56, 13, 76, 3);
+    show_field("Flags:", 1, 14, 6, 3);
     show_field("Exits:", 1, 15, 6, 3);
     for (int d = 0; d < 6; ++d) show_field(exit_labels[d], 1, 16 + d, 11, 3);
 
     for (;;) {
-        show_field(c_or_null(room.title), 16, 4, 80, 15);
+        show_line_field(c_or_null(room.title), 16, 4, 80, 15);
         show_rows(c_or_null(room.description), 7, 11, 15);
         show_value_name(room.sector, "sectors.lst", 17, 13, 36, 15);
-        // One keywords line per extra description; the rows below the last
-        // are blanked, so a deleted one leaves nothing behind.
-        size_t e = 0;
-        for (int row = extra_first_row; row <= screen_rows; ++row, ++e)
-            show_field(e < room.extra_descs.size() ? c_or_null(room.extra_descs[e].keywords) : nullptr, 56, row, 80,
-                       15);
+        show_cut_field(flag_names_text(room.flags, "rflags.lst"), 8, 14, 54, 15);
+        // One keywords line per extra description, those that do not fit
+        // counted on the last row; the rows below the last are blanked, so
+        // a deleted one leaves nothing behind.
+        const int extras = static_cast<int>(room.extra_descs.size());
+        const int extras_shown = entries_shown(extras, extra_first_row, screen_rows);
+        for (int row = extra_first_row, e = 0; row <= screen_rows; ++row, ++e) {
+            if (e < extras_shown)
+                show_line_field(c_or_null(room.extra_descs[size_t(e)].keywords), 56, row, 80, 15);
+            else if (e == extras_shown && extras_shown < extras)
+                show_more_row(extras - extras_shown, 56, row, 80);
+            else
+                show_field(nullptr, 56, row, 80, 15);
+        }
         for (int d = 0; d < 6; ++d)
-            show_field(exit_line_text(area, room.exits.at(d)).c_str(), 13, 16 + d, 54, 15);
+            show_line_field(exit_line_text(area, room.exits.at(d)).c_str(), 13, 16 + d, 54, 15);
 
         int key = read_form_key();
         switch (key) {
@@ -142,7 +151,7 @@ void edit_exit(area_class& area, room_class& room, int d) {
         for (bool done = false; !done;) {
             show_room_ref(area, x.to_room, 30, 10, 63, 15);
             show_value_name(x.door_type, "doors.lst", 32, 11, 63, 15);
-            show_field(c_or_null(x.keywords), 36, 12, 63, 15);
+            show_line_field(c_or_null(x.keywords), 36, 12, 63, 15);
             reset_class* g = area.find_door_reset(room.vnum, d);
             show_field(door_state_text(g), 33, 13, 63, 15);
             show_obj_ref(area, x.key, 26, 14, 63, 15);

@@ -72,6 +72,9 @@ int edit_shop(area_class& area, mob_class& keeper) {
         "~5~. Buy Type:\n~6~. Open Hour:\n~7~. Close Hour:\n~*~. Delete this Shop";
     textwin win(body.data(), 16, 7, 65, 19, 15, 7, 12);
     win.show();
+    // The profits take the free row under the body, labelled as its lines.
+    win.draw_block("~8~. Buy Profit:", 18, 18, 31, 18);
+    win.draw_block("~9~. Sell Profit:", 41, 18, 55, 18);
     for (;;) {
         show_mob_ref(area, keeper.vnum, 30, 9, 63, 15);
         for (int i = 0; i < 5; ++i) {
@@ -82,6 +85,8 @@ int edit_shop(area_class& area, mob_class& keeper) {
         }
         show_number(shop->open_hour, 32, 15, 58, 15);
         show_number(shop->close_hour, 33, 16, 58, 15);
+        show_number(shop->profit_buy, 33, 18, 39, 15);
+        show_number(shop->profit_sell, 57, 18, 63, 15);
 
         int key = read_form_key();
         if (key >= '1' && key <= '5') {
@@ -91,6 +96,10 @@ int edit_shop(area_class& area, mob_class& keeper) {
             shop->open_hour = input_number(32, 15, shop->open_hour, 2);
         } else if (key == '7') {
             shop->close_hour = input_number(33, 16, shop->close_hour, 2);
+        } else if (key == '8') {
+            shop->profit_buy = input_number(33, 18, shop->profit_buy, 3);
+        } else if (key == '9') {
+            shop->profit_sell = input_number(57, 18, shop->profit_sell, 3);
         } else if (key == '*') {
             return -1;
         } else if (key == 27 || key == key_ended) {

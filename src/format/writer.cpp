@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "format/writer.h"
+#include "format/primitives.h"
 
 area_writer::area_writer(const area_records& records, const spell_table& spells, line_end_style style)
     : spells_(spells),
@@ -387,14 +388,20 @@ size_t text_size_hint(const area_header& header, const area_records& area) {
     return n;
 }
 
-// The end block, and what followed it in the file that was read.
+// The end block, and what followed it in the file that was read. The game
+// reads the "$" as a word, which only a blank ends: with nothing after it
+// but more of the word (the file ended right after "#$", say) the boot
+// hangs at the end of the file. Such a file gets a line end after "#$",
+// before what followed it.
 void write_end(const area_header& area, area_writer& out) {
     if (!area.text_after_end) {
         out.put("#$\n\n");
         return;
     }
-    out.put("#$");
-    out.put_raw(*area.text_after_end);
+    const std::string& after = *area.text_after_end;
+    const bool word_ends = std::any_of(after.begin(), after.end(), [](char c) { return is_space_char(c); });
+    out.put(word_ends ? "#$" : "#$\n");
+    out.put_raw(after);
 }
 
 // The whole area, block by block, into `out`.

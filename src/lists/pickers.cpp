@@ -6,6 +6,7 @@
 
 #include "lists/pickers.h"
 
+#include <string>
 #include <vector>
 
 #include "lists/list_files.h"
@@ -58,15 +59,34 @@ int pick_value(int value, const std::string& file, int frame_colour, int hot_att
     return s >= 0 && s < int(table.size()) ? table[s] : value;
 }
 
-void show_value_name(int value, const std::string& file, int left, int row, int right, int attr) {
-    std::string name = "(Unknown)";
+std::string value_name(int value, const std::string& file) {
     list_contents c = read_list_file(file, list_kind::values);
     for (const list_entry& e : c.entries)
-        if (e.value == value) {
-            name = e.name;
-            break;
-        }
-    show_field(name.c_str(), left, row, right, attr);
+        if (e.value == value) return e.name;
+    return "(Unknown)";
+}
+
+void show_value_name(int value, const std::string& file, int left, int row, int right, int attr) {
+    show_field(value_name(value, file).c_str(), left, row, right, attr);
+}
+
+std::string flag_names_text(uint32_t flags, const std::string& file) {
+    if (flags == 0) return "(None)";
+    // The entries the picker offers, so that the names are the ones it marks.
+    list_contents c = read_list_file(file, list_kind::flags, pick_flags_max);
+    std::string text;
+    uint32_t named = 0;
+    for (const list_entry& e : c.entries) {
+        named |= e.flags;
+        if (!(e.flags & flags)) continue;
+        if (!text.empty()) text += ", ";
+        text += e.name;
+    }
+    if (uint32_t rest = flags & ~named) {
+        if (!text.empty()) text += ", ";
+        text += "(Unknown - " + std::to_string(rest) + ")";
+    }
+    return text;
 }
 
 opt_string pick_name(opt_string current, const std::string& file, int frame_colour, int hot_attr,

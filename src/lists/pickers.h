@@ -22,6 +22,15 @@ int pick_value(int value, const std::string& file, int frame_colour, int hot_att
 // between columns `left` and `right` of row `row`.
 void show_value_name(int value, const std::string& file, int left, int row, int right, int attr);
 
+// The name of `value` in the file, "(Unknown)" when none has it.
+std::string value_name(int value, const std::string& file);
+
+// The names of the flag file's entries that the flag picker shows as set in
+// `flags` (any of their bits set), in file order and joined by ", "; bits
+// that no entry names follow as "(Unknown - N)" with their sum. "(None)" for
+// no bit at all.
+std::string flag_names_text(uint32_t flags, const std::string& file);
+
 // Name picker (window 26,6 - 54,20). Takes the record's current name over
 // and returns what the record holds from now on: the old name on Esc or a
 // missing file, nullopt for "(None)", else the chosen name in full.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "ui/win_internal.h"
@@ -324,6 +325,97 @@ void show_number(int value, int x1, int y, int x2, int attr)
     char digits[16];
     std::snprintf(digits, sizeof digits, "%i", value);
     show_field(digits, x1, y, x2, attr);
+}
+
+namespace {
+
+// The cells show_field gives the first n bytes of a text: a "~" and the
+// character after it take one.
+int field_cells(const char* s, size_t n)
+{
+    int cells = 0;
+    for (size_t i = 0; i < n; ++i, ++cells)
+        if (s[i] == '~' && i + 1 < n)
+            ++i;
+    return cells;
+}
+
+void put_more_mark(int x, int y)
+{
+    const screen_cell mark = make_cell(field_more_glyph, field_more_attr);
+    con_put_rect(x, y, x, y, &mark);
+}
+
+// Whether anything but line ends is left from p on.
+bool text_follows(const char* p)
+{
+    return p[std::strspn(p, "\r\n")] != '\0';
+}
+
+}  // namespace
+
+void show_line_field(const char* text, int x1, int y, int x2, int attr)
+{
+    if (x2 < x1)
+        return;
+    if (!text) {
+        show_field(nullptr, x1, y, x2, attr);
+        return;
+    }
+    const size_t line = std::strcspn(text, "\r\n");
+    const std::string first(text, line);
+    show_field(first.c_str(), x1, y, x2, attr);
+    if (field_cells(text, line) > x2 - x1 + 1 || text_follows(text + line))
+        put_more_mark(x2, y);
+}
+
+int entries_shown(int count, int first_row, int last_row)
+{
+    const int rows = std::max(last_row - first_row + 1, 0);
+    if (count <= rows)
+        return count;
+    return std::max(rows - 1, 0);
+}
+
+void show_more_row(int hidden, int x1, int y, int x2)
+{
+    const std::string text = "+" + std::to_string(hidden) + " more";
+    show_field(text.c_str(), x1, y, x2, field_more_attr);
+}
+
+void show_cut_field(const std::string& text, int x1, int y, int x2, int attr)
+{
+    const int width = x2 - x1 + 1;
+    if (width <= 0)
+        return;
+    if (field_cells(text.c_str(), text.size()) <= width) {
+        show_field(text.c_str(), x1, y, x2, attr);
+        return;
+    }
+    std::string cut = text.substr(0, static_cast<size_t>(std::max(width - 3, 0)));
+    // "Glow, Hum..." rather than "Glow, Hum, ...".
+    while (!cut.empty() && (cut.back() == ' ' || cut.back() == ','))
+        cut.pop_back();
+    cut += "...";
+    show_field(cut.c_str(), x1, y, x2, attr);
+}
+
+void show_line_rows(const char* text, int first_row, int last_row, int attr)
+{
+    show_rows(text, first_row, last_row, attr);
+    last_row = std::min(last_row, screen_rows);
+    if (!text || last_row < first_row)
+        return;
+    // Walk the text as show_rows lays it out and see what is left over.
+    const char* p = text;
+    for (int y = first_row; y <= last_row; ++y) {
+        for (int x = 1; x <= screen_cols && *p != '\0' && *p != '\n'; ++x)
+            ++p;
+        if (*p == '\n')
+            ++p;
+    }
+    if (text_follows(p))
+        put_more_mark(screen_cols, last_row);
 }
 
 void show_rows(const char* text, int first_row, int last_row, int attr)

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/screen.h"
@@ -175,9 +176,30 @@ int message_box_lines(const char* text, int lines);
 void show_field(const char* text, int x1, int y, int x2, int attr);
 // show_field of the value in decimal.
 void show_number(int value, int x1, int y, int x2, int attr);
+// The mark a one-line field shows in its last column when its text goes on
+// beyond it ("»", in yellow).
+constexpr unsigned char field_more_glyph = 0xAF;
+constexpr int field_more_attr = 14;
+// A one-line text value (null shows as blank) as show_field paints it, up to
+// its first line end. When more of it is hidden (the line is wider than the
+// field, or further lines follow) the field's last column shows the mark.
+void show_line_field(const char* text, int x1, int y, int x2, int attr);
+// Lists shown one entry a row over rows first..last of a form: how many of
+// `count` entries to paint. All when they fit; otherwise one row fewer, and
+// the last row shows show_more_row with the rest.
+int entries_shown(int count, int first_row, int last_row);
+// "+N more" (N = hidden) in columns x1..x2 of row y, in the mark's colour.
+void show_more_row(int hidden, int x1, int y, int x2);
+// A value as show_field paints it, but a text wider than the field is cut
+// so that it ends in "..." within the field.
+void show_cut_field(const std::string& text, int x1, int y, int x2, int attr);
 // Paints `text` (null counts as "") over the full width of rows first..last
 // in `attr`, one line a row; a line longer than 80 runs on into the next
 // row; no mark-up.
 void show_rows(const char* text, int first_row, int last_row, int attr);
+// show_rows of a text that is one line (a long description): when the text
+// does not fit into the rows, the last column of the last row shows the
+// mark of show_line_field. Line ends at its end hide nothing.
+void show_line_rows(const char* text, int first_row, int last_row, int attr);
 // The whole screen blank in light grey.
 void blank_screen();

@@ -130,10 +130,11 @@ TEST_F(fidelity, ResetsAndCommentsKeepTheirOrderAndTheTextAfterTheEndStays) {
     EXPECT_EQ(letters_of(area.door_resets()), "D1200 ");
     EXPECT_EQ(letters_of(area.r_resets()), "R1200 ");
 
-    // A file that ends right at "#$" ends there again; a new area ends with
-    // two line ends (CR LF ones, a new area's).
+    // A file that ends right at "#$" (whose boot the game never ends) gets
+    // a line end there; a new area ends with two line ends (CR LF ones, a
+    // new area's).
     load(mixed_resets);
-    EXPECT_EQ(saved(), mixed_resets);
+    EXPECT_EQ(saved(), mixed_resets + "\n");
     area.clear_area();
     const std::string fresh = saved();
     EXPECT_EQ(fresh.substr(fresh.size() - 6), "#$\r\n\r\n");

@@ -394,4 +394,34 @@ TEST_F(writer_test, CrLfIsWrittenForEveryNewlineAsTheTextIsBuilt) {
     EXPECT_EQ(pieces, crlf);
 }
 
+// The game reads the "$" of "#$" as a word that only a blank ends. What
+// followed "#$" in the file is written back byte for byte, after a line
+// end when it holds no blank (a file that ended right after "#$" hangs the
+// game's boot at its end).
+TEST_F(writer_test, TheEndBlockGetsALineEndWhenNothingAfterItEndsTheWord) {
+    const struct {
+        const char* after;
+        line_end_style ends;
+        const char* tail;
+    } cases[] = {
+        {"", line_end_style::lf, "#$\n"},
+        {"", line_end_style::crlf, "#$\r\n"},
+        {"notes", line_end_style::lf, "#$\nnotes"},
+        {"\n", line_end_style::lf, "#$\n"},
+        {"\r\n\r\n", line_end_style::crlf, "#$\r\n\r\n"},
+        {" notes", line_end_style::lf, "#$ notes"},
+        {"notes\n", line_end_style::lf, "#$notes\n"},
+    };
+    area.area_string = "A";
+    for (const auto& c : cases) {
+        area.text_after_end = std::string(c.after);
+        area.line_ends = c.ends;
+        const std::string t = text();
+        const std::string tail = c.tail;
+        ASSERT_GE(t.size(), tail.size());
+        EXPECT_EQ(t.substr(t.size() - tail.size()), tail) << "after '" << c.after << "'";
+        EXPECT_EQ(t.find("#$"), t.size() - tail.size()) << t;
+    }
+}
+
 }  // namespace

@@ -179,7 +179,9 @@ void build_keep(const e2e::scratch_dir& dir) {
     ASSERT_TRUE(r.keys("6", "6. Sex:", "Female"));
     ASSERT_TRUE(r.keys("8", "Sentinel"));
     ASSERT_TRUE(r.keys("Down Enter", "\u221a", "Sentinel"));
-    ASSERT_TRUE(r.keys_until_gone("Escape", "Sentinel"));
+    // The form names the set flag where the picker stood.
+    ASSERT_TRUE(r.keys_until_gone("Escape", "Scavenger"));
+    ASSERT_TRUE(r.keys("", "Actions:", "Sentinel"));
     // The default race "Human" is not in the list (which has "human"), so
     // the bar opens on its first entry.
     ASSERT_TRUE(r.keys("R", "halfelf"));

@@ -39,7 +39,9 @@ TEST_F(mob_form, GoldenScreen) {
         {9, {{1, "The mayor walks here."}}},
         {11, {{1, "4. Level: 20"}, {30, "5. Alignment: -500"}, {61, "6. Sex: Male"}}},
         {13, {{1, "7. Affect Flags"}, {25, "8. Action Flags"}, {47, "R. Race: Human"}}},
+        {14, {{1, "Affects: (None)"}}},
         {15, {{1, "9. Special Function: (None)"}}},
+        {16, {{1, "Actions: (None)"}}},
         {17, {{1, "0. Look Description:"}}},
         {18, {{1, "He looks busy."}}},
         {19, {{1, "Very busy."}}},
@@ -60,7 +62,9 @@ TEST_F(mob_form, GoldenScreen) {
               {61, "bb33333"}, {69, "fffffff"}}},
         {13, {{1, "bb" + std::string(13, '3')}, {25, "bb" + std::string(20, '3')},
               {47, "bb333333"}, {55, "3"}, {56, std::string(25, 'f')}}},
+        {14, {{1, "33333333"}, {10, std::string(71, 'f')}}},
         {15, {{1, "bb" + std::string(18, '3')}, {22, std::string(59, 'f')}}},
+        {16, {{1, "33333333"}, {10, std::string(71, 'f')}}},
         {17, {{1, "bb" + std::string(18, '3')}}},
     };
     for (int y = 18; y <= 25; ++y) attrs[y].push_back({1, std::string(80, 'f')});

@@ -65,7 +65,7 @@ TEST_F(room_form_test, RoomFormGoldenScreen) {
               "\n"
               "\n"
               "3. Sector Type: Field                4. Flags          5. Extra Descriptions\n"
-              "                                                       books shelf\n"
+              "Flags: (None)                                          books shelf\n"
               "Exits:                                                 desk\n"
               "N. North -> #1201: The Hall\n"
               "E.  East -> #9999: (Unknown)\n"

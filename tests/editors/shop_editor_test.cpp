@@ -53,7 +53,7 @@ TEST_F(shop_test, ShopWindowGoldenScreen) {
         "               ║ 6. Open Hour: 6                                ║",
         "               ║ 7. Close Hour: 20                              ║",
         "               ║ *. Delete this Shop                            ║",
-        "               ║                                                ║",
+        "               ║ 8. Buy Profit: 100     9. Sell Profit: 100     ║",
         "               ╚════════════════════════════════════════════════╝",
     };
     for (int i = 0; i < 13; ++i) EXPECT_EQ(row_of(s, 7 + i), golden[i]) << "row " << 7 + i;
@@ -71,7 +71,7 @@ TEST_F(shop_test, ShopWindowKeys) {
     // of two digits with no check against the day.
     headless_start("2 Up Up Up Up Up Up Up Up Up Up Up Up Up Up Up Enter "
                    "1 Down Down Down Down Down Down Down Down Enter "
-                   "6 \"99\" Enter 7 \"123\" Enter 8 Esc");
+                   "6 \"99\" Enter 7 \"123\" Enter 0 Esc");
     EXPECT_EQ(edit_shop(area, *k), 0);
     EXPECT_EQ(headless_keys_left(), 0);
     EXPECT_EQ(k->shop->buy_types[1], 0);

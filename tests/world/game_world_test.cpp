@@ -361,3 +361,26 @@ TEST(game_log_reader, pairs_each_message_with_the_file_and_line_before_it) {
     EXPECT_TRUE(missing.bugs.empty());
     EXPECT_FALSE(parse_game_log("", false).fatal);
 }
+
+// A file that ends right after "#$" hangs the game's boot; the editor's save
+// of it ends "#$" with a line end, and the game boots the same world.
+class game_saved_end : public game_server_test {};
+
+TEST_F(game_saved_end, a_file_ending_right_after_the_end_block_boots_once_saved) {
+    scratch_folder world;
+    ASSERT_TRUE(world.add_files_of(cases_dir() / "file-end-no-newline"));
+    const std::string wood = world / "wood.are";
+    ASSERT_EQ(file_text(wood).substr(file_text(wood).size() - 2), "#$");
+    EXPECT_FALSE(boot_world(server, world.dir(), hang_limit).ok);
+
+    std::string out;
+    ASSERT_EQ(run_shell("cd " + shell_quoted(world.dir().string()) + " && " + shell_quoted(QM_BINARY) +
+                            " fmt --lists " + shell_quoted(QM_DATA_DIR) + " wood.are",
+                        &out),
+              0)
+        << out;
+    const std::string saved = file_text(wood);
+    EXPECT_TRUE(saved.ends_with("#$\n") || saved.ends_with("#$\r\n")) << saved.substr(saved.size() - 8);
+    const game_boot b = boot_world(server, world.dir());
+    EXPECT_TRUE(b.ok) << b.log;
+}
