@@ -259,7 +259,9 @@ std::string refused_save_text(const area_problems& problems) {
     if (!first) return "";
     // The box has lines of 39 characters.
     std::string text = "Saved. The game would refuse this area:";
-    for (const std::string& line : wrap_words(short_message(first->problem), 39, 3)) text += "\n" + line;
+    const std::string problem =
+        (first->own ? std::string() : "(" + shown_file(first->problem.file) + ") ") + short_message(first->problem);
+    for (const std::string& line : wrap_words(problem, 39, 3)) text += "\n" + line;
     text += "\n(Other Options, 4 lists all)";
     return text;
 }

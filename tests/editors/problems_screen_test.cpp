@@ -334,6 +334,12 @@ TEST(refused_save_text, wraps_and_cuts_the_problem_to_the_box) {
     EXPECT_EQ(refused_save_text(p), "Saved. The game would refuse this area:\n" + std::string(30, 'x') + "\n" +
                                         std::string(39, 'y') + "\n" + std::string(36, 'y') +
                                         "...\n(Other Options, 4 lists all)");
+    // Another area's problem names its file.
+    p.entries[0].own = false;
+    p.entries[0].problem.file = "shire.are";
+    p.entries[0].problem.message = "room 1150 up exit leads to room 3001, which no area defines";
+    EXPECT_EQ(refused_save_text(p), "Saved. The game would refuse this area:\n(shire.are) room 1150 up exit leads to\n"
+                                    "room 3001, which no area defines\n(Other Options, 4 lists all)");
     // Warnings alone: nothing to say.
     p.entries[0].problem.verdict = world_verdict::trap;
     p.errors = 0;
