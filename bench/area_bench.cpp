@@ -46,6 +46,7 @@
 // --tiny makes small areas and few runs: a quick check that the bench still
 // runs, whose targets mean nothing.
 #include <fcntl.h>
+#include <malloc.h>
 #include <linux/perf_event.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
@@ -590,6 +591,38 @@ int leave_form_driver(const std::string& path) {
 #endif
 }
 
+// The memory the history of 200 single-field steps holds on the area at
+// `path`: through the mobile list, 200 mobiles each opened, its level typed
+// and the form left, with the heap in use measured before the first and
+// after the last (the list opened and left once before, so that what the
+// screens keep is there already).
+struct undo_cost {
+    size_t steps = 0;
+    size_t mobiles = 0;
+    long long bytes = -1;
+};
+
+undo_cost measure_undo_memory(area_class& area, const std::string& path) {
+    area.clear_area();
+    load(area, path);
+    area.history.mark_saved();
+    headless_start("Esc");
+    edit_mobiles(area);
+    std::string script;
+    for (int i = 0; i < 200; ++i) script += "Down Enter 4 \"77\" Enter Esc ";
+    script += "Esc";
+    headless_start(script);
+    const size_t before = mallinfo2().uordblks;
+    edit_mobiles(area);
+    const size_t after = mallinfo2().uordblks;
+    undo_cost cost;
+    cost.steps = area.history.undo_steps();
+    cost.mobiles = area.mobs.size();
+    cost.bytes = static_cast<long long>(after) - static_cast<long long>(before);
+    area.clear_area();
+    return cost;
+}
+
 std::string self_path() {
     std::error_code ec;
     return std::filesystem::read_symlink("/proc/self/exe", ec).string();
@@ -829,6 +862,7 @@ int main(int argc, char** argv) {
     const form_cost form_large = leave_form_cost(area, "large.are", counter);
     const form_cost form_hundred = leave_form_cost(area, "hundred.are", counter);
     const world_cost world = measure_world(area, runs);
+    const undo_cost undo = measure_undo_memory(area, "large.are");
 
     std::printf("directory: %s%s; median of %d runs%s\n", dir.c_str(),
                 own_dir ? " (removed at the end unless a measurement failed)" : "",
@@ -879,6 +913,12 @@ int main(int argc, char** argv) {
     else
         std::printf("    (%s)\n", form_large.how.c_str());
 
+    print_target("200 field steps of undo",
+                 printed("%.0f KiB for %.0f steps", double(undo.bytes) / 1024, double(undo.steps)),
+                 double(undo.bytes) / 1e6, 1.0, " MB", undo.steps == 200);
+    std::printf("    (the history on %s mobiles, heap in use after the steps less before them)\n",
+                with_commas(long(undo.mobiles)).c_str());
+
     std::printf("\ntargets of the world check:\n");
     const bool world_known = world.stock && world.world > 0 && world.files > 0;
     print_target("check --world, stock areas",
@@ -894,7 +934,7 @@ int main(int argc, char** argv) {
 
     // A measurement that could be made and failed is an error; one this
     // machine cannot make is not.
-    const bool failed = check_kib <= 0 || form_large.failed || form_hundred.failed ||
+    const bool failed = check_kib <= 0 || form_large.failed || form_hundred.failed || undo.steps != 200 ||
                         (world.stock && (world.world <= 0 || world.files <= 0));
     if (own_dir && !failed) {
         [[maybe_unused]] int r = ::chdir("/");

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "area/history.h"
 #include "area/record_list.h"
 #include "format/input.h"
 #include "format/records.h"
@@ -97,13 +98,17 @@ public:
     record_list<help_class> helps;
     record_list<reset_class> resets;   // the sequence, comments included
 
+    // The steps taken on the area, for undo and redo (area/history.h);
+    // cleared with the area.
+    area_history history{*this};
+
     area_class() = default;
     ~area_class() = default;
     area_class(const area_class&) = delete;
     area_class& operator=(const area_class&) = delete;
 
     // Empties the model: number -1, recall no_recall, the strings and kept
-    // lines cleared, every record destroyed.
+    // lines cleared, every record destroyed, the history forgotten.
     void clear_area();
 
     // ---- making records ----

@@ -293,6 +293,8 @@ int area_class::settle_loaded_lists() {
 // ---- the area ----
 
 void area_class::clear_area() {
+    // First: its steps point at the records destroyed below.
+    history.clear();
     number = -1;
     recall = no_recall;
     area_string.reset();

@@ -6,6 +6,7 @@
 #include "editors/area_forms.h"
 #include "editors/forms.h"
 #include "editors/record_text.h"
+#include "editors/undo.h"
 #include "lists/list_files.h"
 #include "lists/pickers.h"
 #include "ui/input.h"
@@ -23,6 +24,8 @@ std::string apply_text(const apply_rec& apply) {
 }
 
 int edit_apply(apply_rec& apply) {
+    // The window holds the apply itself: the undo keys close it first.
+    part_scope part;
     std::string body = "~1~. Apply:\n~2~. By:\n\n~*~. Delete this Apply";
     textwin win(body.data(), 22, 9, 59, 16, 8, 7, 15);
     win.show();
@@ -49,9 +52,11 @@ void edit_applies(obj_class& o) {
         {
             s_menu win(list.data(), 21, 6, 59, 20, 8, 7, 15, "Press 'C' to Add a New Apply", 5);
             win.show();
+            win.refresh_on_undo = true;
             r = win.select(0);
         }
         if (r == -1) return;
+        if (r == list_refresh) continue;
 
         size_t at;
         if (r == -2) {

@@ -8,6 +8,7 @@
 #include "editors/area_forms.h"
 #include "editors/load_save.h"
 #include "editors/problems_screen.h"
+#include "editors/undo.h"
 #include "platform/files.h"
 #include "platform/screen.h"
 #include "ui/input.h"
@@ -124,11 +125,15 @@ void create_area(area_class& area) {
         } else if (!area.file_name) {
             area.number = -1;
             message_box("\n Illegal Filename. Area not Created.");
+        } else {
+            // A new area: nothing before it to take back, and not saved yet.
+            area.history.clear();
         }
     }
 }
 
 void edit_header(area_class& area) {
+    form_scope editing(area);
     std::string body = "~1~. Area String:\n~2~. Area Number(For Creates):";
     textwin win(body.data(), 9, 10, 72, 15, 5, 13, 11);
     win.show();
@@ -157,6 +162,7 @@ void other_options(area_class& area) {
             show_field(c_or_null(area.file_name), 44, 12, 57, 15);
             key = read_form_key();
             if (key == '1') {
+                form_scope editing(area);
                 area.file_name = input_string(44, 12, std::move(area.file_name), 12);
                 area.file_name = check_file_name(std::move(area.file_name));
             } else if (key == '3') {

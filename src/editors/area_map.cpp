@@ -22,6 +22,7 @@
 #include "area/map_layout.h"
 #include "editors/area_forms.h"
 #include "editors/forms.h"
+#include "editors/undo.h"
 #include "platform/screen.h"
 #include "ui/textwin.h"
 
@@ -188,8 +189,10 @@ area_map_choice run_map(area_class& area, area_map_source& rooms, int start, boo
         }
         switch (key) {
         case 13:
-            open_room_form(area, view.current());
-            // The form may have changed exits and door resets.
+        case key_redraw:
+            if (key == 13) open_room_form(area, view.current());
+            // The form, or an undo or redo, may have changed rooms, exits
+            // and door resets.
             rooms = area_map_source(area);
             if (!view.refresh() && !(rooms.first_room() && view.go_to(rooms.first_room()))) {
                 blank_screen();

@@ -6,6 +6,7 @@
 #include "editors/area_map.h"
 #include "editors/forms.h"
 #include "editors/record_lists.h"
+#include "editors/undo.h"
 #include "ui/textwin.h"
 
 void edit_area(area_class& area) {
@@ -13,6 +14,7 @@ void edit_area(area_class& area) {
         message_box("\n      No Area Created or Loaded.");
         return;
     }
+    undo_area_scope keys(area);
     int choice = 0;
     for (;;) {
         {

@@ -8,6 +8,7 @@
 #include "area/area.h"
 #include "editors/area_forms.h"
 #include "editors/record_text.h"
+#include "editors/undo.h"
 #include "ui/edit.h"
 #include "ui/textwin.h"
 
@@ -24,6 +25,8 @@ bool has_keywords(const file_string& k) {
 }  // namespace
 
 int edit_extra_desc(extra_desc_rec& e, int frame_color, int hot_attr) {
+    // The window holds the extra description itself: the undo keys close it first.
+    part_scope part;
     std::string body =
         "~1~. Edit Keywords:\n~2~. Edit Description\n\n~*~. Delete this Extra Desciption";
     textwin win(body.data(), 18, 9, 63, 16, frame_color, 7, hot_attr);
@@ -61,9 +64,11 @@ void edit_extra_descs(extra_desc_list& extras, int frame_color, int hot_attr) {
             s_menu win(list.data(), 21, 6, 59, 20, frame_color, 7, hot_attr,
                        "Press 'C' to Add an Extra Description", 1);
             win.show();
+            win.refresh_on_undo = true;
             r = win.select(0);
         }
         if (r == -1) return;
+        if (r == list_refresh) continue;
 
         size_t at;
         if (r == -2) {

@@ -108,6 +108,7 @@ int load_file(area_class& area, const std::string& name) {
 
     read_result result = read_area_contents(area, in);
     if (!result.ok) fatal_file_error(result.message, result.line, true);
+    area.history.mark_saved();
     if (!result.report.empty()) message_box(load_report_text(result.report).c_str());
     return 1;
 }
@@ -118,6 +119,9 @@ bool save_area(area_class& area) {
         return false;
     }
     if (!save_area_to(area, *area.file_name)) return false;
+    // The history stays: a save can be undone past, the area is then
+    // unsaved again.
+    area.history.mark_saved();
     // Written: now is the time to say what the game would make of it.
     tell_if_refused(area);
     return true;

@@ -5,6 +5,7 @@
 #include "editors/area_forms.h"
 #include "editors/forms.h"
 #include "editors/record_text.h"
+#include "editors/undo.h"
 #include "lists/pickers.h"
 #include "ui/edit.h"
 #include "ui/input.h"
@@ -59,6 +60,7 @@ void paint_values(const mob_class& m) {
 }  // namespace
 
 int edit_mobile(area_class& area, mob_class& m) {
+    form_scope editing(area, m);
     blank_screen();
     paint_labels(m);
     for (;;) {

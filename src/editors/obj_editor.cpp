@@ -5,6 +5,7 @@
 #include "editors/area_forms.h"
 #include "editors/forms.h"
 #include "editors/record_text.h"
+#include "editors/undo.h"
 #include "lists/pickers.h"
 #include "ui/edit.h"
 #include "ui/input.h"
@@ -38,6 +39,7 @@ void paint_labels(const obj_class& o) {
 }  // namespace
 
 int edit_object(area_class& area, obj_class& o) {
+    form_scope editing(area, o);
     blank_screen();
     paint_labels(o);
     for (;;) {

@@ -9,20 +9,23 @@
 
 #include "area/area.h"
 #include "editors/forms.h"
+#include "editors/record_lists.h"
+#include "editors/undo.h"
 #include "editors/world_problems.h"
 #include "platform/screen.h"
 #include "ui/textwin.h"
 
 namespace {
 
-// The list and its panel, red as the problems of the message boxes.
-constexpr int list_left = 1, list_top = 1, list_right = 80, list_bottom = 17;
+// The list and its panel, red as the problems of the message boxes. Row
+// 25 stays free for the note of an undo or redo.
+constexpr int list_left = 1, list_top = 1, list_right = 80, list_bottom = 16;
 constexpr int frame_attr = 4, text_attr = 7, hot_attr = 12;
 constexpr const char* footer_text = "Enter Opens the Record's Form";
 // The highlighted problem in full.
-constexpr int detail_top = 20, detail_bottom = 25;
+constexpr int detail_top = 19, detail_bottom = 24;
 constexpr int detail_width = 76;          // columns 3 to 78
-constexpr int detail_message_rows = 3;    // rows 22 to 24
+constexpr int detail_message_rows = 3;    // rows 21 to 23
 constexpr unsigned char attr_where = 15, attr_error = 12, attr_warning = 14, attr_id = 3, attr_message = 7;
 
 const char* severity_word(const world_problem& p) { return stops_boot(p.verdict) ? "error" : "warning"; }
@@ -134,9 +137,7 @@ bool open_exit(area_class& area, int room_vnum, int direction) {
 bool open_room(area_class& area, int vnum) {
     room_class* r = area.find_room(vnum);
     if (!r) return false;
-    const int request = edit_room(area, *r);
-    if (request == -1) area.remove(*r);
-    if (request == 1) area.create_room(area.number).copy_from(*r);
+    carry_out_request(area, *r, edit_room(area, *r));
     return true;
 }
 
@@ -145,21 +146,11 @@ bool open_room(area_class& area, int vnum) {
 // form of an 'R'.
 bool open_reset(area_class& area, reset_class& r) {
     switch (r.letter) {
-    case 'M':
-        if (edit_mob_reset(area, r) == -1) area.remove_reset_group(r);
-        return true;
-    case 'O':
-        if (edit_obj_reset(area, r) == -1) area.remove(r);
-        return true;
-    case 'P':
-        if (edit_put_reset(area, r) == -1) area.remove(r);
-        return true;
-    case 'E':
-        if (edit_equip(area, r) == -1) area.remove(r);
-        return true;
-    case 'G':
-        if (edit_give(area, r) == -1) area.remove(r);
-        return true;
+    case 'M': carry_out_request(area, r, edit_mob_reset(area, r)); return true;
+    case 'O': carry_out_request(area, r, edit_obj_reset(area, r)); return true;
+    case 'P': carry_out_request(area, r, edit_put_reset(area, r)); return true;
+    case 'E': carry_out_request(area, r, edit_equip(area, r)); return true;
+    case 'G': carry_out_request(area, r, edit_give(area, r)); return true;
     case 'D': return open_exit(area, r.arg1, r.arg2);
     case 'R': return open_room(area, r.arg1);
     default: return false;
@@ -174,15 +165,13 @@ bool open_problem_record(area_class& area, const world_ref& ref) {
     case world_ref_kind::special: {
         mob_class* m = area.find_mob(ref.vnum);
         if (!m) return false;
-        const int request = edit_mobile(area, *m);
-        if (request == -1) area.remove(*m);
-        if (request == 1) area.create_mob(area.number).copy_from(*m);
+        carry_out_request(area, *m, edit_mobile(area, *m));
         return true;
     }
     case world_ref_kind::object: {
         obj_class* o = area.find_obj(ref.vnum);
         if (!o) return false;
-        if (edit_object(area, *o) == -1) area.remove(*o);
+        carry_out_request(area, *o, edit_object(area, *o));
         return true;
     }
     case world_ref_kind::room: return open_room(area, ref.vnum);
@@ -190,7 +179,7 @@ bool open_problem_record(area_class& area, const world_ref& ref) {
     case world_ref_kind::shop: {
         mob_class* m = area.find_mob(ref.vnum);
         if (!m || !m->shop) return false;
-        if (edit_shop(area, *m) == -1) m->shop.reset();
+        if (edit_shop(area, *m) == -1) delete_shop(area, *m);
         return true;
     }
     case world_ref_kind::reset: {
@@ -273,6 +262,7 @@ void tell_if_refused(const area_class& area) {
 }
 
 void show_area_problems(area_class& area) {
+    undo_area_scope keys(area);
     area_problems problems = current_world().problems_of_area(area);
     int highlight = 0;
     for (;;) {
@@ -300,6 +290,7 @@ void show_area_problems(area_class& area) {
             cell_row title_row(title_x, title_x + int(title.size()) - 1);
             title_row.add(title, hot_attr);
             title_row.paint(list_top);
+            list.refresh_on_undo = true;
             list.on_current = [&](int current) {
                 if (current >= 0 && size_t(current) < problems.entries.size())
                     paint_detail(problems.entries[size_t(current)]);
@@ -307,6 +298,11 @@ void show_area_problems(area_class& area) {
             choice = list.select(highlight);
         }
         if (choice == -1) return;
+        if (choice == list_refresh) {
+            // An undo or redo changed the area.
+            problems = current_world().problems_of_area(area);
+            continue;
+        }
         if (choice < 0) continue;   // "C": nothing to create here
         highlight = choice;
         const area_problem chosen = problems.entries[size_t(choice)];

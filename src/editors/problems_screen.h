@@ -1,10 +1,11 @@
 // The Problems screen ("Other Options", "4. Check Area") and the message a
 // save gives when the game would refuse the area it wrote.
 //
-//   rows 1-17   the list of problems, errors first (title on the top edge)
-//   rows 18-19  its footer panel
-//   rows 20-25  the highlighted problem in full: file, line, severity, id,
+//   rows 1-16   the list of problems, errors first (title on the top edge)
+//   rows 17-18  its footer panel
+//   rows 19-24  the highlighted problem in full: file, line, severity, id,
 //               the message
+//   row 25      free, for the note of an undo or redo
 #pragma once
 
 #include <string>

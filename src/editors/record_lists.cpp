@@ -10,6 +10,7 @@
 #include "area/vnum_index.h"
 #include "editors/forms.h"
 #include "editors/record_text.h"
+#include "editors/undo.h"
 #include "ui/input.h"
 #include "ui/textwin.h"
 
@@ -66,6 +67,7 @@ int choose(std::string text, const list_look& look, int start) {
     s_menu list(text.data(), look.left, look.top, look.right, look.bottom, look.frame, 7, look.hot,
                 look.footer, look.footer_column - look.left);
     list.show();
+    list.refresh_on_undo = true;
     return list.select(start);
 }
 
@@ -74,6 +76,20 @@ int count_entries(const std::string& text) {
     int n = 1;
     for (char c : text) n += c == '\n';
     return n;
+}
+
+// A record just made in a list, as a step of the history.
+template <class R>
+R* made(area_class& area, R& record) {
+    area.history.created(record);
+    return &record;
+}
+
+// The copy a builder asks for: the new record's making and filling are one step.
+template <class R>
+void copied(area_class& area, const R& from, R& to) {
+    to.copy_from(from);
+    area.history.created(to, "copy of " + record_name(from) + " to #" + std::to_string(to.vnum));
 }
 
 // The loop shared by all six lists. `ops` provides:
@@ -85,12 +101,14 @@ int count_entries(const std::string& text) {
 //   destroy(r)        carries out a delete request
 template <class Ops>
 void run_list(const list_look& look, Ops ops) {
+    undo_area_scope keys(ops.area);
     int highlight = 0;
     for (;;) {
         std::string text = ops.text();
         int entries = count_entries(text);
         int r = choose(std::move(text), look, highlight);
         if (r == -1) return;
+        if (r == list_refresh) continue;   // an undo or redo changed the area
         typename Ops::record* record;
         if (r == -2) {
             record = ops.create();
@@ -117,11 +135,11 @@ struct mob_ops {
         area.sort_mobs();
         return mob_list_text(area);
     }
-    record* create() { return &area.create_mob(area.number); }
+    record* create() { return made(area, area.create_mob(area.number)); }
     record* nth(int i) { return area.mobs.nth(i); }
     int edit(record* m) { return edit_mobile(area, *m); }
-    void copy(record* m) { area.create_mob(area.number).copy_from(*m); }
-    void destroy(record* m) { area.remove(*m); }
+    void copy(record* m) { copied(area, *m, area.create_mob(area.number)); }
+    void destroy(record* m) { area.history.removed(*m, area.remove(*m)); }
 };
 
 struct obj_ops {
@@ -131,11 +149,11 @@ struct obj_ops {
         area.sort_objs();
         return obj_list_text(area);
     }
-    record* create() { return &area.create_obj(area.number); }
+    record* create() { return made(area, area.create_obj(area.number)); }
     record* nth(int i) { return area.objs.nth(i); }
     int edit(record* o) { return edit_object(area, *o); }
     void copy(record*) {}   // objects have no copy
-    void destroy(record* o) { area.remove(*o); }
+    void destroy(record* o) { area.history.removed(*o, area.remove(*o)); }
 };
 
 struct room_ops {
@@ -145,44 +163,47 @@ struct room_ops {
         area.sort_rooms();
         return room_list_text(area);
     }
-    record* create() { return &area.create_room(area.number); }
+    record* create() { return made(area, area.create_room(area.number)); }
     record* nth(int i) { return area.rooms.nth(i); }
     int edit(record* r) { return edit_room(area, *r); }
-    void copy(record* r) { area.create_room(area.number).copy_from(*r); }
-    void destroy(record* r) { area.remove(*r); }
+    void copy(record* r) { copied(area, *r, area.create_room(area.number)); }
+    void destroy(record* r) { area.history.removed(*r, area.remove(*r)); }
 };
 
 struct mob_reset_ops {
     using record = reset_class;
     area_class& area;
     std::string text() { return mob_reset_list_text(area); }
-    record* create() { return &area.add_reset('M'); }
+    record* create() { return made(area, area.add_reset('M')); }
     record* nth(int i) { return area.nth_mob_reset(i); }
     int edit(record* r) { return edit_mob_reset(area, *r); }
     void copy(record*) {}
-    void destroy(record* r) { area.remove_reset_group(*r); }
+    void destroy(record* r) {
+        std::string what = "delete of " + record_name(*r);
+        area.history.removed(area.remove_reset_group(*r), std::move(what));
+    }
 };
 
 struct obj_reset_ops {
     using record = reset_class;
     area_class& area;
     std::string text() { return obj_reset_list_text(area); }
-    record* create() { return &area.add_reset('O'); }
+    record* create() { return made(area, area.add_reset('O')); }
     record* nth(int i) { return area.nth_obj_reset(i); }
     int edit(record* r) { return edit_obj_reset(area, *r); }
     void copy(record*) {}
-    void destroy(record* r) { area.remove(*r); }
+    void destroy(record* r) { area.history.removed(*r, area.remove(*r)); }
 };
 
 struct put_reset_ops {
     using record = reset_class;
     area_class& area;
     std::string text() { return put_reset_list_text(area); }
-    record* create() { return &area.add_reset('P'); }
+    record* create() { return made(area, area.add_reset('P')); }
     record* nth(int i) { return area.nth_put_reset(i); }
     int edit(record* r) { return edit_put_reset(area, *r); }
     void copy(record*) {}
-    void destroy(record* r) { area.remove(*r); }
+    void destroy(record* r) { area.history.removed(*r, area.remove(*r)); }
 };
 
 }  // namespace
@@ -203,6 +224,29 @@ std::string obj_reset_list_text(const area_class& area) {
 std::string put_reset_list_text(const area_class& area) {
     vnum_index<obj_class> objects(area.objs);
     return reset_list_text(area.put_resets(), false, objects, objects);
+}
+
+namespace {
+
+template <class Ops>
+void carry_out(Ops ops, typename Ops::record& r, int request) {
+    if (request == -1)
+        ops.destroy(&r);
+    else if (request == 1)
+        ops.copy(&r);
+}
+
+}  // namespace
+
+void carry_out_request(area_class& area, mob_class& m, int request) { carry_out(mob_ops{area}, m, request); }
+void carry_out_request(area_class& area, obj_class& o, int request) { carry_out(obj_ops{area}, o, request); }
+void carry_out_request(area_class& area, room_class& r, int request) { carry_out(room_ops{area}, r, request); }
+void carry_out_request(area_class& area, reset_class& r, int request) {
+    // Only a mobile reset takes others with it; every other reset goes alone.
+    if (r.letter == 'M')
+        carry_out(mob_reset_ops{area}, r, request);
+    else
+        carry_out(obj_reset_ops{area}, r, request);
 }
 
 void edit_mobiles(area_class& area) { run_list(mob_look, mob_ops{area}); }

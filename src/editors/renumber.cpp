@@ -3,7 +3,10 @@
 #include "editors/renumber.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "area/area.h"
 #include "editors/area_forms.h"
@@ -54,6 +57,107 @@ void visit_vnum_fields(A& area, F&& f) {
         for (reset_class* r : reset_list_view(area.resets, list)) f(r->arg1);
     if (area.recall > 0 && area.recall != no_recall) f(area.recall);
 }
+
+// What a re-numbering changed, field by field, by the record that holds it
+// (records never move, so the history may keep their addresses): the
+// values themselves before and after.
+class renumber_step : public history_step {
+public:
+    // A field of a record (vnum, reset operands, a container's key), the
+    // area's number and recall room, a kept line's vnum.
+    struct field {
+        int* at;
+        int before, after;
+    };
+    // An exit's destination or key (the exits of a room are found anew:
+    // their storage goes with the room's value).
+    struct exit_field {
+        room_class* room;
+        int dir;
+        bool key;
+        int before, after;
+    };
+    struct keeper_field {
+        mob_class* mob;
+        int before, after;
+    };
+
+    // Records the values before a re-numbering.
+    explicit renumber_step(area_class& area) {
+        auto note = [this](int& v) { fields_.push_back({&v, v, v}); };
+        note(area.number);
+        note(area.recall);
+        for (mob_class* m : area.mobs) {
+            note(m->vnum);
+            if (m->shop) keepers_.push_back({m, m->shop->keeper, m->shop->keeper});
+        }
+        for (obj_class* o : area.objs) {
+            note(o->vnum);
+            note(o->values[2]);
+        }
+        for (room_class* r : area.rooms) {
+            note(r->vnum);
+            for (int i = 0; i < r->exits.stored(); ++i) {
+                const exit_rec& x = r->exits.stored_exit(i);
+                const int d = r->exits.direction(i);
+                exits_.push_back({r, d, false, x.to_room, x.to_room});
+                exits_.push_back({r, d, true, x.key, x.key});
+            }
+        }
+        for (reset_class* r : area.resets) {
+            note(r->arg1);
+            note(r->arg3);
+        }
+        for (shop_rec& x : area.orphan_shops) note(x.keeper);
+        for (special_line& x : area.orphan_specials) note(x.vnum);
+        for (game_rec& x : area.orphan_games) note(x.owner);
+    }
+    // Takes the values after it, and keeps only those that changed.
+    bool take_after() {
+        for (field& f : fields_) f.after = *f.at;
+        for (exit_field& e : exits_) e.after = exit_value(e);
+        for (keeper_field& k : keepers_) k.after = k.mob->shop ? k.mob->shop->keeper : k.before;
+        auto unchanged = [](const auto& f) { return f.before == f.after; };
+        std::erase_if(fields_, unchanged);
+        std::erase_if(exits_, unchanged);
+        std::erase_if(keepers_, unchanged);
+        fields_.shrink_to_fit();
+        exits_.shrink_to_fit();
+        keepers_.shrink_to_fit();
+        return !fields_.empty() || !exits_.empty() || !keepers_.empty();
+    }
+    void undo(area_class& area) override {
+        set(false);
+        // Sorted by the old vnums, the lists stand as before (they were
+        // sorted by vnum then, as every list screen leaves them).
+        sort_lists(area);
+    }
+    static void sort_lists(area_class& area) {
+        area.sort_mobs();
+        area.sort_objs();
+        area.sort_rooms();
+    }
+    void redo(area_class& area) override {
+        set(true);
+        sort_lists(area);
+    }
+
+private:
+    static int exit_value(const exit_field& e) {
+        const exit_rec* x = std::as_const(e.room->exits).find(e.dir);
+        return x ? (e.key ? x->key : x->to_room) : 0;
+    }
+    void set(bool after) {
+        for (const field& f : fields_) *f.at = after ? f.after : f.before;
+        for (const exit_field& e : exits_)
+            if (exit_rec* x = e.room->exits.find(e.dir)) (e.key ? x->key : x->to_room) = after ? e.after : e.before;
+        for (const keeper_field& k : keepers_)
+            if (k.mob->shop) k.mob->shop->keeper = after ? k.after : k.before;
+    }
+    std::vector<field> fields_;
+    std::vector<exit_field> exits_;
+    std::vector<keeper_field> keepers_;
+};
 
 }  // namespace
 
@@ -120,6 +224,22 @@ void apply_renumber(area_class& area, const renumber_table& table) {
     for (game_rec& g : area.orphan_games) g.owner = map_vnum(table, g.owner);
 }
 
+void renumber_as_step(area_class& area, const renumber_table& table) {
+    auto step = std::make_unique<renumber_step>(area);
+    apply_renumber(area, table);
+    // In vnum order at once, as the lists show them, so that the step ends
+    // in one order whether done or done again.
+    renumber_step::sort_lists(area);
+    if (!step->take_after()) return;
+    std::string what = "re-numbering";
+    for (const renumber_entry& e : table)
+        if (e.old_block != e.new_block) {
+            what += " of block " + std::to_string(e.old_block) + " to " + std::to_string(e.new_block);
+            break;
+        }
+    area.history.add(std::move(what), std::move(step));
+}
+
 void renumber_area(area_class& area) {
     renumber_table table = collect_vnum_blocks(area);
     if (table.empty()) {
@@ -156,7 +276,7 @@ void renumber_area(area_class& area) {
             } else if (n == 1 ||
                        is_yes_key(message_box(" *WARNING*: The Area Numbers you are\n Re-Vnumming to must be Unique or Bad\n"
                                               " Things may happen. Continue(Y/N)?"))) {
-                apply_renumber(area, table);
+                renumber_as_step(area, table);
                 return;
             }
         } else if (key == 27 || key == key_ended) {

@@ -52,3 +52,7 @@ bool renumber_makes_vnum_0(const area_class& area, const renumber_table& table);
 // plus the vnums of the kept shop, special and game lines of mobiles the
 // file does not define. One pass over the model.
 void apply_renumber(area_class& area, const renumber_table& table);
+// apply_renumber as one step of the area's history: the values it moved
+// are kept (their place in a fixed visiting order, the old and new value),
+// so an undo puts them back and sorts the lists by vnum again.
+void renumber_as_step(area_class& area, const renumber_table& table);

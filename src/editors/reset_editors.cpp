@@ -7,6 +7,7 @@
 #include "editors/area_forms.h"
 #include "editors/forms.h"
 #include "editors/record_pickers.h"
+#include "editors/undo.h"
 #include "lists/pickers.h"
 #include "platform/screen.h"
 #include "ui/input.h"
@@ -21,6 +22,7 @@ constexpr int group_first_row = 9;
 // The full-screen form shared by the three reset letters; only the mobile
 // reset form has the equipment and inventory part.
 int run_reset_form(area_class& area, reset_class& r, reset_form kind) {
+    form_scope editing(area, r);
     blank_screen();
     show_field("'~*' to Delete", 63, 1, 80, 3);
     show_field(kind == reset_form::mob ? "~1~. Mobile:" : "~1~. Object:", 1, 2, 10, 3);
@@ -102,13 +104,16 @@ void edit_reset_group(area_class& area, reset_class& mob_reset, char wanted) {
                        wanted == 'E' ? "Press 'C' to Add an Equipment Reset" : "Press 'C' to Add a Give Reset",
                        wanted == 'E' ? 2 : 5);
             win.show();
+            win.refresh_on_undo = true;
             choice = win.select(h);
         }
         if (choice == -1) return;
+        if (choice == list_refresh) continue;
 
         reset_class* target = nullptr;
         if (choice == -2) {
             target = &area.insert_reset_after(mob_reset, wanted);
+            area.history.created(*target);
             h = 0;
         } else {
             h = choice;
@@ -118,13 +123,14 @@ void edit_reset_group(area_class& area, reset_class& mob_reset, char wanted) {
 
         int result = wanted == 'E' ? edit_equip(area, *target) : edit_give(area, *target);
         if (result == -1) {
-            area.remove(*target);
+            area.history.removed(*target, area.remove(*target));
             if (h > 0) --h;
         }
     }
 }
 
 int edit_equip(area_class& area, reset_class& reset) {
+    form_scope editing(area, reset);
     std::string body = "~1~. Object:\n~2~. Wear Location:\n~3~. Count:\n\n~*~. Delete this Equipment Reset";
     textwin win(body.data(), 21, 8, 60, 16, 8, 7, 9);
     win.show();
@@ -145,6 +151,7 @@ int edit_equip(area_class& area, reset_class& reset) {
 }
 
 int edit_give(area_class& area, reset_class& reset) {
+    form_scope editing(area, reset);
     std::string body = "~1~. Object:\n~2~. Count:\n\n~*~. Delete this Give Reset";
     textwin win(body.data(), 21, 9, 60, 16, 8, 7, 9);
     win.show();

@@ -7,6 +7,7 @@
 #include "editors/forms.h"
 #include "editors/record_pickers.h"
 #include "editors/record_text.h"
+#include "editors/undo.h"
 #include "lists/pickers.h"
 #include "platform/screen.h"
 #include "ui/edit.h"
@@ -16,6 +17,9 @@
 const char* const exit_window_names[6] = {"NORTH", "EAST", "SOUTH", "WEST", "UP", "DOWN"};
 
 int read_form_key() {
+    // Before each key the watched records are compared (a field left with
+    // another value is a step), and the undo and redo keys act here.
+    if (const int early = form_key_before()) return early;
     int k = key_read();
     if (k < 0) return key_ended;
     if (k == 0) {
@@ -23,7 +27,7 @@ int read_form_key() {
         if (code < 0) return key_ended;
         return key_extended + code;
     }
-    return k;
+    return form_key_after(k);
 }
 
 std::string exit_line_text(const area_class& area, const exit_rec& exit) {
@@ -78,9 +82,15 @@ const char* const exit_labels[6] = {
 
 constexpr int extra_first_row = 14;
 
+const char* direction_word(int d) {
+    static const char* const words[6] = {"north", "east", "south", "west", "up", "down"};
+    return d >= 0 && d < 6 ? words[d] : "";
+}
+
 }  // namespace
 
 int edit_room(area_class& area, room_class& room) {
+    form_scope editing(area, room);
     blank_screen();
     show_field("'~!' to Copy, '~*' to Delete", 50, 1, 80, 3);
     show_field("Vnum:", 1, 2, 5, 3);
@@ -137,7 +147,12 @@ int edit_room(area_class& area, room_class& room) {
 
 void edit_exit(area_class& area, room_class& room, int d) {
     if (d < 0 || d > 5) return;
+    // The window holds one exit of the room: the undo keys close it first.
+    form_scope editing(area, room);
+    part_scope part;
     exit_rec& x = room.exits[d];
+    const std::string door_step = "change of door state of room #" + std::to_string(room.vnum) + " " +
+                                  direction_word(d);
     std::string body =
         "~1~. To Room:\n~2~. Door Type:\n~3~. Door Keywords:\n~4~. Door Reset:\n~5~. Key:\n"
         "~6~. Direction Description";
@@ -158,17 +173,23 @@ void edit_exit(area_class& area, room_class& room, int d) {
 
             switch (read_form_key()) {
             case '1': x.to_room = pick_room(area, x.to_room, true); break;
-            case '2':
+            case '2': {
+                undo_group step(area, "change of door type of room #" + std::to_string(room.vnum) + " " +
+                                          direction_word(d));
                 x.door_type = pick_value(x.door_type, "doors.lst", 2, 10, false);
-                if (x.door_type == 0 && g) area.remove(*g);
+                if (x.door_type == 0 && g) area.history.removed(*g, area.remove(*g));
                 break;
+            }
             case '3': x.keywords = input_string(36, 12, x.keywords.value(), 27); break;
             case '4':
                 if (g) {
-                    if (g->arg3 == 0 || g->arg3 == 1)
+                    if (g->arg3 == 0 || g->arg3 == 1) {
+                        const reset_class before = *g;
                         ++g->arg3;
-                    else
-                        area.remove(*g);
+                        area.history.changed(*g, before, door_step);
+                    } else {
+                        area.history.removed(*g, area.remove(*g), door_step);
+                    }
                 } else if (x.door_type <= 0) {
                     message_box("\n  No Door, cannot create Door Reset.");
                 } else {
@@ -176,6 +197,7 @@ void edit_exit(area_class& area, room_class& room, int d) {
                     r.arg1 = room.vnum;
                     r.arg2 = d;
                     r.arg3 = 0;
+                    area.history.created(r, door_step);
                 }
                 break;
             case '5': x.key = pick_obj(area, x.key, true); break;

@@ -7,6 +7,7 @@
 #include "editors/area_forms.h"
 #include "editors/forms.h"
 #include "editors/record_pickers.h"
+#include "editors/undo.h"
 #include "lists/pickers.h"
 #include "platform/screen.h"
 #include "ui/input.h"
@@ -26,6 +27,7 @@ std::unique_ptr<shop_rec> new_shop(int keeper) {
 }  // namespace
 
 void edit_shops(area_class& area) {
+    undo_area_scope keys(area);
     int h = 0;
     for (;;) {
         std::string list;
@@ -40,9 +42,11 @@ void edit_shops(area_class& area) {
         {
             s_menu win(list.data(), 21, 6, 59, 20, 15, 7, 12, "Press 'C' to Create a Shop", 6);
             win.show();
+            win.refresh_on_undo = true;
             choice = win.select(h);
         }
         if (choice == -1) return;
+        if (choice == list_refresh) continue;
 
         mob_class* keeper = nullptr;
         if (choice == -2) {
@@ -51,21 +55,32 @@ void edit_shops(area_class& area) {
             if (v == -1) continue;
             keeper = area.find_mob(v);
             if (!keeper) continue;
+            const mob_class before = *keeper;
             keeper->shop = new_shop(keeper->vnum);
+            area.history.changed(*keeper, before, "creation of shop of " + record_name(*keeper));
         } else {
             h = choice;
             if (choice >= 0 && size_t(choice) < keepers.size()) keeper = keepers[size_t(choice)];
             if (!keeper) continue;
         }
 
-        if (edit_shop(area, *keeper) == -1) keeper->shop.reset();
+        if (edit_shop(area, *keeper) == -1) delete_shop(area, *keeper);
         // h stays: the list reopens on the shop that followed the deleted
         // one, or on the new last entry (the list clamps the start).
     }
 }
 
+void delete_shop(area_class& area, mob_class& keeper) {
+    const mob_class before = keeper;
+    keeper.shop.reset();
+    area.history.changed(keeper, before, "delete of shop of " + record_name(keeper));
+}
+
 int edit_shop(area_class& area, mob_class& keeper) {
     if (!keeper.shop) return 0;
+    // The window holds the shop itself: the undo keys close it first.
+    form_scope editing(area, keeper);
+    part_scope part;
     shop_rec* shop = keeper.shop.get();
     std::string body =
         "Shopkeeper:\n~1~. Buy Type:\n~2~. Buy Type:\n~3~. Buy Type:\n~4~. Buy Type:\n"

@@ -15,6 +15,11 @@
 #include "platform/files.h"
 #include "platform/printable.h"
 
+bool rescue_watch::may_be_unsaved() const {
+    if (commands_running > 0) return !area || area->history.unsaved();
+    return changed;
+}
+
 namespace {
 
 // Numbered names go this far; past it the last one is used again rather

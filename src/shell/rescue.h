@@ -57,13 +57,15 @@ std::string rescue_notice_text(const std::vector<std::string>& names, const std:
 // ---- what the stop does ----
 
 // The area the stop rescues and whether it may hold unsaved work: the main
-// menu's "changed" flag, or a command running that changes the area as it
-// goes (the forms and the walk-through change the model in place).
+// menu's "changed" flag, or, while a command that changes the area as it
+// goes runs (the forms and the walk-through change the model in place),
+// what the area's history says (so an undo back to the state saved or
+// loaded leaves nothing to rescue).
 struct rescue_watch {
     area_class* area = nullptr;
     bool changed = false;
     int commands_running = 0;
-    bool may_be_unsaved() const { return changed || commands_running > 0; }
+    bool may_be_unsaved() const;
 };
 rescue_watch& the_rescue_watch();
 

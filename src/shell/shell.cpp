@@ -14,6 +14,7 @@
 #include "area/area.h"
 #include "editors/area_forms.h"
 #include "editors/load_save.h"
+#include "editors/undo.h"
 #include "lists/list_files.h"
 #include "platform/screen.h"
 #include "shell/credits.h"
@@ -85,6 +86,8 @@ bool confirm_leaving(area_class& area, bool area_changed) {
 int run_main_menu(area_class& area) {
     // The flag is the watch's, so that a stop from outside sees it.
     watch_scope watching(area);
+    // Ctrl-Z and Ctrl-Y act on the area on every screen from here down.
+    undo_area_scope keys(area);
     bool& area_changed = the_rescue_watch().changed;
     con_clear();
     con_cursor(false);
@@ -105,7 +108,6 @@ int run_main_menu(area_class& area) {
         case 0: {
             changing_command running;
             create_area(area);
-            if (area.number != -1) area_changed = true;
             break;
         }
         case 1:
@@ -114,18 +116,16 @@ int run_main_menu(area_class& area) {
         case 2: {
             changing_command running;
             edit_area(area);
-            area_changed = true;
             break;
         }
         case 3:
-            // Only a save that was written clears the flag, so that leaving
-            // after a failed save still asks about the unsaved work.
-            if (area.number == -1 || save_area(area)) area_changed = false;
+            // Only a save that was written marks the area saved, so that
+            // leaving after a failed save still asks about the unsaved work.
+            if (area.number != -1) save_area(area);
             break;
         case 4: {
             changing_command running;
             walk_through(area);
-            area_changed = true;
             break;
         }
         case 5:
@@ -143,6 +143,9 @@ int run_main_menu(area_class& area) {
         default:
             break;
         }
+        // The history knows: a change, a save, and undoing back to the
+        // state saved last (or loaded).
+        area_changed = area.number != -1 && area.history.unsaved();
         choice = c;
     }
 }

@@ -6,6 +6,7 @@
 
 #include "platform/screen.h"
 #include "ui/textwin.h"
+#include "ui/undo_keys.h"
 
 namespace {
 
@@ -208,6 +209,9 @@ opt_string input_string(int x, int y, opt_string old, int max_len)
             continue;
         if (k == '~') {
             // "~" ends a string in an area file: it can never be typed.
+        } else if (k == key_ctrl_z || k == key_ctrl_y) {
+            // The undo keys act on the area once the field is left, and
+            // are never a part of its text.
         } else if (t.size() < cap) {
             t.insert(t.begin() + i, static_cast<char>(k));
             ++i;

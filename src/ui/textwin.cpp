@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "ui/undo_keys.h"
 #include "ui/win_internal.h"
 
 using namespace win_internal;
@@ -244,8 +245,18 @@ int menu::select(int start)
     current = clamp_start(start, last);
     paint_row(left + 1, right - 1, top + 2 + current, hot_attr);
     for (;;) {
+        const key_verdict early = undo_key_before();
+        if (early == key_verdict::ended)
+            return -1;
+        if (early == key_verdict::redraw)
+            continue;
         int code = 0;
         const int key = next_key(code);
+        const key_verdict verdict = undo_key_after(key);
+        if (verdict == key_verdict::ended)
+            return -1;
+        if (verdict == key_verdict::redraw)
+            continue;
         if (key == 13)
             return current <= last ? current : -1;
         if (key == 27)

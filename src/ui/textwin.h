@@ -14,7 +14,9 @@
 //
 // Menus and lists return the chosen item's index, -1 when nothing was chosen
 // (Esc, Enter on an empty list, or the create key of a list without footer)
-// and -2 for the create key "C" of a list that has a footer.
+// and -2 for the create key "C" of a list that has a footer. A list whose
+// refresh_on_undo is set returns list_refresh (-3) after an undo or redo
+// changed the area, so that its caller builds it anew.
 #pragma once
 
 #include <functional>
@@ -87,6 +89,9 @@ public:
     void paint_row(int x1, int x2, int y, int attr);
 };
 
+// What select returns when the area changed under a list (see above).
+constexpr int list_refresh = -3;
+
 // A list of any length that scrolls inside its window, with "*MORE*"
 // indicators and an optional footer panel under the frame (two rows, saved
 // at construction and put back by the destructor) that also enables the
@@ -100,6 +105,7 @@ public:
     std::vector<screen_cell> footer_saved;  // rows bottom+1..bottom+2
     int list_x;          // column where the item texts start
     bool has_vnums;      // some entry starts with a vnum ("#3001: ...")
+    bool refresh_on_undo = false;   // see list_refresh
     // Called with the bar's item whenever select is about to wait for a key
     // and the bar stands on another item than at the last call (a screen
     // that shows more of the highlighted entry elsewhere); none by default.

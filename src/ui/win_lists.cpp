@@ -8,6 +8,7 @@
 
 #include "ui/list_find.h"
 #include "ui/textwin.h"
+#include "ui/undo_keys.h"
 #include "ui/win_internal.h"
 
 using namespace win_internal;
@@ -184,8 +185,26 @@ int list_select(M& m, int start)
             end_typing();
             continue;
         }
+        // The undo and redo keys: the area may have changed under the list
+        // (a list that rebuilds itself then returns list_refresh).
+        const key_verdict early = undo_key_before();
+        if (early == key_verdict::ended)
+            return -1;
+        if (early == key_verdict::redraw) {
+            if (m.refresh_on_undo)
+                return list_refresh;
+            continue;
+        }
         int code = 0;
         const int key = next_key(code);
+        const key_verdict verdict = undo_key_after(key);
+        if (verdict == key_verdict::ended)
+            return -1;
+        if (verdict == key_verdict::redraw) {
+            if (m.refresh_on_undo)
+                return list_refresh;
+            continue;
+        }
         if (notice) {
             notice = false;
             prompt.hide();

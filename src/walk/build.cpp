@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "editors/forms.h"
+#include "editors/undo.h"
 #include "lists/list_files.h"
 #include "platform/screen.h"
 #include "ui/textwin.h"
@@ -63,18 +64,25 @@ void walk_session::cmd_rcreate(room_class* room) {
         transcript_printf("Rcreate argument must be a direction.\n");
         return;
     }
+    // The new room and the exits both ways are one step.
+    static const char* const words[6] = {"north", "east", "south", "west", "up", "down"};
+    undo_group step(area, std::string("rcreate ") + words[d] + " from " + record_name(*room));
+    const room_class before = *room;
     room_class& made = area.create_room(area.number);
     set_room_defaults(made);
     // An exit that led elsewhere keeps its door, key, keywords and
     // description; only its destination changes.
     room->exits[d].to_room = made.vnum;
     made.exits[reverse_exit[d]].to_room = room->vnum;
+    area.history.created(made);
+    area.history.changed(*room, before);
     transcript_printf("Ok.\n");
 }
 
 void walk_session::cmd_mload(room_class* room) {
     reset_class& r = area.add_reset('M');
     r.arg3 = room->vnum;
+    area.history.created(r, "mload in " + record_name(*room));
     // The reset stays whatever the form returns: a placement left without a
     // mobile keeps arg1 0 and shows as a mobile not in the area.
     run_in_form_frame(*this, room, [&] { edit_mob_reset(area, r); });
@@ -83,6 +91,7 @@ void walk_session::cmd_mload(room_class* room) {
 void walk_session::cmd_oload(room_class* room) {
     reset_class& r = area.add_reset('O');
     r.arg3 = room->vnum;
+    area.history.created(r, "oload in " + record_name(*room));
     run_in_form_frame(*this, room, [&] { edit_obj_reset(area, r); });
 }
 
@@ -95,11 +104,11 @@ void walk_session::cmd_mpurge(room_class* room) {
         // Every group whose 'M' reset places its mobile here: the 'M' reset
         // and the 'E' and 'G' resets that follow it up to the next 'M'.
         bool in_group = false;
-        area.remove_resets_if([&](const reset_class* r) {
+        area.history.removed(area.remove_resets_if([&](const reset_class* r) {
             if (reset_list_letter(r->letter) != 'M') return false;
             if (r->letter == 'M') in_group = r->arg3 == room->vnum;
             return in_group;
-        });
+        }), "mpurge all in " + record_name(*room));
         transcript_printf("Ok.\n");
         return;
     }
@@ -109,7 +118,8 @@ void walk_session::cmd_mpurge(room_class* room) {
         transcript_printf("They aren't here.\n");
         return;
     }
-    area.remove_reset_group(*m);
+    std::string what = "mpurge of " + record_name(*m);
+    area.history.removed(area.remove_reset_group(*m), std::move(what));
     transcript_printf("Ok.\n");
 }
 
@@ -119,7 +129,9 @@ void walk_session::cmd_opurge(room_class* room) {
         return;
     }
     if (argument_is_all(argument)) {
-        area.remove_resets_if([&](const reset_class* r) { return r->letter == 'O' && r->arg3 == room->vnum; });
+        area.history.removed(
+            area.remove_resets_if([&](const reset_class* r) { return r->letter == 'O' && r->arg3 == room->vnum; }),
+            "opurge all in " + record_name(*room));
         transcript_printf("Ok.\n");
         return;
     }
@@ -129,7 +141,8 @@ void walk_session::cmd_opurge(room_class* room) {
         transcript_printf("That isn't here.\n");
         return;
     }
-    area.remove(*o);
+    std::string what = "opurge of " + record_name(*o);
+    area.history.removed(*o, area.remove(*o), std::move(what));
     transcript_printf("Ok.\n");
 }
 

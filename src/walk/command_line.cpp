@@ -17,6 +17,8 @@ enum : int {
 
 constexpr int key_tab = 9;
 constexpr int key_ctrl_u = 21;
+constexpr int key_ctrl_y = 25;
+constexpr int key_ctrl_z = 26;
 
 // The line as it stands on the screen: it starts at cell `origin` (counted
 // from 0 at column 1, row 1) and wraps at column 80.
@@ -123,6 +125,14 @@ bool command_line_reader::read(std::string& line) {
             bool blank = std::all_of(line.begin(), line.end(),
                                      [](char c) { return walk_space(static_cast<unsigned char>(c)); });
             if (!blank && (history_.empty() || history_.back() != line)) history_.push_back(line);
+            return true;
+        }
+        if (key == key_ctrl_z || key == key_ctrl_y) {
+            // Undo and redo act on the area at once; the line typed so far goes.
+            view.paint("", 0);
+            con_put_char('\n');
+            line.clear();
+            undo_key_ = key;
             return true;
         }
         if (key == key_tab) key = ' ';   // a tab is a blank between words

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "editors/undo.h"
 #include "platform/screen.h"
 #include "ui/textwin.h"
 
@@ -130,7 +131,9 @@ void walk_through(area_class& area) {
     if (area.rooms.empty()) {
         int key = message_box("\n   No Rooms have been Created yet.\n          Create one(Y/N)?");
         if (key != 'Y' && key != 'y') return;
-        set_room_defaults(area.create_room(area.number));
+        room_class& made = area.create_room(area.number);
+        set_room_defaults(made);
+        area.history.created(made);
     }
     walk_session walk(area);
     walk.run();
@@ -144,14 +147,23 @@ void walk_session::run() {
 
     // Made first: the transcript's scroll-back starts with the mode.
     command_line_reader reader;
+    undo_area_scope keys(area);
     current = area.rooms.front();
     argument.clear();
     cmd_look(current);
 
     for (;;) {
+        // An undo that a form or window opened from here did, or that waited
+        // for it to close.
+        const std::string note = take_undo_note();
+        if ((!note.empty() || !area.rooms.contains(current)) && !after_undo(note)) break;
         transcript_printf("\n<1000hp 1000ma 1000mv > ");
         std::string line;
         if (!reader.read(line)) break;   // input ended: leave as "quit" does
+        if (const int key = reader.take_undo_key()) {
+            if (!after_undo(undo_or_redo(area, key == key_ctrl_y))) break;
+            continue;
+        }
         std::string word = split_line(*this, line);
         int index = match_command(word);
         switch (index) {
@@ -186,6 +198,20 @@ void walk_session::run() {
     }
     con_cursor(false);
     blank_screen();
+}
+
+bool walk_session::after_undo(const std::string& note) {
+    if (!note.empty()) transcript_printf("%s\n", note.c_str());
+    if (!area.rooms.contains(current)) {
+        if (area.rooms.empty()) {
+            message_box("\n     No Room is Left to Walk in.");
+            return false;
+        }
+        current = area.rooms.front();
+    }
+    argument.clear();
+    cmd_look(current);
+    return true;
 }
 
 int walk_session::match_command(std::string& word) {

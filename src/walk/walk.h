@@ -85,6 +85,10 @@ public:
     void cmd_oedit(room_class* room);
     void cmd_kill(room_class* room);
     void cmd_poke(room_class* room);
+    // After an undo or redo: prints the note, and when the room the builder
+    // stood in has left the area, goes to the first room; false when no
+    // room is left to stand in.
+    bool after_undo(const std::string& note);
 };
 
 // Space, tab, line feed, vertical tab, form feed, carriage return.
@@ -105,6 +109,9 @@ inline bool walk_digit(int c) { return c >= '0' && c <= '9'; }
 // kept (the last walk_scrollback_rows of them), and PgUp and PgDn at the
 // prompt page back through them; any other key first returns to the bottom
 // and then does its work.
+//
+// Ctrl-Z and Ctrl-Y end the line at once, without it: read returns true
+// with an empty line, and take_undo_key tells which of the two it was.
 class command_line_reader {
 public:
     static constexpr int walk_scrollback_rows = 5000;
@@ -117,10 +124,18 @@ public:
     // false when input ended (the line typed so far is dropped).
     bool read(std::string& line);
     const std::vector<std::string>& history() const { return history_; }
+    // The undo key (Ctrl-Z, 26) or redo key (Ctrl-Y, 25) that ended the
+    // last line, 0 for none; taking it clears it.
+    int take_undo_key() {
+        const int k = undo_key_;
+        undo_key_ = 0;
+        return k;
+    }
 
 private:
     std::vector<std::string> history_;
     scrollback_view scrollback_;
+    int undo_key_ = 0;
 };
 
 // keyword_match: `keyword` is one whole blank-separated word of `names`

@@ -74,7 +74,7 @@ TEST_F(problems_screen, golden_screen_of_a_broken_world) {
               "║↑                                  *MORE*                                    ↑║\n"
               "║ #2002: error    room 2002 east exit leads to room 2099, which no area define ║\n"
               "║ #2001: warning  reset 'O' of object 2001 in room 2002 takes its level from m ║\n" +
-                  rep("║                                                                              ║\n", 11) +
+                  rep("║                                                                              ║\n", 10) +
                   "║↓                                  *MORE*                                    ↓║\n"
                   "╠═════════════════════════ Home End, 0-9 vnum, / find ═════════════════════════╣\n"
                   "║                        Enter Opens the Record's Form                         ║\n"
@@ -84,7 +84,7 @@ TEST_F(problems_screen, golden_screen_of_a_broken_world) {
                   "║ room 2002 east exit leads to room 2099, which no area defines: the game      ║\n"
                   "║ stops (Get_room_index: bad vnum 2099.)                                       ║\n"
                   "║                                                                              ║\n"
-                  "╚" + frame + "╝");
+                  "╚" + frame + "╝\n");
     const std::string attrs = headless_snapshot_attrs(0);
     // The frame red, the title light red, the bar white, the rest grey;
     // the "*MORE*" marks black, as there is no more.
@@ -93,9 +93,9 @@ TEST_F(problems_screen, golden_screen_of_a_broken_world) {
     EXPECT_EQ(screen_row(attrs, 3).substr(0, 12), "47ffffffffff");
     EXPECT_EQ(screen_row(attrs, 4).substr(0, 12), "477777777777");
     // Where, severity (light red for an error, yellow for a warning), id.
-    EXPECT_EQ(screen_row(attrs, 21).substr(0, 40), "47" + std::string(11, 'f') + std::string(5, 'c') + std::string(21, '3') + "7");
-    EXPECT_EQ(screen_row(headless_snapshot(1), 21), "║ tower.are  warning  [reset-level-other-room]" + std::string(33, ' ') + "║");
-    EXPECT_EQ(screen_row(headless_snapshot_attrs(1), 21).substr(13, 8), "eeeeeee3");
+    EXPECT_EQ(screen_row(attrs, 20).substr(0, 40), "47" + std::string(11, 'f') + std::string(5, 'c') + std::string(21, '3') + "7");
+    EXPECT_EQ(screen_row(headless_snapshot(1), 20), "║ tower.are  warning  [reset-level-other-room]" + std::string(33, ' ') + "║");
+    EXPECT_EQ(screen_row(headless_snapshot_attrs(1), 20).substr(13, 8), "eeeeeee3");
     EXPECT_EQ(headless_screen(), blank_text) << "the screen puts back what it covered";
 }
 
@@ -220,6 +220,23 @@ TEST_F(problems_screen, the_list_is_checked_anew_when_the_form_returns) {
     EXPECT_NE(headless_snapshot(0).find("No Problems Found in this Area."), std::string::npos);
 }
 
+// What a form opened from the list asks for on leaving is carried out as
+// a step of the history: a mobile deleted there comes back with Ctrl-Z in
+// the list, which checks the area again.
+TEST_F(problems_screen, a_delete_from_a_form_it_opened_can_be_undone_there) {
+    hall().exits[0].to_room = 3099;
+    mob_class& m = area.add_mob(3005);
+    m.short_desc = "a martian";
+    m.race = std::string("Martian");
+    run_keys("Down Enter * Snap \"\\x1a\" Snap Esc", [&] { show_area_problems(area); });
+    EXPECT_EQ(screen_row(headless_snapshot(1), 25), "Undone: delete of mobile #3005");
+    EXPECT_NE(screen_row(headless_snapshot(0), 1).find("1 Error, 0 Warnings"), std::string::npos) << headless_snapshot(0);
+    EXPECT_NE(screen_row(headless_snapshot(1), 1).find("1 Error, 1 Warning"), std::string::npos) << headless_snapshot(1);
+    ASSERT_NE(area.find_mob(3005), nullptr);
+    EXPECT_EQ(area.find_mob(3005)->short_desc, "a martian");
+    EXPECT_EQ(area.history.redo_steps(), 1u);
+}
+
 // Problems of another file that this area brings about stand in the list
 // too, with their file: an exit of another area that leads into this one
 // (Enter opens the room it leads into), and one into a room of this area's
@@ -261,7 +278,7 @@ TEST_F(problems_screen, an_area_the_list_does_not_name_is_checked_last) {
     EXPECT_EQ(p.entries[0].problem.id, "vnum-duplicate");
     EXPECT_TRUE(p.entries[0].own) << "the area's room is the second one";
     run_keys("Snap Esc", [&] { show_area_problems(area); });
-    EXPECT_EQ(screen_row(headless_snapshot(0), 18),
+    EXPECT_EQ(screen_row(headless_snapshot(0), 17),
               "║       Enter Opens the Record's Form   (Not in AREA.LST: Checked Last)        ║");
 }
 

@@ -184,9 +184,8 @@ TEST(install, the_installed_editor_shows_names_from_the_installed_lists) {
     EXPECT_EQ(t.capture().find("couldn't be opened"), std::string::npos) << t.capture();
     t.send_literal("quit\r");
     ASSERT_TRUE(t.wait_for("Load an Area")) << t.capture();
-    t.send_keys("Down Down Enter");  // from Walk-Through Mode to Exit
-    ASSERT_TRUE(t.wait_for("Save Current Area First")) << t.capture();
-    t.send_keys("n");
+    // From Walk-Through Mode to Exit: the walk changed nothing, so nothing is asked.
+    t.send_keys("Down Down Enter");
     ASSERT_TRUE(t.wait_exit()) << t.capture();
     EXPECT_EQ(t.exit_status(), 0);
 }

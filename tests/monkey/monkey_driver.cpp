@@ -144,8 +144,8 @@ void on_exit_during_run() {
 
 }  // namespace
 
-monkey_driver::monkey_driver(uint32_t seed, long budget, bool moody)
-    : seed_(seed), budget_(budget), rng_(seed) {
+monkey_driver::monkey_driver(uint32_t seed, long budget, bool moody, bool undo_keys)
+    : seed_(seed), budget_(budget), rng_(seed), undo_keys_(undo_keys) {
     if (moody) {
         // Each group of keys a half, once or twice as often as usual (in
         // halves, so that the weights stay whole numbers).
@@ -179,6 +179,7 @@ void monkey_driver::attach() {
 }
 
 bool monkey_driver::refill() {
+    if (before_key_) before_key_();
     note_screen();
     const long before = random_presses_ + leave_presses_;
     if (!leaving_ && random_presses_ >= budget_) leaving_ = true;
@@ -331,6 +332,10 @@ void monkey_driver::explore() {
     }
     // A question is answered yes or no more often than not.
     if (question_ && pick(10) < 7) return type(std::string(1, "yYnNy"[pick(5)]));
+
+    // The undo and redo keys, on any screen (only drawn for when asked for,
+    // so the keys of runs without them stay as they were).
+    if (undo_keys_ && pick(25) == 0) return pick(3) ? press(26, "\"\\x1a\"") : press(25, "\"\\x19\"");
 
     // One draw from the general mix.
     int r = pick(mix_total_);

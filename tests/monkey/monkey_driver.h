@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <random>
 #include <set>
 #include <string>
@@ -31,7 +32,9 @@ public:
     // usual it presses each group of keys (moving, Enter, Esc, typing, the
     // create, copy and delete keys, command lines), so that runs differ in
     // kind as well as in detail.
-    monkey_driver(uint32_t seed, long budget, bool moody = false);
+    //
+    // With `undo_keys`, one press in 25 is Ctrl-Z (two in three) or Ctrl-Y.
+    monkey_driver(uint32_t seed, long budget, bool moody = false, bool undo_keys = false);
     ~monkey_driver();
     monkey_driver(const monkey_driver&) = delete;
     monkey_driver& operator=(const monkey_driver&) = delete;
@@ -42,6 +45,9 @@ public:
     // From now on only the keys that leave (also when the budget is not
     // spent yet).
     void start_leaving() { leaving_ = true; }
+    // Runs `f` each time the program asks for a key, before the driver
+    // chooses it (it draws no random number, so the keys stay the same).
+    void before_each_key(std::function<void()> f) { before_key_ = std::move(f); }
     bool leaving() const { return leaving_; }
 
     uint32_t seed() const { return seed_; }
@@ -87,6 +93,8 @@ private:
     mix_weights mix_;
     int mix_total_ = 1000;
     bool leaving_ = false;
+    bool undo_keys_ = false;
+    std::function<void()> before_key_;
     long random_presses_ = 0;
     long leave_presses_ = 0;
     std::set<std::string> screens_;

@@ -9,12 +9,14 @@
 //
 // Longer hunts: QM_MONKEY_SEEDS=100-199 QM_MONKEY_KEYS=20000
 // [QM_MONKEY_AREA=path/to/file.are or none] [QM_MONKEY_MOODY=0]
-// [QM_MONKEY_WHOLE_CORPUS=1] [QM_MONKEY_FAILING_SAVES=1]
+// [QM_MONKEY_WHOLE_CORPUS=1] [QM_MONKEY_FAILING_SAVES=1] [QM_MONKEY_UNDO=0]
+// [QM_MONKEY_STEPWISE=1]
 // test_monkey --gtest_filter='*Hunt*'
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -87,6 +89,20 @@ std::string without_string_margins(const std::string& text) {
     return out;
 }
 
+// Where two texts first differ: the line number and a few lines of each
+// from there ("" when they are equal).
+std::string first_difference(const std::string& a, const std::string& b) {
+    if (a == b) return "";
+    size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+    const size_t line_start = a.rfind('\n', at == 0 ? 0 : at - 1);
+    const size_t from = line_start == std::string::npos ? 0 : line_start + 1;
+    const long line = 1 + std::count(a.begin(), a.begin() + std::ptrdiff_t(from), '\n');
+    auto excerpt = [from](const std::string& s) { return s.substr(from, 240); };
+    return "first difference at line " + std::to_string(line) + ":\n--- got\n" + excerpt(a) + "\n--- wanted\n" +
+           excerpt(b) + "\n";
+}
+
 bool has_are_suffix(const fs::path& p) {
     std::string ext = p.extension().string();
     for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -136,6 +152,8 @@ struct monkey_case {
     // Every save of the run fails (at a step and with an error the seed
     // picks): the files must stay as they were, and no work may be lost.
     bool failing_saves = false;
+    // Ctrl-Z and Ctrl-Y in the key mix (see monkey_driver).
+    bool undo_keys = false;
 };
 
 // The files of a directory with their contents.
@@ -157,7 +175,7 @@ void run_monkey(const monkey_case& c, const std::string& area_path, bool check_r
     std::fprintf(stderr, "monkey: seed %u%s, %ld keys, area %s\n", c.seed, c.moody ? " (moody)" : "",
                  c.keys, area_path.empty() ? "(none)" : area_path.c_str());
 
-    monkey_driver monkey(c.seed, c.keys, c.moody);
+    monkey_driver monkey(c.seed, c.keys, c.moody, c.undo_keys);
     headless_start();
     monkey.attach();
     if (c.whole_corpus) {
@@ -168,9 +186,44 @@ void run_monkey(const monkey_case& c, const std::string& area_path, bool check_r
                 sub.path().filename() != fs::path(area_path).filename())
                 dir.add(sub.path().string());
     }
+    // The area where its history begins: as loaded, in the form a save
+    // right after the load writes (that of "quillmark fmt"), or as created;
+    // and which area that is. An area the run loads or creates is taken
+    // when the program next asks for a key, before any step.
+    std::string loaded_text;
+    uint64_t loaded_generation = 0;
+    int areas_begun = 0;
+    auto note_area = [&] {
+        if (area.number == -1 || area.history.generation() == loaded_generation) return;
+        if (area.history.undo_steps() + area.history.redo_steps() > 0) return;
+        loaded_text = area_text(area);
+        loaded_generation = area.history.generation();
+        ++areas_begun;
+    };
     if (!area_path.empty()) {
         ASSERT_EQ(load_file(area, dir.add(area_path)), 1);
+        note_area();
     }
+    // For hunts, QM_MONKEY_STEPWISE=1 checks the undo of all steps before
+    // every key read outside the forms (slow): the first key after which it
+    // fails is the one whose step is at fault.
+    const bool stepwise = std::getenv("QM_MONKEY_STEPWISE") && *std::getenv("QM_MONKEY_STEPWISE") == '1';
+    monkey.before_each_key([&] {
+        note_area();
+        if (!stepwise || area.number == -1 || !area.history.watched().empty()) return;
+        const std::string now = area_text(area);
+        size_t n = 0;
+        while (area.history.undo()) ++n;
+        const std::string undone = first_difference(area_text(area), loaded_text);
+        for (size_t k = 0; k < n && area.history.redo(); ++k) {}
+        const std::string redone = first_difference(area_text(area), now);
+        if (undone.empty() && redone.empty()) return;
+        std::fprintf(stderr, "monkey: after key %ld, undoing %zu steps: %s\nredoing them: %s\n%s", headless_keys_read(),
+                     n, undone.c_str(), redone.c_str(), monkey.report().c_str());
+        std::_Exit(5);
+    });
+    // Every step of the run is kept, so that all of them can be undone.
+    area.history.set_max_steps(size_t(1) << 24);
     std::map<std::string, std::string> files_before;
     if (c.failing_saves) {
         files_before = directory_files(dir.path());
@@ -194,6 +247,30 @@ void run_monkey(const monkey_case& c, const std::string& area_path, bool check_r
         EXPECT_TRUE(directory_files(dir.path()) == files_before)
             << "a failed save changed, left or removed a file";
     }
+    // Undoing every step since the load gives back the area as loaded, to
+    // the byte; redoing them all gives back the area as the run left it.
+    // (When the run loaded or created another area, the history began
+    // there.)
+    std::string undo_line = "  undo: no area, not checked\n";
+    if (area.number == -1) {
+        // No area at the end (a creation that was refused clears the one before).
+    } else if (area.history.generation() != loaded_generation) {
+        ADD_FAILURE() << "the area's history began where the run did not see it";
+    } else if (!loaded_text.empty()) {
+        const std::string final_text = area_text(area);
+        size_t steps = 0;
+        while (area.history.undo()) ++steps;
+        EXPECT_EQ(first_difference(area_text(area), loaded_text), "")
+            << "undoing all " << steps << " steps does not give back the area as loaded\n" << monkey.report();
+        // (Steps undone in the run and not done again stay undone.)
+        size_t again = 0;
+        while (again < steps && area.history.redo()) ++again;
+        EXPECT_EQ(again, steps);
+        EXPECT_EQ(first_difference(area_text(area), final_text), "")
+            << "redoing all steps does not give back the run's area\n" << monkey.report();
+        undo_line = "  undo: " + std::to_string(steps) + " steps undone to where the history of the area began and redone (" +
+                    std::to_string(areas_begun) + (areas_begun == 1 ? " area" : " areas") + " loaded or created)\n";
+    }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const long bytes = headless_keys_read();
@@ -201,9 +278,9 @@ void run_monkey(const monkey_case& c, const std::string& area_path, bool check_r
     std::string screens;
     for (const std::string& s : monkey.screens()) screens += " [" + s + "]";
     std::printf("monkey seed %u on %s: %ld random key presses + %ld to leave (%ld bytes), "
-                "%d session(s), %.1f s\n  screens:%s\n",
+                "%d session(s), %.1f s\n  screens:%s\n%s",
                 c.seed, *c.area ? c.area : "(no area)", monkey.random_presses(),
-                monkey.leave_presses(), bytes, sessions, seconds, screens.c_str());
+                monkey.leave_presses(), bytes, sessions, seconds, screens.c_str(), undo_line.c_str());
     std::fflush(stdout);
     EXPECT_GE(monkey.random_presses(), c.keys);
 
@@ -283,6 +360,19 @@ const monkey_case ci_runs[] = {
     {10, "demo.are", 20000, true},
     {13, "midgaard.are", 20000, false, true},
     {14, "demo.are", 20000, false, false, true},
+    // The same areas with Ctrl-Z and Ctrl-Y in the mix.
+    {101, "midgaard.are", 20000, false, false, false, true},
+    {102, "solace.are", 20000, false, false, false, true},
+    {103, "help.are", 12000, false, false, false, true},
+    {104, "limbo.are", 20000, false, false, false, true},
+    {105, "ofcol2.are", 20000, false, false, false, true},
+    {106, "demo.are", 20000, false, false, false, true},
+    {107, "demo.are", 20000, true, false, false, true},
+    {110, "", 12000, false, false, false, true},
+    {112, "castle.are", 20000, true, false, false, true},
+    {113, "midgaard.are", 20000, false, true, false, true},
+    {114, "demo.are", 20000, false, false, true, true},
+    {115, "hitower.are", 25000, false, false, false, true},
     // Found faults, each kept with its seed:
     // re-numbering made two objects #100, and every load swapped them, so a
     // save of the loaded area differed from the file it came from.
@@ -291,7 +381,8 @@ const monkey_case ci_runs[] = {
 
 // How the test list names a run.
 void PrintTo(const monkey_case& c, std::ostream* os) {
-    *os << "seed " << c.seed << (c.moody ? " (moody)" : "") << ", " << c.keys << " keys, "
+    *os << "seed " << c.seed << (c.moody ? " (moody)" : "") << (c.undo_keys ? " (undo keys)" : "") << ", "
+        << c.keys << " keys, "
         << (*c.area ? c.area : "no area") << (c.whole_corpus ? " among the whole corpus" : "")
         << (c.failing_saves ? ", every save failing" : "");
 }
@@ -333,9 +424,10 @@ TEST(MonkeyHunt, SeedsFromTheEnvironment) {
     const char* whole = std::getenv("QM_MONKEY_WHOLE_CORPUS");
     const char* failing = std::getenv("QM_MONKEY_FAILING_SAVES");
     for (unsigned long s = first; s <= last && !HasFatalFailure(); ++s) {
+        const char* undo = std::getenv("QM_MONKEY_UNDO");
         const monkey_case c{static_cast<uint32_t>(s), path.empty() ? "" : "hunt", count,
                             !(moody && std::string(moody) == "0"), whole && *whole == '1',
-                            failing && *failing == '1'};
+                            failing && *failing == '1', !(undo && std::string(undo) == "0")};
         run_monkey(c, path, false);
     }
 }

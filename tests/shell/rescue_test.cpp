@@ -289,6 +289,30 @@ TEST(RescueOnStop, WritesOnlyWhatMayBeUnsaved) {
     }
 }
 
+// While a command runs, the history decides: a change means a rescue, and
+// undone back to the state loaded or saved, nothing is left to rescue.
+TEST(RescueOnStop, FollowsUndo) {
+    scratch_dir dir(false);
+    area_class area;
+    area.number = 7;
+    area.file_name = std::string("STOP.ARE");
+    write_file("STOP.ARE", "the area file");
+    area.history.mark_saved();
+    the_rescue_watch() = rescue_watch{&area, false, 1};
+    EXPECT_EQ(rescue_on_stop(SIGTERM), "");
+    EXPECT_FALSE(fs::exists("STOP.ARE.save"));
+
+    area.history.created(area.create_mob(7));
+    EXPECT_NE(rescue_on_stop(SIGTERM), "");
+    EXPECT_TRUE(fs::exists("STOP.ARE.save"));
+    fs::remove("STOP.ARE.save");
+
+    area.history.undo();
+    EXPECT_EQ(rescue_on_stop(SIGTERM), "");
+    EXPECT_FALSE(fs::exists("STOP.ARE.save"));
+    the_rescue_watch() = rescue_watch{};
+}
+
 // The line goes to the terminal: a control byte in a file name (here one
 // that would clear the screen) is shown as an escape.
 TEST(RescueOnStop, TheLineShowsControlBytesAsEscapes) {
@@ -689,9 +713,16 @@ TEST(RescueRealTerminal, PastTheFileSizeLimitTheSaveFailsAndTheRescueNamesEveryP
                            shell_quoted(here + "/tmp") + " " + program_command(dir.path(), "demo.are"),
                        here);
         ASSERT_TRUE(t.wait_for("Load an Area", 10000)) << t.capture();
-        // Edit Current Area and back: the area may now hold changes.
+        // Edit Current Area: a letter more in the area string.
         t.send_keys("Down Down Enter");
         ASSERT_TRUE(t.wait_for("Edit Mobiles")) << t.capture();
+        t.send_keys("Enter");
+        ASSERT_TRUE(t.wait_for("Area String:")) << t.capture();
+        t.send_literal("1X");
+        t.send_keys("Enter");
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        t.send_keys("Escape");
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
         t.send_keys("Escape");
         ASSERT_TRUE(t.wait_gone("Edit Mobiles")) << t.capture();
         t.send_keys("Down Enter");

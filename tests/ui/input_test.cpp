@@ -39,6 +39,7 @@ const string_case string_cases[] = {
     {"a tilde is never accepted", nullptr, 20, "\"a~b~\" Enter", "ab"},
     {"control bytes other than 8, 13, 27 are taken like letters", nullptr, 20,
      "a Tab \"\\x01\" b Enter", "a\t\x01" "b"},
+    {"Ctrl-Z and Ctrl-Y (undo and redo) are never typed", nullptr, 20, "a \"\\x1a\\x19\" b Enter", "ab"},
     {"extended keys other than Left, Right, Delete are ignored", "ab", 20,
      "Up Down Home End PgUp PgDn F1 Ins x Enter", "xab"},
     {"Esc keeps the edits like Enter", "abc", 20, "x Esc", "xabc"},

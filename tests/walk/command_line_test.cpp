@@ -44,7 +44,7 @@ TEST(walk_command_line, editing_keys) {
         {"Delete under the cursor", "\"abcd\" Home Del Right Del", "bd"},
         {"Delete at the end", "\"ab\" Del", "ab"},
         {"Left at the start, Right at the end", "\"ab\" Home Left x End Right y", "xaby"},
-        {"keys that are no text", "a Esc F1 PgUp PgDn Ins \"\x1a\x19\" b", "ab"},   // Ctrl-Z, Ctrl-Y too
+        {"keys that are no text", "a Esc F1 PgUp PgDn Ins b", "ab"},
         {"Tab is a blank", "l Tab Tab \"guard\"", "l  guard"},
         {"Ctrl-U clears the line", "\"look guard\" Left Left \"\x15\" n", "n"},
         {"Ctrl-U on an empty line", "\"\x15\" \"\x15\" x", "x"},
@@ -185,4 +185,21 @@ TEST(walk_command_line, the_end_of_input_drops_the_line) {
     // An end of input in the middle of an extended key ends it too.
     headless_start("\"\\x00\" EOF");
     EXPECT_FALSE(reader.read(line));
+}
+
+// Ctrl-Z and Ctrl-Y end the line at once (the text typed goes) and say
+// which of the two ended it; the walk-through then undoes or redoes.
+TEST(walk_command_line, undo_and_redo_keys_end_the_line) {
+    for (const auto& [keys, key] : {std::pair{"\"look\" \"\\x1a\"", 26}, std::pair{"\"\\x19\"", 25}}) {
+        headless_start();
+        prompt_on_row(3);
+        command_line_reader reader;
+        std::string line = "old";
+        ASSERT_TRUE(read_with(reader, keys, line));
+        EXPECT_EQ(line, "");
+        EXPECT_EQ(reader.take_undo_key(), key);
+        EXPECT_EQ(reader.take_undo_key(), 0);
+        EXPECT_TRUE(screen_text_is(1, 3, 80, 3, prompt));
+        EXPECT_EQ(con_y(), 4);
+    }
 }

@@ -84,7 +84,7 @@ TEST_F(walk_scrollback, page_down_and_any_other_key_give_the_screen_back) {
         {"a letter", "PgUp PgUp l", "l"},
         {"Backspace", "l PgUp Bksp", ""},
         {"an arrow", "PgUp Up", "help"},   // the recalled line
-        {"Ctrl-Z", "x PgUp \"\x1a\"", "x"},   // no meaning of its own, but back first
+        {"Ctrl-B", "x PgUp \"\x02\"", "x"},   // no meaning of its own, but back first
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
