@@ -81,6 +81,7 @@
 #include "editors/record_lists.h"
 #include "lists/list_files.h"
 #include "lists/list_lookup.h"
+#include "platform/keys.h"
 #include "platform/screen.h"
 #include "editors/problems_screen.h"
 #include "editors/world_problems.h"
@@ -555,13 +556,13 @@ void leave_form_runs(area_class& area, int times, const std::function<void()>& b
     headless_on_dry([&] {
         if (in_form) {
             begin();
-            headless_push_key(27, "Esc");
+            headless_push_key(key_esc, "Esc");
         } else {
             end();
             if (--left > 0)
-                headless_push_key(13, "Enter");
+                headless_push_key(key_enter, "Enter");
             else
-                headless_push_key(27, "Esc");   // leaves the list
+                headless_push_key(key_esc, "Esc");   // leaves the list
         }
         in_form = !in_form;
         return true;

@@ -189,12 +189,6 @@ public:
     // group seen first); -1 with no records.
     int guess_area_number() const;
 
-    // The first vnum from area_number*100 upwards that no record of the list
-    // has (area 0 starts at 1: "#0" ends a block in the file).
-    int first_free_mob_vnum(int area_number) const;
-    int first_free_obj_vnum(int area_number) const;
-    int first_free_room_vnum(int area_number) const;
-
     // ---- loading ----
     // Starts a read.
     void begin_load();

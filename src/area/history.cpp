@@ -549,6 +549,7 @@ std::optional<std::string> area_history::undo() {
     entry e = std::move(done_.back());
     done_.pop_back();
     e.step->undo(area_);
+    ++turns_;
     std::string what = e.what;
     undone_.push_back(std::move(e));
     resnap_watches();
@@ -562,6 +563,7 @@ std::optional<std::string> area_history::redo() {
     entry e = std::move(undone_.back());
     undone_.pop_back();
     e.step->redo(area_);
+    ++turns_;
     std::string what = e.what;
     done_.push_back(std::move(e));
     resnap_watches();

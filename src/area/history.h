@@ -146,6 +146,9 @@ public:
     std::optional<std::string> redo();
     size_t undo_steps() const { return done_.size(); }
     size_t redo_steps() const { return undone_.size(); }
+    // Counts the steps undone and redone: a change of it means the area may
+    // have changed anywhere (what a screen made from it is out of date).
+    uint64_t turns() const { return turns_; }
 
     // ---- the saved state ----
     // The area as it stands is what its file holds (after a load or save).
@@ -191,6 +194,7 @@ private:
     uint64_t base_id_ = 0;         // the state with no step done
     uint64_t saved_id_ = UINT64_MAX;   // none
     uint64_t generation_ = 0;
+    uint64_t turns_ = 0;
     size_t max_steps_ = default_max_steps;
 };
 

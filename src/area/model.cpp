@@ -219,10 +219,6 @@ int area_class::guess_area_number() const {
     return groups.best();
 }
 
-int area_class::first_free_mob_vnum(int area_number) const { return first_free(mobs, area_number); }
-int area_class::first_free_obj_vnum(int area_number) const { return first_free(objs, area_number); }
-int area_class::first_free_room_vnum(int area_number) const { return first_free(rooms, area_number); }
-
 // ---- loading ----
 
 void area_class::begin_load() {

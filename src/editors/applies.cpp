@@ -10,6 +10,8 @@
 #include "lists/list_files.h"
 #include "lists/pickers.h"
 #include "ui/input.h"
+#include "ui/list_screen.h"
+#include "ui/palette.h"
 #include "ui/textwin.h"
 
 std::string apply_name(int location) {
@@ -34,7 +36,7 @@ int edit_apply(apply_rec& apply) {
         show_number(apply.modifier, 31, 12, 58, 15);
         switch (read_form_key()) {
         case key_ended:
-        case 27: return 0;
+        case key_esc: return 0;
         case '*': return -1;
         case '1': apply.location = pick_value(apply.location, "applies.lst", 8, 15, false); break;
         case '2': apply.modifier = input_signed(31, 12, apply.modifier, 3); break;
@@ -43,32 +45,30 @@ int edit_apply(apply_rec& apply) {
     }
 }
 
-void edit_applies(obj_class& o) {
-    for (;;) {
-        std::string list;
-        int count = 0;
-        for (const apply_rec& a : o.applies) append_line(list, count++, apply_text(a).c_str());
-        int r;
-        {
-            s_menu win(list.data(), 21, 6, 59, 20, 8, 7, 15, "Press 'C' to Add a New Apply", 5);
-            win.show();
-            win.refresh_on_undo = true;
-            r = win.select(0);
-        }
-        if (r == -1) return;
-        if (r == list_refresh) continue;
+namespace {
 
-        size_t at;
-        if (r == -2) {
-            apply_rec fresh;
-            fresh.location = 0;
-            fresh.modifier = 1;
-            o.applies.push_back(fresh);
-            at = o.applies.size() - 1;
-        } else {
-            if (r < 0 || size_t(r) >= o.applies.size()) continue;
-            at = size_t(r);
-        }
-        if (edit_apply(o.applies[at]) == -1) o.applies.erase(o.applies.begin() + at);
+// The list screen of an object's applies: one line per apply, in file order.
+struct apply_list_ops {
+    obj_class& o;
+    void fill(list_rows& rows) {
+        rows.clear();
+        for (const apply_rec& a : o.applies) rows.add(apply_text(a));
     }
-}
+    apply_rec* create() {
+        apply_rec fresh;
+        fresh.location = 0;
+        fresh.modifier = 1;
+        o.applies.push_back(fresh);
+        return &o.applies[o.applies.size() - 1];
+    }
+    apply_rec* nth(int i) { return i >= 0 && size_t(i) < o.applies.size() ? &o.applies[size_t(i)] : nullptr; }
+    int edit(apply_rec& a) { return edit_apply(a); }
+    void destroy(apply_rec& a) { o.applies.erase(o.applies.begin() + (&a - o.applies.data())); }
+};
+
+constexpr list_screen_look apply_list_look{
+    21, 6, 59, 20, color_dark_grey, color_white, "Press 'C' to Add a New Apply", 5, false};
+
+}  // namespace
+
+void edit_applies(obj_class& o) { run_list_screen(apply_list_look, apply_list_ops{o}); }

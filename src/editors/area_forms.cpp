@@ -106,7 +106,7 @@ void create_area(area_class& area) {
             if (area.number >= 0) show_number(area.number, 44, 12, 53, 15);
             show_field(c_or_null(area.file_name), 41, 13, 53, 15);
             int key = read_form_key();
-            if (key == 27 || key == key_ended) break;
+            if (key == key_esc || key == key_ended) break;
             if (key == '1') {
                 area.number = input_number(44, 12, area.number, 3);
                 if (area.number < 0 || area.number > area_number_max_create) {
@@ -141,7 +141,7 @@ void edit_header(area_class& area) {
         show_field(c_or_null(area.area_string), 27, 12, 70, 15);
         show_number(area.number, 40, 13, 57, 15);
         int key = read_form_key();
-        if (key == 27 || key == key_ended) return;
+        if (key == key_esc || key == key_ended) return;
         if (key == '1') {
             area.area_string = input_string(27, 12, area.area_string.value(), 40);
         } else if (key == '2') {
@@ -171,7 +171,7 @@ void other_options(area_class& area) {
         }
         if (key == '2') renumber_area(area);
         if (key == '4') show_area_problems(area);
-        if (key == 27 || key == key_ended) {
+        if (key == key_esc || key == key_ended) {
             if (area.file_name) return;
             message_box("\n   You Must Choose a Valid Filename.");
             // With input gone there is no way to give a name; leave rather

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/keys.h"
 #include "text/opt_string.h"
 
 class area_class;
@@ -48,11 +49,9 @@ std::string exit_line_text(const area_class& area, const exit_rec& exit);
 // for none.
 const char* door_state_text(const reset_class* door_reset);
 
-// One key of a form's key loop: a character code, key_extended + code for a
-// key that sends an extended code (read as one key), key_ended when input
-// has ended (forms treat it as Esc).
-constexpr int key_extended = 0x100;
-constexpr int key_ended = -1;
+// One key of a form's key loop (the vocabulary of platform/keys.h): a
+// character code, key_extended + code for a key that sends an extended code
+// (read as one key), key_ended when input has ended (forms treat it as Esc).
 int read_form_key();
 
 // The answers of a yes/no message box.

@@ -24,6 +24,7 @@
 #include "editors/forms.h"
 #include "editors/undo.h"
 #include "platform/screen.h"
+#include "ui/palette.h"
 #include "ui/textwin.h"
 
 namespace {
@@ -33,18 +34,18 @@ constexpr int room_row = 23;
 constexpr int exits_row = 24;
 constexpr int keys_row = 25;
 
-constexpr unsigned char attr_blank = 7;
-constexpr unsigned char attr_line = 2;
-constexpr unsigned char attr_vnum = 10;
-constexpr unsigned char attr_title = 7;
-constexpr unsigned char attr_current = 0x2f;   // white on green
-constexpr unsigned char attr_door = 14;
-constexpr unsigned char attr_updown = 13;
-constexpr unsigned char attr_stub = 3;
-constexpr unsigned char attr_conflict = 12;
-constexpr unsigned char attr_label = 3;
-constexpr unsigned char attr_value = 15;
-constexpr unsigned char attr_key = 10;
+constexpr unsigned char attr_blank = body_text_color;
+constexpr unsigned char attr_line = color_green;
+constexpr unsigned char attr_vnum = color_light_green;
+constexpr unsigned char attr_title = body_text_color;
+constexpr unsigned char attr_current = color_green << 4 | color_white;   // white on green
+constexpr unsigned char attr_door = color_yellow;
+constexpr unsigned char attr_updown = color_light_magenta;
+constexpr unsigned char attr_stub = color_cyan;
+constexpr unsigned char attr_conflict = color_light_red;
+constexpr unsigned char attr_label = form_label_color;
+constexpr unsigned char attr_value = form_value_color;
+constexpr unsigned char attr_key = color_light_green;
 
 unsigned char role_attr(map_role role) {
     switch (role) {
@@ -159,12 +160,12 @@ void open_room_form(area_class& area, int vnum) {
 
 int step_of_key(int key) {
     switch (key) {
-    case key_extended + 72: return map_north;
-    case key_extended + 77: return map_east;
-    case key_extended + 80: return map_south;
-    case key_extended + 75: return map_west;
-    case key_extended + 73: return map_up;
-    case key_extended + 81: return map_down;
+    case key_extended + key_code_up: return map_north;
+    case key_extended + key_code_right: return map_east;
+    case key_extended + key_code_down: return map_south;
+    case key_extended + key_code_left: return map_west;
+    case key_extended + key_code_page_up: return map_up;
+    case key_extended + key_code_page_down: return map_down;
     default: return -1;
     }
 }
@@ -188,9 +189,9 @@ area_map_choice run_map(area_class& area, area_map_source& rooms, int start, boo
             continue;
         }
         switch (key) {
-        case 13:
+        case key_enter:
         case key_redraw:
-            if (key == 13) open_room_form(area, view.current());
+            if (key == key_enter) open_room_form(area, view.current());
             // The form, or an undo or redo, may have changed rooms, exits
             // and door resets.
             rooms = area_map_source(area);
@@ -204,7 +205,7 @@ area_map_choice run_map(area_class& area, area_map_source& rooms, int start, boo
             if (!offer_walk) break;
             blank_screen();
             return {true, view.current()};
-        case 27:
+        case key_esc:
         case key_ended: blank_screen(); return {false, view.current()};
         default: break;
         }

@@ -10,6 +10,7 @@
 #include "editors/record_text.h"
 #include "editors/undo.h"
 #include "ui/edit.h"
+#include "ui/list_screen.h"
 #include "ui/textwin.h"
 
 namespace {
@@ -39,7 +40,7 @@ int edit_extra_desc(extra_desc_rec& e, int frame_color, int hot_attr) {
         case '2': e.description = edit_text(e.description.value(), 100, "Description"); break;
         case '*': return -1;
         case key_ended:
-        case 27:
+        case key_esc:
             if (has_keywords(e.keywords)) return 0;
             {
                 int answer = message_box(
@@ -54,31 +55,29 @@ int edit_extra_desc(extra_desc_rec& e, int frame_color, int hot_attr) {
     }
 }
 
-void edit_extra_descs(extra_desc_list& extras, int frame_color, int hot_attr) {
-    for (;;) {
-        std::string list;
-        int count = 0;
-        for (const extra_desc_rec& e : extras) append_line(list, count++, c_or_null(e.keywords));
-        int r;
-        {
-            s_menu win(list.data(), 21, 6, 59, 20, frame_color, 7, hot_attr,
-                       "Press 'C' to Add an Extra Description", 1);
-            win.show();
-            win.refresh_on_undo = true;
-            r = win.select(0);
-        }
-        if (r == -1) return;
-        if (r == list_refresh) continue;
+namespace {
 
-        size_t at;
-        if (r == -2) {
-            extras.emplace_back();
-            at = extras.size() - 1;
-        } else {
-            if (r < 0 || size_t(r) >= extras.size()) continue;
-            at = size_t(r);
-        }
-        if (edit_extra_desc(extras[at], frame_color, hot_attr) == -1)
-            extras.erase(extras.begin() + at);
+// The list screen of extra descriptions: their keywords, in file order.
+struct extra_desc_list_ops {
+    extra_desc_list& extras;
+    int frame_color, hot_attr;
+    void fill(list_rows& rows) {
+        rows.clear();
+        for (const extra_desc_rec& e : extras) rows.add(c_or_empty(e.keywords));
     }
+    extra_desc_rec* create() {
+        extras.emplace_back();
+        return &extras[extras.size() - 1];
+    }
+    extra_desc_rec* nth(int i) { return i >= 0 && size_t(i) < extras.size() ? &extras[size_t(i)] : nullptr; }
+    int edit(extra_desc_rec& e) { return edit_extra_desc(e, frame_color, hot_attr); }
+    void destroy(extra_desc_rec& e) { extras.erase(extras.begin() + (&e - extras.data())); }
+};
+
+}  // namespace
+
+void edit_extra_descs(extra_desc_list& extras, int frame_color, int hot_attr) {
+    const char* footer = "Press 'C' to Add an Extra Description";
+    const list_screen_look look{21, 6, 59, 20, frame_color, hot_attr, footer, 1, false};
+    run_list_screen(look, extra_desc_list_ops{extras, frame_color, hot_attr});
 }

@@ -51,9 +51,6 @@ void drink_form(obj_class& obj);
 void hours_poison_form(obj_class& obj);
 void coins_form(obj_class& obj);
 void values_form(obj_class& obj);
-// The spell picker: the chosen spell's number, -1 for "(None)", `current`
-// on Esc or without a spell list. Spells of kind 'N' only with `with_n`.
-int pick_spell(int current, int with_n);
 // Paints the name of spell `number` ("(None)" for 0 or less, "(Unknown -
 // N)" for a number the spell list lacks) as a field.
 void show_spell(int number, int x, int y, int right, int attr);

@@ -11,11 +11,12 @@
 #include "lists/list_files.h"
 #include "lists/pickers.h"
 #include "ui/input.h"
+#include "ui/palette.h"
 #include "ui/textwin.h"
 
 namespace {
 
-constexpr int value_attr = 15;
+constexpr int value_attr = form_value_color;
 // The spell picker's most entries after its "(None)" line.
 constexpr int spell_picker_max = 269;
 
@@ -30,7 +31,7 @@ void run_value_form(const char* body, int left, int top, int right, int bottom, 
     for (;;) {
         paint();
         int key = read_form_key();
-        if (key == 27 || key == key_ended) return;
+        if (key == key_esc || key == key_ended) return;
         act(key);
     }
 }
@@ -66,10 +67,6 @@ std::optional<int> choose_spell(int current, int with_n) {
 }
 
 }  // namespace
-
-int pick_spell(int current, int with_n) {
-    return choose_spell(current, with_n).value_or(current);
-}
 
 namespace {
 
@@ -344,7 +341,7 @@ void edit_values(area_class& area, obj_class& o) {
     case 20: coins_form(o); break;
     case 8:
     case 12:
-    case 13:
+    case key_enter:
     case 18:
     case 22:
     case 23:

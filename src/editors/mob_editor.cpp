@@ -9,12 +9,13 @@
 #include "lists/pickers.h"
 #include "ui/edit.h"
 #include "ui/input.h"
+#include "ui/palette.h"
 #include "ui/textwin.h"
 
 namespace {
 
-constexpr int label_attr = 3;
-constexpr int value_attr = 15;
+constexpr int label_attr = form_label_color;
+constexpr int value_attr = form_value_color;
 
 const char* sex_name(int sex) {
     switch (sex) {
@@ -67,7 +68,7 @@ int edit_mobile(area_class& area, mob_class& m) {
         paint_values(m);
         switch (read_form_key()) {
         case key_ended:
-        case 27: blank_screen(); return 0;
+        case key_esc: blank_screen(); return 0;
         case '!': blank_screen(); return 1;
         case '*': blank_screen(); return -1;
         case '1': edit_one_line_field(m.names, "Names"); break;

@@ -9,12 +9,13 @@
 #include "lists/pickers.h"
 #include "ui/edit.h"
 #include "ui/input.h"
+#include "ui/palette.h"
 #include "ui/textwin.h"
 
 namespace {
 
-constexpr int label_attr = 3;
-constexpr int value_attr = 15;
+constexpr int label_attr = form_label_color;
+constexpr int value_attr = form_value_color;
 constexpr int list_first_row = 17;
 
 void paint_labels(const obj_class& o) {
@@ -70,7 +71,7 @@ int edit_object(area_class& area, obj_class& o) {
 
         switch (read_form_key()) {
         case key_ended:
-        case 27: blank_screen(); return 0;
+        case key_esc: blank_screen(); return 0;
         case '*': blank_screen(); return -1;
         case '1': edit_one_line_field(o.names, "Names"); break;
         case '2': edit_one_line_field(o.short_desc, "Short Description"); break;

@@ -13,6 +13,7 @@
 #include "editors/undo.h"
 #include "editors/world_problems.h"
 #include "platform/screen.h"
+#include "ui/palette.h"
 #include "ui/textwin.h"
 
 namespace {
@@ -20,13 +21,14 @@ namespace {
 // The list and its panel, red as the problems of the message boxes. Row
 // 25 stays free for the note of an undo or redo.
 constexpr int list_left = 1, list_top = 1, list_right = 80, list_bottom = 16;
-constexpr int frame_attr = 4, text_attr = 7, hot_attr = 12;
+constexpr int frame_attr = color_red, text_attr = body_text_color, hot_attr = color_light_red;
 constexpr const char* footer_text = "Enter Opens the Record's Form";
 // The highlighted problem in full.
 constexpr int detail_top = 19, detail_bottom = 24;
 constexpr int detail_width = 76;          // columns 3 to 78
 constexpr int detail_message_rows = 3;    // rows 21 to 23
-constexpr unsigned char attr_where = 15, attr_error = 12, attr_warning = 14, attr_id = 3, attr_message = 7;
+constexpr unsigned char attr_where = color_white, attr_error = color_light_red, attr_warning = color_yellow,
+                        attr_id = color_cyan, attr_message = body_text_color;
 
 const char* severity_word(const world_problem& p) { return stops_boot(p.verdict) ? "error" : "warning"; }
 

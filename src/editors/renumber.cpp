@@ -279,7 +279,7 @@ void renumber_area(area_class& area) {
                 renumber_as_step(area, table);
                 return;
             }
-        } else if (key == 27 || key == key_ended) {
+        } else if (key == key_esc || key == key_ended) {
             return;
         }
     }

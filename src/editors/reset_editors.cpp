@@ -11,6 +11,8 @@
 #include "lists/pickers.h"
 #include "platform/screen.h"
 #include "ui/input.h"
+#include "ui/list_screen.h"
+#include "ui/palette.h"
 #include "ui/textwin.h"
 
 namespace {
@@ -59,7 +61,7 @@ int run_reset_form(area_class& area, reset_class& r, reset_form kind) {
         }
 
         switch (read_form_key()) {
-        case 27:
+        case key_esc:
         case key_ended: blank_screen(); return 0;
         case '*': blank_screen(); return -1;
         case '1':
@@ -86,47 +88,48 @@ int edit_mob_reset(area_class& area, reset_class& reset) { return run_reset_form
 int edit_obj_reset(area_class& area, reset_class& reset) { return run_reset_form(area, reset, reset_form::obj); }
 int edit_put_reset(area_class& area, reset_class& reset) { return run_reset_form(area, reset, reset_form::put); }
 
-void edit_reset_group(area_class& area, reset_class& mob_reset, char wanted) {
-    int h = 0;
-    for (;;) {
-        std::string list;
-        std::vector<reset_class*> entries;
+namespace {
+
+// The equipment ('E') or inventory ('G') list of a mobile reset: one line
+// per reset of its group with that letter, in sequence order. A new one
+// goes right after the mobile reset, so the bar then stands on the first
+// entry.
+struct reset_group_ops {
+    area_class& area;
+    reset_class& mob_reset;
+    char wanted;
+    std::vector<reset_class*> entries;
+    void fill(list_rows& rows) {
+        rows.clear();
+        entries.clear();
+        std::string entry;
         for (reset_class* r : area.reset_group(mob_reset)) {
             if (r->letter != wanted) continue;
             entries.push_back(r);
             const obj_class* o = area.find_obj(r->arg1);
-            add_list_item(list, r->arg1, o ? c_or_empty(o->short_desc) : "(Unknown)");
-        }
-
-        int choice;
-        {
-            s_menu win(list.data(), 21, 6, 59, 20, 8, 7, 15,
-                       wanted == 'E' ? "Press 'C' to Add an Equipment Reset" : "Press 'C' to Add a Give Reset",
-                       wanted == 'E' ? 2 : 5);
-            win.show();
-            win.refresh_on_undo = true;
-            choice = win.select(h);
-        }
-        if (choice == -1) return;
-        if (choice == list_refresh) continue;
-
-        reset_class* target = nullptr;
-        if (choice == -2) {
-            target = &area.insert_reset_after(mob_reset, wanted);
-            area.history.created(*target);
-            h = 0;
-        } else {
-            h = choice;
-            if (choice >= 0 && size_t(choice) < entries.size()) target = entries[size_t(choice)];
-        }
-        if (!target) continue;
-
-        int result = wanted == 'E' ? edit_equip(area, *target) : edit_give(area, *target);
-        if (result == -1) {
-            area.history.removed(*target, area.remove(*target));
-            if (h > 0) --h;
+            entry.clear();
+            add_list_item(entry, r->arg1, o ? c_or_empty(o->short_desc) : "(Unknown)");
+            rows.add(entry);
         }
     }
+    reset_class* create() {
+        reset_class* r = &area.insert_reset_after(mob_reset, wanted);
+        area.history.created(*r);
+        return r;
+    }
+    reset_class* nth(int i) { return i >= 0 && size_t(i) < entries.size() ? entries[size_t(i)] : nullptr; }
+    int edit(reset_class& r) { return wanted == 'E' ? edit_equip(area, r) : edit_give(area, r); }
+    void destroy(reset_class& r) { area.history.removed(r, area.remove(r)); }
+};
+
+}  // namespace
+
+void edit_reset_group(area_class& area, reset_class& mob_reset, char wanted) {
+    const bool equipment = wanted == 'E';
+    const char* footer = equipment ? "Press 'C' to Add an Equipment Reset" : "Press 'C' to Add a Give Reset";
+    const int at = equipment ? 2 : 5;
+    const list_screen_look look{21, 6, 59, 20, color_dark_grey, color_white, footer, at, true, false, true};
+    run_list_screen(look, reset_group_ops{area, mob_reset, wanted, {}});
 }
 
 int edit_equip(area_class& area, reset_class& reset) {
@@ -143,7 +146,7 @@ int edit_equip(area_class& area, reset_class& reset) {
         case '2': reset.arg3 = pick_value(reset.arg3, "wearloc.lst", 1, 15, false); break;
         case '3': reset.arg2 = input_number(33, 12, reset.arg2, 3); break;
         case '*': return -1;
-        case 27:
+        case key_esc:
         case key_ended: return 0;
         default: break;
         }
@@ -162,7 +165,7 @@ int edit_give(area_class& area, reset_class& reset) {
         case '1': reset.arg1 = pick_obj(area, reset.arg1, false); break;
         case '2': reset.arg2 = input_number(33, 12, reset.arg2, 3); break;
         case '*': return -1;
-        case 27:
+        case key_esc:
         case key_ended: return 0;
         default: break;
         }

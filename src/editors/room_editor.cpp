@@ -127,7 +127,7 @@ int edit_room(area_class& area, room_class& room) {
 
         int key = read_form_key();
         switch (key) {
-        case 27:
+        case key_esc:
         case key_ended: blank_screen(); return 0;
         case '!': blank_screen(); return 1;
         case '*': blank_screen(); return -1;
@@ -202,7 +202,7 @@ void edit_exit(area_class& area, room_class& room, int d) {
                 break;
             case '5': x.key = pick_obj(area, x.key, true); break;
             case '6': x.description = edit_text(x.description.value(), 100, "Exit Description"); break;
-            case 27:
+            case key_esc:
             case key_ended: done = true; break;
             default: break;
             }

@@ -11,6 +11,8 @@
 #include "lists/pickers.h"
 #include "platform/screen.h"
 #include "ui/input.h"
+#include "ui/list_screen.h"
+#include "ui/palette.h"
 #include "ui/textwin.h"
 
 namespace {
@@ -26,48 +28,50 @@ std::unique_ptr<shop_rec> new_shop(int keeper) {
 
 }  // namespace
 
-void edit_shops(area_class& area) {
-    undo_area_scope keys(area);
-    int h = 0;
-    for (;;) {
-        std::string list;
-        std::vector<mob_class*> keepers;
+namespace {
+
+// The shops list: one line per shopkeeper, in mobile list order. "C" picks
+// a mobile and gives it a new shop; after it, and after a delete, the bar
+// stands on the first entry or on the shop that followed the deleted one
+// (the list clamps the start to the new last entry).
+struct shop_list_ops {
+    area_class& area;
+    std::vector<mob_class*> keepers;
+    void fill(list_rows& rows) {
+        rows.clear();
+        keepers.clear();
+        std::string entry;
         for (mob_class* m : area.mobs)
             if (m->shop) {
                 keepers.push_back(m);
-                add_list_item(list, m->vnum, c_or_null(m->short_desc));
+                entry.clear();
+                add_list_item(entry, m->vnum, c_or_null(m->short_desc));
+                rows.add(entry);
             }
-
-        int choice;
-        {
-            s_menu win(list.data(), 21, 6, 59, 20, 15, 7, 12, "Press 'C' to Create a Shop", 6);
-            win.show();
-            win.refresh_on_undo = true;
-            choice = win.select(h);
-        }
-        if (choice == -1) return;
-        if (choice == list_refresh) continue;
-
-        mob_class* keeper = nullptr;
-        if (choice == -2) {
-            int v = pick_mob(area, 0, false, "Pick a Shopkeeper", 9);
-            h = 0;
-            if (v == -1) continue;
-            keeper = area.find_mob(v);
-            if (!keeper) continue;
-            const mob_class before = *keeper;
-            keeper->shop = new_shop(keeper->vnum);
-            area.history.changed(*keeper, before, "creation of shop of " + record_name(*keeper));
-        } else {
-            h = choice;
-            if (choice >= 0 && size_t(choice) < keepers.size()) keeper = keepers[size_t(choice)];
-            if (!keeper) continue;
-        }
-
-        if (edit_shop(area, *keeper) == -1) delete_shop(area, *keeper);
-        // h stays: the list reopens on the shop that followed the deleted
-        // one, or on the new last entry (the list clamps the start).
     }
+    mob_class* create() {
+        int v = pick_mob(area, 0, false, "Pick a Shopkeeper", 9);
+        if (v == -1) return nullptr;
+        mob_class* keeper = area.find_mob(v);
+        if (!keeper) return nullptr;
+        const mob_class before = *keeper;
+        keeper->shop = new_shop(keeper->vnum);
+        area.history.changed(*keeper, before, "creation of shop of " + record_name(*keeper));
+        return keeper;
+    }
+    mob_class* nth(int i) { return i >= 0 && size_t(i) < keepers.size() ? keepers[size_t(i)] : nullptr; }
+    int edit(mob_class& keeper) { return edit_shop(area, keeper); }
+    void destroy(mob_class& keeper) { delete_shop(area, keeper); }
+};
+
+constexpr list_screen_look shop_list_look{
+    21, 6, 59, 20, color_white, color_light_red, "Press 'C' to Create a Shop", 6, true, false, false};
+
+}  // namespace
+
+void edit_shops(area_class& area) {
+    undo_area_scope keys(area);
+    run_list_screen(shop_list_look, shop_list_ops{area, {}});
 }
 
 void delete_shop(area_class& area, mob_class& keeper) {
@@ -117,7 +121,7 @@ int edit_shop(area_class& area, mob_class& keeper) {
             shop->profit_sell = input_number(57, 18, shop->profit_sell, 3);
         } else if (key == '*') {
             return -1;
-        } else if (key == 27 || key == key_ended) {
+        } else if (key == key_esc || key == key_ended) {
             return 0;
         }
     }

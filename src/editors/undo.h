@@ -23,6 +23,7 @@
 
 #include <string>
 
+#include "platform/keys.h"
 #include "ui/undo_keys.h"
 
 class area_class;
@@ -83,9 +84,7 @@ private:
     part_scope part_;
 };
 
-// The key a form gets after an undo or redo: no key of any form, so the
-// form just paints its values anew.
-constexpr int key_redraw = 0x1ff;
+// The key a form gets after an undo or redo is key_redraw (platform/keys.h).
 
 // What read_form_key asks before a key (0: read one; else the key to hand
 // the form without reading: key_ended to close it, key_redraw after an undo

@@ -177,6 +177,25 @@ void find_type_and_values(std::string_view b, const record_body& r, line_of_obje
     o.values_read = true;
 }
 
+// The lines of a text one after another, each [start, end) without its LF
+// (a final LF starts no further line): a scan of a file of millions of
+// lines keeps no table of them.
+struct line_cursor {
+    explicit line_cursor(std::string_view text) : bytes(text) {}
+    bool next() {
+        if (number > 0) start = end + 1;
+        if (start >= bytes.size()) return false;
+        end = std::min(bytes.find('\n', start), bytes.size());
+        ++number;
+        return true;
+    }
+    std::string_view line() const { return bytes.substr(start, end - start); }
+
+    std::string_view bytes;
+    size_t start = 0, end = 0;
+    long number = 0;   // of the current line, from 1; 0 before the first
+};
+
 }  // namespace
 
 area_lines scan_area_lines(std::string_view bytes) {
@@ -191,16 +210,8 @@ area_lines scan_area_lines(std::string_view bytes) {
         long line;
     };
     std::vector<header> headers;
-    std::vector<std::pair<size_t, size_t>> lines;   // [start, end) without the LF
-    for (size_t start = 0; start < bytes.size();) {
-        size_t end = bytes.find('\n', start);
-        if (end == std::string::npos) end = bytes.size();
-        lines.push_back({start, end});
-        start = end + 1;
-    }
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const std::string_view line(bytes.data() + lines[i].first, lines[i].second - lines[i].first);
-        const std::string_view t = trimmed(line);
+    for (line_cursor at(bytes); at.next();) {
+        const std::string_view t = trimmed(at.line());
         if (t.size() < 2 || t[0] != '#') continue;
         size_t word_end = 1;
         while (word_end < t.size() && !blank(t[word_end])) ++word_end;
@@ -208,11 +219,11 @@ area_lines scan_area_lines(std::string_view bytes) {
         const block kind = block_named(name);
         if (kind == block::none) continue;
         const size_t after = size_t(t.data() - bytes.data()) + word_end;
-        headers.push_back({kind, name, after, lines[i].first, long(i + 1)});
+        headers.push_back({kind, name, after, at.start, at.number});
         if (name == "$") break;   // the reader reads nothing after it
     }
-    const size_t scanned_end = headers.empty() || headers.back().name != "$" ? lines.size()
-                                                                              : size_t(headers.back().line);
+    // The lines up to "#$" are scanned (all of them without it).
+    const long last_scanned = headers.empty() || headers.back().name != "$" ? -1 : headers.back().line;
     for (const header& h : headers) {
         line_of_section sec;
         sec.name = std::string(h.name);
@@ -235,10 +246,15 @@ area_lines scan_area_lines(std::string_view bytes) {
 
     block current = block::none;
     size_t next_header = 0;
-    for (size_t i = 0; i < scanned_end; ++i) {
-        const long number = long(i + 1);
+    size_t scanned_end = bytes.size();   // where the scanned lines end
+    for (line_cursor at(bytes); at.next();) {
+        const long number = at.number;
+        if (last_scanned >= 0 && number > last_scanned) {
+            scanned_end = at.start;
+            break;
+        }
         if (next_header < headers.size() && headers[next_header].line == number) {
-            close_body(lines[i].first);
+            close_body(at.start);
             const header& h = headers[next_header++];
             current = h.kind;
             if (h.kind == block::resets || h.kind == block::shops || h.kind == block::specials ||
@@ -252,11 +268,10 @@ area_lines scan_area_lines(std::string_view bytes) {
         if (current != block::records_mobiles && current != block::records_objects &&
             current != block::records_rooms)
             continue;
-        const std::string_view t =
-            trimmed(std::string_view(bytes.data() + lines[i].first, lines[i].second - lines[i].first));
+        const std::string_view t = trimmed(at.line());
         const long vnum = header_vnum(t);
-        if (vnum >= 0) close_body(lines[i].first);
-        const size_t body = lines[i].second + 1;
+        if (vnum >= 0) close_body(at.start);
+        const size_t body = at.end + 1;
         if (vnum == 0) {
             current = block::none;   // "#0" ends the records
         } else if (vnum > 0) {
@@ -282,7 +297,7 @@ area_lines scan_area_lines(std::string_view bytes) {
             if (d >= 0) out.rooms.back().exits[size_t(d)] = number;
         }
     }
-    close_body(scanned_end < lines.size() ? lines[scanned_end].first : bytes.size());
+    close_body(scanned_end);
     for (size_t k = 0; k < out.mobiles.size(); ++k) find_race(bytes, mobile_bodies[k], out.mobiles[k]);
     for (size_t k = 0; k < out.objects.size(); ++k) find_type_and_values(bytes, object_bodies[k], out.objects[k]);
     return out;

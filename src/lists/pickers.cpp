@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "lists/list_files.h"
+#include "ui/glyphs.h"
 #include "ui/textwin.h"
 
 namespace {
@@ -127,7 +128,7 @@ uint32_t pick_flags(uint32_t flags, const std::string& file, int frame_colour, i
     for (size_t i = 0; i < c.entries.size(); ++i) {
         if (i > 0) items += "\n";
         items += c.entries[i].name;
-        marks += (c.entries[i].flags & flags) ? '\xFB' : ' ';
+        marks += (c.entries[i].flags & flags) ? static_cast<char>(glyph_check) : ' ';
         marks += '\n';
     }
     if (!marks.empty()) marks.pop_back();

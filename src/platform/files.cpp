@@ -53,7 +53,7 @@ std::vector<std::string> list_files_with_suffix(const std::string& suffix) {
     return out;
 }
 
-bool read_ordinary_file(const std::string& path, std::string& bytes, std::string& why) {
+bool is_ordinary_file(const std::string& path, std::string& why, long long* size) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
         why = std::strerror(errno);
@@ -67,13 +67,20 @@ bool read_ordinary_file(const std::string& path, std::string& bytes, std::string
         why = "not an ordinary file";
         return false;
     }
+    if (size) *size = static_cast<long long>(st.st_size);
+    return true;
+}
+
+bool read_ordinary_file(const std::string& path, std::string& bytes, std::string& why) {
+    long long size = 0;
+    if (!is_ordinary_file(path, why, &size)) return false;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
     if (!f) {
         why = std::strerror(errno);
         return false;
     }
     bytes.clear();
-    bytes.reserve(size_t(st.st_size));
+    bytes.reserve(size_t(size));
     char piece[65536];
     for (;;) {
         size_t n = std::fread(piece, 1, sizeof piece, f.get());

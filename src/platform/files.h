@@ -25,3 +25,6 @@ std::vector<std::string> list_files_with_suffix(const std::string& suffix);
 // when it cannot be read (a FIFO or a device, which would block or never
 // end, is no ordinary file).
 bool read_ordinary_file(const std::string& path, std::string& bytes, std::string& why);
+// Whether `path` names an ordinary file (with its size in `size` when not
+// null); false with the reason read_ordinary_file would give.
+bool is_ordinary_file(const std::string& path, std::string& why, long long* size = nullptr);

@@ -3,6 +3,7 @@
 
 #include <curses.h>
 
+#include "platform/keys.h"
 #include "text/cp437.h"
 
 namespace {
@@ -13,16 +14,23 @@ struct key_entry {
     int byte;
 };
 
+// clang-format off
 const key_entry function_keys[] = {
-    {KEY_UP, 72, 0},    {KEY_DOWN, 80, 0},  {KEY_LEFT, 75, 0}, {KEY_RIGHT, 77, 0},
-    {KEY_PPAGE, 73, 0}, {KEY_A3, 73, 0},    {KEY_NPAGE, 81, 0}, {KEY_C3, 81, 0},
-    {KEY_HOME, 71, 0},  {KEY_A1, 71, 0},    {KEY_END, 79, 0},  {KEY_C1, 79, 0},
-    {KEY_IC, 82, 0},    {KEY_DC, 83, 0},
-    {KEY_F(1), 59, 0},  {KEY_F(2), 60, 0},  {KEY_F(3), 61, 0}, {KEY_F(4), 62, 0},
-    {KEY_F(5), 63, 0},  {KEY_F(6), 64, 0},  {KEY_F(7), 65, 0}, {KEY_F(8), 66, 0},
-    {KEY_F(9), 67, 0},  {KEY_F(10), 68, 0},
-    {KEY_ENTER, -1, 13}, {KEY_BACKSPACE, -1, 8},
+    {KEY_UP, key_code_up, 0},          {KEY_DOWN, key_code_down, 0},
+    {KEY_LEFT, key_code_left, 0},      {KEY_RIGHT, key_code_right, 0},
+    {KEY_PPAGE, key_code_page_up, 0},  {KEY_A3, key_code_page_up, 0},
+    {KEY_NPAGE, key_code_page_down, 0}, {KEY_C3, key_code_page_down, 0},
+    {KEY_HOME, key_code_home, 0},      {KEY_A1, key_code_home, 0},
+    {KEY_END, key_code_end, 0},        {KEY_C1, key_code_end, 0},
+    {KEY_IC, key_code_insert, 0},      {KEY_DC, key_code_delete, 0},
+    {KEY_F(1), key_code_f1, 0},        {KEY_F(2), key_code_f1 + 1, 0},
+    {KEY_F(3), key_code_f1 + 2, 0},    {KEY_F(4), key_code_f1 + 3, 0},
+    {KEY_F(5), key_code_f1 + 4, 0},    {KEY_F(6), key_code_f1 + 5, 0},
+    {KEY_F(7), key_code_f1 + 6, 0},    {KEY_F(8), key_code_f1 + 7, 0},
+    {KEY_F(9), key_code_f1 + 8, 0},    {KEY_F(10), key_code_f10, 0},
+    {KEY_ENTER, -1, key_enter},        {KEY_BACKSPACE, -1, key_backspace},
 };
+// clang-format on
 
 }  // namespace
 
@@ -46,18 +54,18 @@ int map_terminal_key(bool function_key, int code, unsigned char out[2])
     case 0:
         // A 0 byte would be taken for the start of an extended key.
         return 0;
-    case 10:
-    case 13:
-        out[0] = 13;
+    case key_line_feed:
+    case key_enter:
+        out[0] = key_enter;
         return 1;
-    case 8:
-    case 127:
-        out[0] = 8;
+    case key_backspace:
+    case key_del_byte:
+        out[0] = key_backspace;
         return 1;
     default:
         break;
     }
-    if (code > 0 && code < 127) {
+    if (code > 0 && code < key_del_byte) {
         out[0] = static_cast<unsigned char>(code);
         return 1;
     }

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "platform/keys.h"
+
 namespace {
 
 struct named_key {
@@ -12,15 +14,24 @@ struct named_key {
     int second;  // the scan code read next, or -1 for a plain key
 };
 
+// clang-format off
 constexpr named_key named_keys[] = {
-    {"Up", 0, 72},    {"Down", 0, 80},  {"Left", 0, 75}, {"Right", 0, 77},
-    {"PgUp", 0, 73},  {"PgDn", 0, 81},  {"Home", 0, 71}, {"End", 0, 79},
-    {"Ins", 0, 82},   {"Del", 0, 83},   {"F1", 0, 59},   {"F2", 0, 60},
-    {"F3", 0, 61},    {"F4", 0, 62},    {"F5", 0, 63},   {"F6", 0, 64},
-    {"F7", 0, 65},    {"F8", 0, 66},    {"F9", 0, 67},   {"F10", 0, 68},
-    {"Enter", 13, -1}, {"Esc", 27, -1}, {"Bksp", 8, -1}, {"Tab", 9, -1},
-    {"Space", 32, -1}, {"EOF", -1, -1}, {"Snap", key_snap, -1}, {"Idle", key_idle, -1},
+    {"Up", 0, key_code_up},          {"Down", 0, key_code_down},
+    {"Left", 0, key_code_left},      {"Right", 0, key_code_right},
+    {"PgUp", 0, key_code_page_up},   {"PgDn", 0, key_code_page_down},
+    {"Home", 0, key_code_home},      {"End", 0, key_code_end},
+    {"Ins", 0, key_code_insert},     {"Del", 0, key_code_delete},
+    {"F1", 0, key_code_f1},          {"F2", 0, key_code_f1 + 1},
+    {"F3", 0, key_code_f1 + 2},      {"F4", 0, key_code_f1 + 3},
+    {"F5", 0, key_code_f1 + 4},      {"F6", 0, key_code_f1 + 5},
+    {"F7", 0, key_code_f1 + 6},      {"F8", 0, key_code_f1 + 7},
+    {"F9", 0, key_code_f1 + 8},      {"F10", 0, key_code_f10},
+    {"Enter", key_enter, -1},        {"Esc", key_esc, -1},
+    {"Bksp", key_backspace, -1},     {"Tab", key_tab, -1},
+    {"Space", key_space, -1},        {"EOF", -1, -1},
+    {"Snap", key_snap, -1},          {"Idle", key_idle, -1},
 };
+// clang-format on
 
 int hex_value(char c)
 {

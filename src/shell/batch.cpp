@@ -107,6 +107,8 @@ std::vector<std::string> area_files_of(const std::vector<std::string>& arguments
 // Reads the file into the model (cleared first) with the editor's reader.
 // Reports the fault and returns false when the file cannot be read or
 // loaded.
+bool read_into(area_class& area, const std::string& name, text_input& in, read_result& result, problem_list& out);
+
 bool load(area_class& area, const std::string& name, std::string& bytes, read_result& result,
           problem_list& out) {
     std::string why;
@@ -114,9 +116,29 @@ bool load(area_class& area, const std::string& name, std::string& bytes, read_re
         out.add(issue(name, 0, "file-unreadable", "cannot read: " + why));
         return false;
     }
+    text_input in(bytes);
+    return read_into(area, name, in, result, out);
+}
+
+// The same without the file's bytes beside the model: the file is read
+// once, straight into the reader's input, so that a check of a large area
+// holds one copy of its text, not two.
+bool load(area_class& area, const std::string& name, read_result& result, problem_list& out) {
+    std::string why;
+    text_input in;
+    int error = 0;
+    if (!is_ordinary_file(name, why) || !in.open_whole(name, error)) {
+        if (error != 0) why = std::strerror(error);
+        out.add(issue(name, 0, "file-unreadable", "cannot read: " + why));
+        return false;
+    }
+    return read_into(area, name, in, result, out);
+}
+
+// Reads the input into the model (cleared first); reports the fault.
+bool read_into(area_class& area, const std::string& name, text_input& in, read_result& result, problem_list& out) {
     area.clear_area();
     area.file_name = name;
-    text_input in(bytes);
     result = read_area_contents(area, in);
     if (result.ok) return true;
     // The reader reports a faulty spell list with the list's own line; the
@@ -281,6 +303,12 @@ void warn_duplicates(const std::string& name, const record_list<R>& list, const 
         }
         i = next;
     }
+}
+
+// Whether warn_report finds anything to tell.
+bool report_has_problems(const area_class& area, const load_report& report) {
+    return !area.orphan_shops.empty() || !area.orphan_specials.empty() || !area.orphan_games.empty() ||
+           report.duplicates_last_wins > 0 || report.unresolved_spells > 0 || report.duplicate_vnums > 0;
 }
 
 // What the load kept or resolved, as the editor's load report counts it.
@@ -557,7 +585,16 @@ int batch_check(const std::vector<std::string>& arguments, const check_options& 
         const std::string& name = names[i];
         std::string bytes;
         read_result result;
-        if (!load(area, name, bytes, result, problems[i])) continue;
+        // Only the problems of the load report have lines, and only the
+        // facts across files need the text: without either the text is
+        // read once, for the reader alone.
+        if (!across) {
+            if (!load(area, name, result, problems[i]) || !report_has_problems(area, result.report)) continue;
+            std::string why;
+            read_ordinary_file(name, bytes, why);   // no text, no lines: the problems are still told
+        } else if (!load(area, name, bytes, result, problems[i])) {
+            continue;
+        }
         const file_lines at(bytes, area);
         warn_report(name, area, result, at, problems[i]);
         if (across) facts.push_back(area_facts_of(name, area, bytes, at.scan, result, false));

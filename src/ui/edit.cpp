@@ -3,24 +3,20 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/keys.h"
+#include "ui/glyphs.h"
+#include "ui/palette.h"
 #include "ui/textwin.h"
 
 namespace {
 
 constexpr int panel_top = 7;
 constexpr int lowest_rule = 21;
-constexpr int frame_attr = 5;   // magenta
-constexpr int title_attr = 13;  // light magenta
-constexpr int text_attr = 7;
+constexpr int frame_attr = color_magenta;
+constexpr int title_attr = color_light_magenta;
+constexpr int text_attr = body_text_color;
 constexpr int line_width = 79;  // longest line the wrap leaves
 constexpr int page_lines = 10;  // PgUp and PgDn
-
-constexpr unsigned char glyph_top_left = 0xC9;
-constexpr unsigned char glyph_top_right = 0xBB;
-constexpr unsigned char glyph_bottom_left = 0xC8;
-constexpr unsigned char glyph_bottom_right = 0xBC;
-constexpr unsigned char glyph_horizontal = 0xCD;
-constexpr unsigned char glyph_vertical = 0xBA;
 
 void put_rule(int row, unsigned char first, unsigned char last)
 {
@@ -82,38 +78,38 @@ std::string edit_class::run()
         con_goto(cursor_col, cursor_row);
 
         const int k = key_read();
-        if (k < 0 || k == 27)
+        if (k < 0 || k == key_esc)
             break;
         if (k == 0) {
             const int e = key_read();
             if (e < 0)
                 break;
             switch (e) {
-            case 71: line_start(); break;
-            case 72: cursor_up(); break;
-            case 73:
+            case key_code_home: line_start(); break;
+            case key_code_up: cursor_up(); break;
+            case key_code_page_up:
                 for (int i = 0; i < page_lines; ++i)
                     cursor_up();
                 break;
-            case 75: cursor_left(); break;
-            case 77: cursor_right(); break;
-            case 79: line_end(); break;
-            case 80: cursor_down(); break;
-            case 81:
+            case key_code_left: cursor_left(); break;
+            case key_code_right: cursor_right(); break;
+            case key_code_end: line_end(); break;
+            case key_code_down: cursor_down(); break;
+            case key_code_page_down:
                 for (int i = 0; i < page_lines; ++i)
                     cursor_down();
                 break;
-            case 83: delete_char(); break;
+            case key_code_delete: delete_char(); break;
             default: break;
             }
             continue;
         }
-        if (k == 13) {
+        if (k == key_enter) {
             if (lines_ends < max_lines - 1)
                 insert_char('\n');
-        } else if (k == 8) {
+        } else if (k == key_backspace) {
             backspace();
-        } else if (k >= 32 && k <= 126 && k != '~') {
+        } else if (k >= key_space && k <= 126 && k != '~') {
             // "~" ends a string in an area file: it can never be typed.
             insert_char(static_cast<char>(k));
         }

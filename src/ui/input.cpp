@@ -4,19 +4,15 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/keys.h"
 #include "platform/screen.h"
+#include "ui/palette.h"
 #include "ui/textwin.h"
 #include "ui/undo_keys.h"
 
 namespace {
 
-constexpr int key_enter = 13;
-constexpr int key_esc = 27;
-constexpr int key_backspace = 8;
-constexpr int ext_left = 75;
-constexpr int ext_right = 77;
-constexpr int ext_delete = 83;
-constexpr int typed_color = 15;
+constexpr int typed_color = form_value_color;
 
 bool is_white(char c)
 {
@@ -61,13 +57,13 @@ shared_key apply_shared_key(int k, std::string& t, int& i, int x, int y)
         const int e = key_read();
         if (e < 0)
             return shared_key::ended;
-        if (e == ext_left && i > 0) {
+        if (e == key_code_left && i > 0) {
             --i;
             con_goto(x + i, y);
-        } else if (e == ext_right && i < static_cast<int>(t.size())) {
+        } else if (e == key_code_right && i < static_cast<int>(t.size())) {
             ++i;
             con_goto(x + i, y);
-        } else if (e == ext_delete && i < static_cast<int>(t.size())) {
+        } else if (e == key_code_delete && i < static_cast<int>(t.size())) {
             t.erase(i, 1);
             rewrite_field(t, x, y, x + i);
         }
@@ -233,17 +229,6 @@ int input_number(int x, int y, int old, int digits)
 int input_signed(int x, int y, int old, int digits)
 {
     return number_field(x, y, old, digits, true);
-}
-
-void add_list_item(int number, const char* text)
-{
-    constexpr std::size_t room = text_buffer_size - 1;
-    const std::size_t used = strnlen(text_buffer, room);
-    std::string line;
-    append_item(line, used == 0, number, text);
-    const std::size_t n = std::min(line.size(), room - used);
-    std::memcpy(text_buffer + used, line.data(), n);
-    text_buffer[used + n] = '\0';
 }
 
 void add_list_item(std::string& list, int number, const char* text)

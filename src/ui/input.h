@@ -26,10 +26,6 @@ int input_number(int x, int y, int old, int digits);
 int input_signed(int x, int y, int old, int digits);
 
 // Appends "#<number>: " and the text up to its first line end (nullptr adds
-// nothing after the blank) to text_buffer, with a "\n" first unless the
-// buffer is empty. What does not fit in the buffer's 11999 characters is cut
-// off.
-void add_list_item(int number, const char* text);
-// The same rule on a caller's string, with no length limit (lists of many
-// records outgrow text_buffer).
+// nothing after the blank) to `list`, with a "\n" first unless the list is
+// empty.
 void add_list_item(std::string& list, int number, const char* text);

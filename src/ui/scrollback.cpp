@@ -3,10 +3,12 @@
 
 #include <algorithm>
 
+#include "ui/palette.h"
+
 namespace {
 
 constexpr int page_rows = screen_rows - 1;
-constexpr unsigned char mark_attr = 0x70;  // black on light grey
+constexpr unsigned char mark_attr = color_light_grey << 4 | color_black;  // black on light grey
 
 }  // namespace
 

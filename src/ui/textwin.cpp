@@ -6,6 +6,9 @@
 #include <cstring>
 #include <string>
 
+#include "platform/keys.h"
+#include "ui/glyphs.h"
+#include "ui/palette.h"
 #include "ui/undo_keys.h"
 #include "ui/win_internal.h"
 
@@ -13,14 +16,7 @@ using namespace win_internal;
 
 namespace {
 
-constexpr unsigned char glyph_horizontal = 0xCD;
-constexpr unsigned char glyph_vertical = 0xBA;
-constexpr unsigned char glyph_top_left = 0xC9;
-constexpr unsigned char glyph_top_right = 0xBB;
-constexpr unsigned char glyph_bottom_left = 0xC8;
-constexpr unsigned char glyph_bottom_right = 0xBC;
-
-constexpr int field_hot_attr = 11;   // light cyan, for "~" in one-row fields
+constexpr int field_hot_attr = field_hot_color;
 
 screen_cell make_cell(unsigned char ch, int attr)
 {
@@ -61,11 +57,11 @@ int next_key(int& code)
     code = 0;
     const int key = key_read();
     if (key < 0)
-        return 27;
+        return key_esc;
     if (key == 0) {
         code = key_read();
         if (code < 0)
-            return 27;
+            return key_esc;
     }
     return key;
 }
@@ -105,6 +101,14 @@ textwin::textwin(char* text_, int left_, int top_, int right_, int bottom_,
 {
     save_screen();
     fit_text();
+}
+
+textwin::textwin(already_fitted, char* text_, int left_, int top_, int right_, int bottom_,
+                 int frame_color_, int text_attr_, int hot_attr_)
+    : left(left_), right(right_), top(top_), bottom(bottom_), text(text_),
+      frame_color(frame_color_), text_attr(text_attr_), hot_attr(hot_attr_)
+{
+    save_screen();
 }
 
 textwin::~textwin()
@@ -198,6 +202,13 @@ menu::menu(char* text_, int left_, int top_, int right_, int bottom_,
     count_items();
 }
 
+menu::menu(already_fitted, char* text_, int last_, int left_, int top_, int right_, int bottom_,
+           int frame_color_, int text_attr_, int hot_attr_)
+    : textwin(already_fitted{}, text_, left_, top_, right_, bottom_, frame_color_, text_attr_, hot_attr_),
+      current(0), last(last_)
+{
+}
+
 void menu::count_items()
 {
     if (!text || !*text) {
@@ -257,9 +268,9 @@ int menu::select(int start)
             return -1;
         if (verdict == key_verdict::redraw)
             continue;
-        if (key == 13)
+        if (key == key_enter)
             return current <= last ? current : -1;
-        if (key == 27)
+        if (key == key_esc)
             return -1;
         if (key != 0 || last < 0)
             continue;

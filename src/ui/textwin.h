@@ -24,6 +24,8 @@
 #include <vector>
 
 #include "platform/screen.h"
+#include "ui/glyphs.h"
+#include "ui/palette.h"
 #include "ui/shared.h"
 
 // A framed window with a body text. The window does not own `text`; the
@@ -67,6 +69,12 @@ public:
     // Drops the characters of each line beyond right-left-3 ("~" counted).
     void fit_text();
     void save_screen();
+
+protected:
+    // For a text already cut to the width: saves the screen, cuts nothing.
+    struct already_fitted {};
+    textwin(already_fitted, char* text, int left, int top, int right, int bottom,
+            int frame_color, int text_attr, int hot_attr);
 };
 
 // A short fixed pick menu: one item a line, the bar on row top+2+current
@@ -81,12 +89,31 @@ public:
          int frame_color, int text_attr, int hot_attr);
 
     void count_items();
+
+protected:
+    // Over a text already cut to the width whose last item is known.
+    menu(already_fitted, char* text, int last, int left, int top, int right, int bottom,
+         int frame_color, int text_attr, int hot_attr);
+
+public:
     // Key loop from item `start`: Enter returns the index, Esc -1.
     int select(int start);
     void move_up();
     void move_down();
     // Sets the attribute of the cells x1..x2 of row y, keeping characters.
     void paint_row(int x1, int x2, int y, int attr);
+};
+
+// A list text already cut to the width of its list's window (every line at
+// most right-left-3 characters), with the index of its last item, whether
+// some entry starts with a vnum, and where each line starts (at least last+1
+// offsets; may be null): a list made from it shows, on any entry, without a
+// pass over the text, whatever its length (see list_rows.h).
+struct fitted_list {
+    char* text;
+    int last;
+    bool has_vnums;
+    const size_t* starts = nullptr;
 };
 
 // What select returns when the area changed under a list (see above).
@@ -105,6 +132,7 @@ public:
     std::vector<screen_cell> footer_saved;  // rows bottom+1..bottom+2
     int list_x;          // column where the item texts start
     bool has_vnums;      // some entry starts with a vnum ("#3001: ...")
+    const size_t* starts = nullptr;   // where each line starts, when known
     bool refresh_on_undo = false;   // see list_refresh
     // Called with the bar's item whenever select is about to wait for a key
     // and the bar stands on another item than at the last call (a screen
@@ -113,6 +141,10 @@ public:
 
     // footer_offset is counted from `left` and used only with a footer.
     s_menu(char* text, int left, int top, int right, int bottom,
+           int frame_color, int text_attr, int hot_attr,
+           const char* footer = nullptr, int footer_offset = 0);
+    // The same over a list already cut to the window's width.
+    s_menu(const fitted_list& list, int left, int top, int right, int bottom,
            int frame_color, int text_attr, int hot_attr,
            const char* footer = nullptr, int footer_offset = 0);
     ~s_menu();
@@ -147,6 +179,10 @@ public:
     // text, drops the search, not the list. With a footer, the panel's
     // divider names these keys where it has room.
     int select(int start);
+
+private:
+    // With a footer: its column, and the cells under its panel saved.
+    void keep_footer(int footer_offset);
 };
 
 // A scrolling list with a column of check marks, for choosing several
@@ -184,8 +220,8 @@ void show_field(const char* text, int x1, int y, int x2, int attr);
 void show_number(int value, int x1, int y, int x2, int attr);
 // The mark a one-line field shows in its last column when its text goes on
 // beyond it ("»", in yellow).
-constexpr unsigned char field_more_glyph = 0xAF;
-constexpr int field_more_attr = 14;
+constexpr unsigned char field_more_glyph = glyph_more;
+constexpr int field_more_attr = color_yellow;
 // A one-line text value (null shows as blank) as show_field paints it, up to
 // its first line end. When more of it is hidden (the line is wider than the
 // field, or further lines follow) the field's last column shows the mark.

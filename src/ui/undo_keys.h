@@ -4,10 +4,8 @@
 // each key read. Without a handler the keys do nothing.
 #pragma once
 
-// The terminal is read raw, so the two keys arrive as these bytes (and
-// Ctrl-Z never suspends the program).
-constexpr int key_ctrl_y = 25;   // redo
-constexpr int key_ctrl_z = 26;   // undo
+// The two keys are key_ctrl_z and key_ctrl_y of platform/keys.h.
+#include "platform/keys.h"
 
 // What the screen does with a key after the handler saw it.
 enum class key_verdict {

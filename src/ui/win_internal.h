@@ -3,11 +3,6 @@
 
 namespace win_internal {
 
-constexpr int key_code_up = 72;
-constexpr int key_code_down = 80;
-constexpr int key_code_page_up = 73;
-constexpr int key_code_page_down = 81;
-
 // Console-writes one glyph at (x, y) in the console colour; cells off the
 // screen are skipped, and the bottom-right cell is written without the
 // console's scroll.

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/keys.h"
+#include "ui/glyphs.h"
 #include "ui/list_find.h"
+#include "ui/palette.h"
 #include "ui/textwin.h"
 #include "ui/undo_keys.h"
 #include "ui/win_internal.h"
@@ -15,26 +18,10 @@ using namespace win_internal;
 
 namespace {
 
-constexpr unsigned char glyph_horizontal = 0xCD;
-constexpr unsigned char glyph_vertical = 0xBA;
-constexpr unsigned char glyph_bottom_left = 0xC8;
-constexpr unsigned char glyph_bottom_right = 0xBC;
-constexpr unsigned char glyph_tee_left = 0xCC;
-constexpr unsigned char glyph_tee_right = 0xB9;
-constexpr unsigned char glyph_arrow_up = 0x18;
-constexpr unsigned char glyph_arrow_down = 0x19;
-constexpr unsigned char glyph_check = 0xFB;
-
 // The bar's attributes are the same in every list, whatever the window's.
-constexpr int bar_attr = 15;
-constexpr int row_attr = 7;
-constexpr int mark_attr = 10;
-
-constexpr int key_code_home = 71;
-constexpr int key_code_end = 79;
-constexpr int key_enter = 13;
-constexpr int key_esc = 27;
-constexpr int key_backspace = 8;
+constexpr int bar_attr = list_bar_color;
+constexpr int row_attr = body_text_color;
+constexpr int mark_attr = color_light_green;
 
 // Digits typed with no longer pause between them make one number.
 constexpr int number_pause_ms = 1500;
@@ -231,7 +218,7 @@ int list_select(M& m, int start)
                 }
                 continue;
             }
-            if (key == key_backspace || key == 127) {
+            if (key == key_backspace || key == key_del_byte) {
                 if (typed.empty()) {
                     end_typing();
                 } else {
@@ -257,7 +244,7 @@ int list_select(M& m, int start)
                 prompt.show("Vnum: " + typed, true);
                 continue;
             }
-            if (key == key_backspace || key == 127) {
+            if (key == key_backspace || key == key_del_byte) {
                 typed.pop_back();
                 go_to_typed_vnum();
                 if (typed.empty())
@@ -353,10 +340,26 @@ s_menu::s_menu(char* text_, int left_, int top_, int right_, int bottom_,
       view(text_), first(0), footer(footer_), footer_x(0), list_x(left_ + 2),
       has_vnums(text_has_vnums(text_))
 {
-    if (footer) {
-        footer_x = left + footer_offset;
-        footer_saved = con_save_rect(left, bottom + 1, right, bottom + 2);
-    }
+    keep_footer(footer_offset);
+}
+
+s_menu::s_menu(const fitted_list& list, int left_, int top_, int right_, int bottom_,
+               int frame_color_, int text_attr_, int hot_attr_,
+               const char* footer_, int footer_offset)
+    : menu(already_fitted{}, list.text, list.last, left_, top_, right_, bottom_, frame_color_, text_attr_,
+           hot_attr_),
+      view(list.text), first(0), footer(footer_), footer_x(0), list_x(left_ + 2),
+      has_vnums(list.has_vnums), starts(list.starts)
+{
+    keep_footer(footer_offset);
+}
+
+void s_menu::keep_footer(int footer_offset)
+{
+    if (!footer)
+        return;
+    footer_x = left + footer_offset;
+    footer_saved = con_save_rect(left, bottom + 1, right, bottom + 2);
 }
 
 s_menu::~s_menu()
@@ -451,14 +454,20 @@ void s_menu::paint_current(int attr)
         return;
     }
     // The current item is off the page: page down from the top until it is
-    // the first visible item or the last item stands on the bottom row.
-    view = text;
-    first = 0;
-    while (first != current && first + page - 1 < last) {
-        const int before = first;
-        scroll_down(1);
-        if (first == before)
-            break;
+    // the first visible item or the last item stands on the bottom row (at
+    // once where the lines' starts are known).
+    if (starts && current >= 0 && current <= last) {
+        first = std::min(current, std::max(last - page + 1, 0));
+        view = text + starts[first];
+    } else {
+        view = text;
+        first = 0;
+        while (first != current && first + page - 1 < last) {
+            const int before = first;
+            scroll_down(1);
+            if (first == before)
+                break;
+        }
     }
     draw_list();
     if (first <= current && current < first + page)

@@ -8,6 +8,7 @@
 #include "editors/undo.h"
 #include "lists/list_files.h"
 #include "platform/screen.h"
+#include "ui/palette.h"
 #include "ui/textwin.h"
 #include "walk/walk.h"
 
@@ -33,7 +34,7 @@ const char* pronoun(int sex) {
 
 // The colour of the transcript. Windows, fields and pickers set the console
 // colour for their own writing, so it is set again after each of them.
-constexpr int transcript_color = 7;
+constexpr int transcript_color = body_text_color;
 
 // The frame around a full-screen form opened from the walk: the transcript is
 // blanked (what it showed stays in the scroll-back), the form runs with the cursor hidden, and afterwards the room is

@@ -2,23 +2,13 @@
 // screen, with the lines typed earlier in this walk recalled by Up and Down.
 #include <algorithm>
 
+#include "platform/keys.h"
 #include "platform/screen.h"
 #include "walk/walk.h"
 
 namespace {
 
 constexpr int screen_cells = screen_cols * screen_rows;
-
-enum : int {
-    key_up = 72, key_down = 80, key_left = 75, key_right = 77,
-    key_home = 71, key_end = 79, key_delete = 83,
-    key_page_up = 73, key_page_down = 81,
-};
-
-constexpr int key_tab = 9;
-constexpr int key_ctrl_u = 21;
-constexpr int key_ctrl_y = 25;
-constexpr int key_ctrl_z = 26;
 
 // The line as it stands on the screen: it starts at cell `origin` (counted
 // from 0 at column 1, row 1) and wraps at column 80.
@@ -77,11 +67,11 @@ bool command_line_reader::read(std::string& line) {
         int key = key_read();
         if (key == 0) {
             key = key_read();
-            if (key == key_page_up) {
+            if (key == key_code_page_up) {
                 scrollback_.page_up();
                 continue;
             }
-            if (key == key_page_down) {
+            if (key == key_code_page_down) {
                 scrollback_.page_down();
                 continue;
             }
@@ -89,21 +79,21 @@ bool command_line_reader::read(std::string& line) {
             scrollback_.to_bottom();
             if (key == -1) return false;
             switch (key) {
-            case key_left: if (cursor > 0) --cursor; break;
-            case key_right: if (cursor < line.size()) ++cursor; break;
-            case key_home: cursor = 0; break;
-            case key_end: cursor = line.size(); break;
-            case key_delete:
+            case key_code_left: if (cursor > 0) --cursor; break;
+            case key_code_right: if (cursor < line.size()) ++cursor; break;
+            case key_code_home: cursor = 0; break;
+            case key_code_end: cursor = line.size(); break;
+            case key_code_delete:
                 if (cursor < line.size()) line.erase(cursor, 1);
                 break;
-            case key_up:
+            case key_code_up:
                 if (recalled > 0) {
                     if (recalled == history_.size()) draft = line;
                     line = history_[--recalled];
                     cursor = line.size();
                 }
                 break;
-            case key_down:
+            case key_code_down:
                 if (recalled < history_.size()) {
                     ++recalled;
                     line = recalled == history_.size() ? draft : history_[recalled];
@@ -119,7 +109,7 @@ bool command_line_reader::read(std::string& line) {
         }
         scrollback_.to_bottom();
         if (key == -1) return false;
-        if (key == 13 || key == 10) {
+        if (key == key_enter || key == key_line_feed) {
             view.place_cursor(line.size());
             con_put_char('\n');
             bool blank = std::all_of(line.begin(), line.end(),
@@ -136,7 +126,7 @@ bool command_line_reader::read(std::string& line) {
             return true;
         }
         if (key == key_tab) key = ' ';   // a tab is a blank between words
-        if (key == 8 || key == 127) {
+        if (key == key_backspace || key == key_del_byte) {
             if (cursor > 0) line.erase(--cursor, 1);
         } else if (key == key_ctrl_u) {
             line.clear();

@@ -269,10 +269,6 @@ std::optional<walk_session::target_spec> walk_session::parse_target() {
     return t;
 }
 
-bool walk_session::keyword_match(const char* names, const char* keyword) {
-    return names_hold(names, keyword);
-}
-
 bool names_hold(const char* names, const char* keyword) {
     if (!names || !keyword) return false;
     std::string hay = " ";

@@ -54,7 +54,6 @@ public:
     std::optional<target_spec> parse_target();
     // True when `keyword` is one whole blank-separated word of `names`
     // (names compared in lower case, the keyword as given).
-    static bool keyword_match(const char* names, const char* keyword);
     // The 'M' reset placing in `room` the mobile that the target selects
     // (its mobile exists); counts target.count down.
     reset_class* find_room_mob_reset(target_spec& target, const room_class* room) const;
@@ -138,7 +137,7 @@ private:
     int undo_key_ = 0;
 };
 
-// keyword_match: `keyword` is one whole blank-separated word of `names`
+// `keyword` is one whole blank-separated word of `names`
 // (names lower-cased, the keyword as given); false for a null string.
 bool names_hold(const char* names, const char* keyword);
 bool names_hold(const file_string& names, const std::string& keyword);

@@ -55,8 +55,8 @@ TEST_F(model, a_full_area_spills_into_the_next_hundred) {
     area.add_room(600);
     area.add_room(499);   // below the area: irrelevant
     EXPECT_EQ(area.create_room(5).vnum, 601);
-    EXPECT_EQ(area.first_free_room_vnum(5), 602);
-    EXPECT_EQ(area.first_free_room_vnum(7), 700);
+    EXPECT_EQ(area.create_room(5).vnum, 602);
+    EXPECT_EQ(area.create_room(7).vnum, 700);
 }
 
 // "#0" ends a block, so no record may ever be numbered 0: area 0 (a file
@@ -66,7 +66,7 @@ TEST_F(model, area_zero_never_hands_out_vnum_zero) {
     EXPECT_EQ(area.create_mob(0).vnum, 1);
     EXPECT_EQ(area.create_obj(0).vnum, 1);
     EXPECT_EQ(area.create_room(0).vnum, 2);
-    EXPECT_EQ(area.first_free_room_vnum(0), 3);
+    EXPECT_EQ(area.create_room(0).vnum, 3);
 }
 
 TEST_F(model, sort_is_ascending_and_stable) {

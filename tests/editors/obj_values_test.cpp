@@ -257,9 +257,8 @@ TEST_F(obj_values, SpellPickerHoldsAtMost269Spells) {
 TEST_F(obj_values, ASpellNumberListedTwiceOpensOnTheLaterAndShowsTheEarlier) {
     put_list_file("SPELLS.LST", "S armor~ 2\nS one~ 5\nS uno~ 5\nS bless~ 3\nX\n");
     obj_class* o = make_obj(area, 10, {0, 5, 0, 0});
-    int picked = 0;
-    run_keys("Snap Enter", [&] { picked = pick_spell(5, 0); });
-    EXPECT_EQ(picked, 5);
+    run_keys("2 Snap Enter Esc", [&] { edit_values(area, *o); });   // the picker of the first spell
+    EXPECT_EQ(o->values[1], 5);
     std::string attrs = headless_snapshot_attrs(0);
     EXPECT_EQ(screen_row(attrs, 11).substr(22, 36), std::string(36, 'f'));   // "uno"
     EXPECT_EQ(screen_row(attrs, 10).substr(22, 36), std::string(36, '7'));   // "one"

@@ -266,3 +266,134 @@ TEST_F(records_lists, ListWindowsGoldenScreens) {
         EXPECT_EQ(headless_snapshot_attrs(0), attr_screen(attrs));
     }
 }
+
+namespace {
+
+// Opens a list, Down then Enter opens the second entry's form; while the
+// form waits for its key `change` runs (as the form's own edits, or any
+// other change of the area, would), then Esc leaves the form. Returns the
+// list as it shows itself again.
+std::string list_after_form(const std::function<void()>& list, const std::function<void()>& change) {
+    std::string shown;
+    int step = 0;
+    headless_start("Down Enter");
+    headless_on_dry([&] {
+        if (step++ == 0) {
+            change();
+        } else {
+            shown = headless_screen();
+            headless_on_dry({});
+        }
+        headless_push_key(27, "Esc");
+        return true;
+    });
+    list();
+    return shown;
+}
+
+// The entries on rows first_row.. of the screen: the text between the
+// list's frame lines, without the blanks around it.
+std::vector<std::string> list_rows_shown(const std::string& screen, int first_row, int count) {
+    const std::string bar = "\u2551";   // the frame's vertical line
+    std::vector<std::string> rows;
+    for (int y = first_row; y < first_row + count; ++y) {
+        std::string row = screen_row(screen, y);
+        const size_t open = row.find(bar);
+        const size_t close = open == std::string::npos ? open : row.find(bar, open + bar.size());
+        std::string inside = close == std::string::npos ? "" : row.substr(open + bar.size(), close - open - bar.size());
+        const size_t from = inside.find_first_not_of(' ');
+        inside = from == std::string::npos ? "" : inside.substr(from, inside.find_last_not_of(' ') - from + 1);
+        rows.push_back(inside);
+    }
+    return rows;
+}
+
+}  // namespace
+
+// The list keeps its rows while it is open: what changed while a form was
+// open shows when the list comes back, an edit of the open record in its
+// row, a vnum out of order with the list sorted again, a record made or
+// taken out elsewhere in the list.
+TEST_F(records_lists, ListShowsWhatChangedWhileAFormWasOpen) {
+    struct change_case {
+        const char* what;
+        std::function<void(area_class&)> change;
+        std::vector<std::string> rows;
+    };
+    const std::vector<change_case> cases = {
+        {"nothing", [](area_class&) {}, {"#3000: the mayor", "#3001: a fido", "#3002: a guard", ""}},
+        {"the open record's name",
+         [](area_class& a) { a.mobs[1]->short_desc = "a hungry fido\nsecond line"; },
+         {"#3000: the mayor", "#3001: a hungry fido", "#3002: a guard", ""}},
+        {"the open record's vnum, in order",
+         [](area_class& a) { a.mobs[1]->vnum = 3002; },
+         {"#3000: the mayor", "#3002: a fido", "#3002: a guard", ""}},
+        {"the open record's vnum, out of order",
+         [](area_class& a) { a.mobs[1]->vnum = 3010; },
+         {"#3000: the mayor", "#3002: a guard", "#3010: a fido", ""}},
+        {"a record made elsewhere",
+         [](area_class& a) { a.add_mob(2999).short_desc = "a cat"; },
+         {"#2999: a cat", "#3000: the mayor", "#3001: a fido", "#3002: a guard"}},
+        {"a record taken out elsewhere",
+         [](area_class& a) { a.remove(*a.mobs[0]); },
+         {"#3001: a fido", "#3002: a guard", "", ""}},
+    };
+    for (const change_case& c : cases) {
+        area.clear_area();
+        area.number = 30;
+        make_mob(area, 3002, "a guard");
+        make_mob(area, 3001, "a fido");
+        make_mob(area, 3000, "the mayor");
+        const std::string screen = list_after_form([&] { edit_mobiles(area); }, [&] { c.change(area); });
+        EXPECT_EQ(list_rows_shown(screen, 8, 4), c.rows) << c.what << "\n" << screen;
+    }
+}
+
+TEST_F(records_lists, ResetListShowsTheOpenResetAsItsFormLeftIt) {
+    make_mob(area, 3000, "the mayor");
+    area.add_room(3001).title = "The Temple";
+    area.add_room(3002).title = "The Square";
+    make_reset(area, 'M', 3000, 3001);
+    make_reset(area, 'M', 3000, 3001);
+    const std::string screen =
+        list_after_form([&] { edit_mob_resets(area); }, [&] { area.nth_mob_reset(1)->arg3 = 3002; });
+    EXPECT_EQ(list_rows_shown(screen, 8, 3),
+              (std::vector<std::string>{"#3000: the mayor -> #3001: The Temple", "#3000: the mayor -> #3002: The Square",
+                                        ""}))
+        << screen;
+}
+
+// An undo in the list takes back what the form changed, and the list shows
+// the row as it was again.
+TEST_F(records_lists, AnUndoInTheListShowsTheRowAsItWas) {
+    make_mob(area, 3001, "a fido");
+    make_mob(area, 3000, "the mayor");
+    std::vector<std::string> shown;
+    int step = 0;
+    headless_start("Down Enter");
+    headless_on_dry([&] {
+        switch (step++) {
+        case 0:   // in the form: the name changes, then Esc leaves it
+            area.mobs[1]->short_desc = "a hungry fido";
+            headless_push_key(27, "Esc");
+            break;
+        case 1:   // the list again: Ctrl-Z
+            shown.push_back(headless_screen());
+            headless_push_key(key_ctrl_z, "Ctrl-Z");
+            break;
+        case 2:   // the list after the undo (a message may stand on row 25)
+            shown.push_back(headless_screen());
+            headless_on_dry({});
+            headless_push_key(27, "Esc");
+            break;
+        }
+        return true;
+    });
+    edit_mobiles(area);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(list_rows_shown(shown[0], 8, 2), (std::vector<std::string>{"#3000: the mayor", "#3001: a hungry fido"}))
+        << shown[0];
+    EXPECT_EQ(list_rows_shown(shown[1], 8, 2), (std::vector<std::string>{"#3000: the mayor", "#3001: a fido"}))
+        << shown[1];
+    EXPECT_EQ(area.mobs[1]->short_desc, "a fido");
+}

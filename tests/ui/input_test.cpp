@@ -189,8 +189,6 @@ TEST(number_fields, show_the_typed_digits_in_white_and_wipe_removed_ones)
 
 // ---- list lines ----
 
-void clear_buffer() { text_buffer[0] = '\0'; }
-
 TEST(add_list_item, first_line_has_no_line_end_and_later_ones_do)
 {
     struct item {
@@ -201,28 +199,11 @@ TEST(add_list_item, first_line_has_no_line_end_and_later_ones_do)
     const char* after[] = {"#3001: ", "#3001: \n#3002: the cityguard",
                            "#3001: \n#3002: the cityguard\n#-5: ",
                            "#3001: \n#3002: the cityguard\n#-5: \n#7: a~b"};
-    clear_buffer();
     std::string list;
     for (std::size_t i = 0; i < std::size(items); ++i) {
-        add_list_item(items[i].number, items[i].text);
         add_list_item(list, items[i].number, items[i].text);
-        EXPECT_STREQ(text_buffer, after[i]);
         EXPECT_EQ(list, after[i]);
     }
-}
-
-TEST(add_list_item, the_buffer_is_cut_at_its_limit_never_overrun)
-{
-    // Canaries around the buffer would need its neighbours; instead fill it
-    // to just below its capacity and check the cut and the terminator.
-    std::memset(text_buffer, 'a', 11990);
-    text_buffer[11990] = '\0';
-    add_list_item(3001, "the long name");
-    EXPECT_EQ(std::strlen(text_buffer), 11999u);
-    EXPECT_EQ(std::string(text_buffer + 11990), "\n#3001: t");
-    add_list_item(3002, "more");
-    EXPECT_EQ(std::strlen(text_buffer), 11999u);
-    EXPECT_EQ(text_buffer[11999], '\0');
 }
 
 TEST(add_list_item, a_string_list_holds_more_than_the_buffer)

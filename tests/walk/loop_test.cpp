@@ -272,7 +272,7 @@ TEST_F(walk_test, keyword_match_wants_a_whole_word_and_lower_case_keywords) {
         {"town guard", nullptr, false},
     };
     for (const match_case& c : cases)
-        EXPECT_EQ(walk_session::keyword_match(c.names, c.keyword), c.match)
+        EXPECT_EQ(names_hold(c.names, c.keyword), c.match)
             << (c.names ? c.names : "(null)") << " / " << (c.keyword ? c.keyword : "(null)");
 }
 
