@@ -1,5 +1,6 @@
 #include "shell/shell.h"
 
+#include <cstdint>
 #include <dirent.h>
 #include <unistd.h>
 
@@ -96,6 +97,14 @@ int run_main_menu(area_class& area) {
     std::string notice = rescue_notice_text(rescue_files_here(), current_directory());
     int choice = 0;
     for (;;) {
+        // The flag follows undo: after steps taken back or done again (in
+        // the menu or in a command), the history says whether the area
+        // stands where it was saved last (or loaded). Without undo the flag
+        // is set by every command that may change the area, as always.
+        const uint64_t turns_before = area.history.turns();
+        auto follow_undo = [&] {
+            if (area.history.turns() != turns_before) area_changed = area.number != -1 && area.history.unsaved();
+        };
         int c = choose_main_item(choice, notice);
         notice.clear();
         switch (c) {
@@ -108,6 +117,7 @@ int run_main_menu(area_class& area) {
         case 0: {
             changing_command running;
             create_area(area);
+            if (area.number != -1) area_changed = true;
             break;
         }
         case 1:
@@ -116,22 +126,25 @@ int run_main_menu(area_class& area) {
         case 2: {
             changing_command running;
             edit_area(area);
+            area_changed = true;
             break;
         }
         case 3:
-            // Only a save that was written marks the area saved, so that
-            // leaving after a failed save still asks about the unsaved work.
-            if (area.number != -1) save_area(area);
+            // Only a save that was written clears the flag, so that leaving
+            // after a failed save still asks about the unsaved work.
+            if (area.number == -1 || save_area(area)) area_changed = false;
             break;
         case 4: {
             changing_command running;
             walk_through(area);
+            area_changed = true;
             break;
         }
         case 5:
             show_credits();
             break;
         case item_exit:
+            follow_undo();
             if (confirm_leaving(area, area_changed)) {
                 con_set_color(7);
                 con_cursor(true);
@@ -143,9 +156,7 @@ int run_main_menu(area_class& area) {
         default:
             break;
         }
-        // The history knows: a change, a save, and undoing back to the
-        // state saved last (or loaded).
-        area_changed = area.number != -1 && area.history.unsaved();
+        follow_undo();
         choice = c;
     }
 }

@@ -184,8 +184,9 @@ TEST(install, the_installed_editor_shows_names_from_the_installed_lists) {
     EXPECT_EQ(t.capture().find("couldn't be opened"), std::string::npos) << t.capture();
     t.send_literal("quit\r");
     ASSERT_TRUE(t.wait_for("Load an Area")) << t.capture();
-    // From Walk-Through Mode to Exit: the walk changed nothing, so nothing is asked.
-    t.send_keys("Down Down Enter");
+    t.send_keys("Down Down Enter");  // from Walk-Through Mode to Exit
+    ASSERT_TRUE(t.wait_for("Save Current Area First")) << t.capture();
+    t.send_keys("n");
     ASSERT_TRUE(t.wait_exit()) << t.capture();
     EXPECT_EQ(t.exit_status(), 0);
 }

@@ -170,8 +170,9 @@ TEST(BatchCommandLine, AFileNameOpensTheEditorWithThatAreaLoaded) {
     ASSERT_TRUE(t.wait_for("Create a New Area", 5000)) << t.capture();
     t.send_keys("Escape");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    // The walk changed nothing: Exit asks nothing.
     t.send_keys("Enter");
+    ASSERT_TRUE(t.wait_for("Save Current Area First", 5000)) << t.capture();
+    t.send_keys("n");
     ASSERT_TRUE(t.wait_exit(10000)) << t.capture();
     EXPECT_EQ(t.exit_status(), 0);
     EXPECT_EQ(read_file(dir / "tiny.are"), tiny_area);

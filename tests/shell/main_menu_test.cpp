@@ -87,8 +87,8 @@ TEST(MainMenu, CreditsShowAndReturnToTheMenuOnCredits) {
     EXPECT_EQ(row_of(headless_snapshot_attrs(1), 15).substr(30, 19), std::string(19, 'f'));
 }
 
-// The leaving question for an area never saved (made here, as a created
-// area is), after the edit menu was opened and left.
+// The leaving question after Edit with no area (the edit command refuses,
+// but the area counts as possibly changed).
 struct leave_case {
     const char* answer;
     bool ends;
@@ -97,33 +97,20 @@ struct leave_case {
 class LeavingQuestion : public ::testing::TestWithParam<leave_case> {};
 
 TEST_P(LeavingQuestion, AnswersDecideWhetherTheProgramEnds) {
-    namespace fs = std::filesystem;
-    char pattern[] = "/tmp/qm_shell_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const fs::path dir = pattern;
-    const fs::path old_dir = fs::current_path();
-    fs::current_path(dir);
-    {
-        area_class area;
-        area.number = 7;
-        area.file_name = std::string("LEAVE.ARE");
-        const leave_case c = GetParam();
-        // Edit and out of its menu, Esc (the bar goes to "Exit"), then Exit and the question.
-        std::string keys = "Down Down Enter Esc Esc Enter Snap ";
-        keys += c.answer;
-        if (!c.ends) keys += " Snap Enter n";   // back on the menu: Exit again, then no
-        ASSERT_EQ(run_menu(area, keys), 0);
-        EXPECT_NE(headless_snapshot(0).find("Save Current Area First(Y/N)?"), std::string::npos);
-        if (!c.ends) {
-            // Back in the menu with the bar on "Exit".
-            EXPECT_EQ(row_of(headless_snapshot_attrs(1), 16).substr(30, 19), std::string(19, 'f'));
-        }
-        EXPECT_EQ(headless_keys_left(), 0);
-        // "Y" saved the area.
-        EXPECT_EQ(fs::exists(dir / "LEAVE.ARE"), c.answer[0] == 'Y' || c.answer[0] == 'y');
+    area_class area;
+    const leave_case c = GetParam();
+    // Edit (refused with a message box, any key), then Exit and the question.
+    std::string keys = "Down Down Enter x Esc Enter Snap ";
+    keys += c.answer;
+    if (!c.ends) keys += " Snap Enter y";   // back on the menu: Exit again, then yes
+    ASSERT_EQ(run_menu(area, keys), 0);
+    EXPECT_NE(headless_snapshot(0).find("Save Current Area First(Y/N)?"), std::string::npos);
+    if (!c.ends) {
+        // Back in the menu with the bar on "Exit".
+        EXPECT_EQ(row_of(headless_snapshot_attrs(1), 16).substr(30, 19), std::string(19, 'f'));
     }
-    fs::current_path(old_dir);
-    fs::remove_all(dir);
+    EXPECT_EQ(headless_keys_left(), 0);
+    EXPECT_EQ(area.number, -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, LeavingQuestion,
@@ -166,4 +153,31 @@ TEST(MainMenu, AFailedSaveKeepsTheWorkAndTheQuestion) {
     area.clear_area();
     fs::current_path(old_dir);
     fs::remove_all(dir);
+}
+
+// The unsaved-work flag follows undo: a change taken back in the edit menu
+// leaves nothing to save, while a visit to the edit menu without an undo
+// asks, as every visit does.
+TEST(MainMenu, TheLeavingQuestionFollowsUndo) {
+    const struct {
+        const char* keys;
+        bool asks;
+    } cases[] = {
+        {"Down Down Enter \"\\x1a\" Esc Esc Snap Enter", false},   // Ctrl-Z takes the new mobile back
+        {"Down Down Enter Esc Esc Snap Enter Snap n", true},
+        {"Down Down Enter \"\\x1a\" \"\\x19\" Esc Esc Snap Enter Snap n", true},   // and Ctrl-Y does it again
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        area_class area;
+        area.number = 7;
+        area.file_name = std::string("LEAVE.ARE");
+        area.history.mark_saved();
+        area.history.created(area.add_mob(700));
+        ASSERT_EQ(run_menu(area, c.keys), 0);
+        EXPECT_EQ(headless_keys_left(), 0);
+        const bool asked = headless_snapshot(c.asks ? 1 : 0).find("Save Current Area First(Y/N)?") != std::string::npos;
+        EXPECT_EQ(asked, c.asks) << headless_snapshot(0);
+        EXPECT_EQ(area.mobs.size(), c.asks ? 1u : 0u);   // only the undone case lacks the mobile
+    }
 }
