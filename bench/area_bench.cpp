@@ -35,10 +35,10 @@
 //     (from ../shared beside the source tree) within 2x the time of
 //     `quillmark check` on the same files, which checks them one by one,
 //     each the median of N runs of the program;
-//   - the problems of the large area within its world, as a screen of the
-//     editor asks for them: the facts of the area in the model, the world
-//     booted with the facts of the stock areas read before, the area's
-//     problems picked out; under 100 ms.
+//   - the Problems screen of the large area within the world of the stock
+//     areas, opened and left on the headless screen as the editor opens it
+//     (the facts of the model, the world booted with the other files kept
+//     from the first opening, the list built and shown); under 100 ms.
 // Every measured step starts with the file in the page cache and the CPU
 // caches holding none of it, so that no step gains from the one before it
 // having read the same bytes. Exits 1 when a measurement that this machine
@@ -83,7 +83,8 @@
 #include "lists/list_lookup.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
-#include "shell/world_facts.h"
+#include "editors/problems_screen.h"
+#include "editors/world_problems.h"
 
 namespace {
 
@@ -755,9 +756,8 @@ world_cost measure_world(area_class& area, int runs) {
     std::error_code ec;
     namespace fs = std::filesystem;
     c.stock = fs::is_directory(QM_STOCK_AREAS, ec) && fs::is_regular_file(QM_STOCK_LIST, ec);
-    world_files stock;
+    fs::create_directory("world", ec);
     if (c.stock) {
-        fs::create_directory("world", ec);
         for (const auto& e : fs::directory_iterator(QM_STOCK_AREAS, ec))
             if (e.path().extension() == ".are")
                 fs::copy_file(e.path(), fs::path("world") / e.path().filename(), fs::copy_options::overwrite_existing, ec);
@@ -765,26 +765,34 @@ world_cost measure_world(area_class& area, int runs) {
         const std::string program = std::string("cd world && '") + QM_BINARY + "' check -q --lists .. ";
         c.world = command_seconds(program + "--world > /dev/null", runs);
         c.files = command_seconds(program + "*.are > /dev/null", runs);
-        std::string why;
-        if (!read_world("world", area, stock, why)) fail("cannot read the stock world: " + why);
     }
-    // The large area as the editor holds it, in a world of the stock areas
-    // (read before, as a screen would keep them).
+    // The large area as the editor holds it, its Problems screen opened in
+    // the folder of the stock areas (large.are is not in their AREA.LST: it
+    // is checked as if it were last), on the headless screen and left with
+    // Esc: the screen's own path, from the facts of the model to the list
+    // shown. The first opening reads the other files, which the screen then
+    // keeps; it is not counted.
     load(area, "large.are");
-    const world_vocabulary vocabulary = vocabulary_of_lists();
+    for (const auto& e : fs::directory_iterator(".", ec))
+        if (e.path().extension() == ".LST")
+            fs::copy_file(e.path(), fs::path("world") / e.path().filename(), fs::copy_options::overwrite_existing, ec);
+    if (::chdir("world") != 0) fail("cannot enter the world folder");
+    auto open_screen = [&] {
+        headless_start("Esc");
+        show_area_problems(area);
+        if (headless_keys_left() != 0) fail("the Problems screen did not take its Esc");
+    };
+    open_screen();
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
         const auto start = clock_type::now();
-        const area_facts mine = area_facts_of_model("large.are", area);
-        world_list list = stock.list;
-        std::vector<const area_facts*> files = stock.given();
-        list.entries.push_back({"large.are", 0, ""});
-        files.push_back(&mine);
-        const world_check_result result = check_world(list, files, vocabulary);
-        c.problems = problems_of(result, "large.are").size();
+        open_screen();
         times.push_back(seconds_since(start));
-        c.areas = files.size();
     }
+    const area_problems problems = current_world().problems_of_area(area);
+    c.problems = problems.entries.size();
+    c.areas = problems.areas;
+    if (::chdir("..") != 0) fail("cannot leave the world folder");
     c.screen = median(times);
     area.clear_area();
     return c;
@@ -918,7 +926,7 @@ int main(int argc, char** argv) {
                  world_known ? printed("%.1f ms = %.2fx checking the files", world.world * 1e3, world.world / world.files)
                              : std::string(world.stock ? "a check failed" : "no stock areas in ../shared"),
                  world_known ? world.world / world.files : 0, 2.0, "x", world_known);
-    print_target("problems of the large area",
+    print_target("Problems screen, large area",
                  printed("%.1f ms in a world of %.0f areas", world.screen * 1e3, double(world.areas)),
                  world.screen * 1e3, 100, " ms");
     if (world_known)

@@ -15,8 +15,8 @@
 #include "area/area.h"
 #include "editors/area_files.h"
 #include "area/world_check.h"
-#include "shell/area_lines.h"
-#include "shell/world_facts.h"
+#include "editors/world_facts.h"
+#include "format/area_lines.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "area/area.h"
 #include "editors/area_forms.h"
 #include "editors/load_save.h"
+#include "editors/problems_screen.h"
 #include "editors/undo.h"
 #include "platform/files.h"
 #include "platform/screen.h"
@@ -151,12 +152,12 @@ void edit_header(area_class& area) {
 }
 
 void other_options(area_class& area) {
-    std::string text = "~1~. Change Filename:\n~2~. Re-Vnum Area\n~3~. Rotate Area";
+    std::string text = "~1~. Change Filename:\n~2~. Re-Vnum Area\n~3~. Rotate Area\n~4~. Check Area";
     for (;;) {
         int key;
         {
             std::string body = text;
-            textwin win(body.data(), 22, 10, 59, 16, 5, 13, 15);
+            textwin win(body.data(), 22, 10, 59, 17, 5, 13, 15);
             win.show();
             show_field(c_or_null(area.file_name), 44, 12, 57, 15);
             key = read_form_key();
@@ -168,6 +169,7 @@ void other_options(area_class& area) {
         }
         if (key == '2') renumber_area(area);
         if (key == '3') rotate_area(area);
+        if (key == '4') show_area_problems(area);
         if (key == key_esc || key == key_ended) {
             if (area.file_name) return;
             message_box("\n   You Must Choose a Valid Filename.");

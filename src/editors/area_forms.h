@@ -21,7 +21,8 @@ void create_area(area_class& area);
 // The edit menu ("Edit Current Area").
 void edit_area(area_class& area);
 void edit_header(area_class& area);
-// "Other Options": the file name, re-numbering, rotation.
+// "Other Options": the file name, re-numbering, rotation, the area's
+// problems within the world of the current directory.
 void other_options(area_class& area);
 // The re-numbering form (editors/renumber.cpp).
 void renumber_area(area_class& area);

@@ -85,3 +85,6 @@ int edit_give(area_class& area, reset_class& reset);
 void edit_shops(area_class& area);
 // The shop window of a shopkeeper: 0, or -1 to delete the shop.
 int edit_shop(area_class& area, mob_class& keeper);
+// Takes the keeper's shop away, as a step of the history (the shop window's
+// delete request).
+void delete_shop(area_class& area, mob_class& keeper);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "editors/area_files.h"
+#include "editors/problems_screen.h"
 #include "platform/files.h"
 #include "ui/fatal.h"
 #include "ui/textwin.h"
@@ -121,6 +122,8 @@ bool save_area(area_class& area) {
     // The history stays: a save can be undone past, the area is then
     // unsaved again.
     area.history.mark_saved();
+    // Written: now is the time to say what the game would make of it.
+    tell_if_refused(area);
     return true;
 }
 

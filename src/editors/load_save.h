@@ -23,7 +23,9 @@ int load_area(area_class& area);
 // save asked for failed).
 int load_file(area_class& area, const std::string& name);
 // "Save Area": writes the area to its file; false when nothing was saved
-// (a message box has said why and the old file is unchanged).
+// (a message box has said why and the old file is unchanged). A save that
+// leaves the area with a problem that stops the game's boot, within the
+// world of the current directory, says so in a message box after writing.
 bool save_area(area_class& area);
 // Writes the area to the file `name` (matched without regard to case) as
 // "Save Area" does, with its message box on failure.

@@ -281,6 +281,30 @@ std::string put_reset_list_text(const area_class& area) {
     return reset_list_text(area.put_resets(), false, objects, objects);
 }
 
+namespace {
+
+template <class Ops, class R>
+void carry_out(Ops ops, R& r, int request) {
+    if (request == -1) {
+        ops.destroy(r);
+    } else if (request == 1) {
+        if constexpr (requires { ops.copy(r); }) ops.copy(r);
+    }
+}
+
+}  // namespace
+
+void carry_out_request(area_class& area, mob_class& m, int request) { carry_out(mob_ops(area), m, request); }
+void carry_out_request(area_class& area, obj_class& o, int request) { carry_out(obj_ops(area), o, request); }
+void carry_out_request(area_class& area, room_class& r, int request) { carry_out(room_ops(area), r, request); }
+void carry_out_request(area_class& area, reset_class& r, int request) {
+    // Only a mobile reset takes others with it; every other reset goes alone.
+    if (r.letter == 'M')
+        carry_out(mob_reset_ops(area), r, request);
+    else
+        carry_out(obj_reset_ops(area), r, request);
+}
+
 void edit_mobiles(area_class& area) {
     undo_area_scope keys(area);
     run_list_screen(mob_look, mob_ops(area));

@@ -4,6 +4,10 @@
 #include <string>
 
 class area_class;
+class mob_class;
+class obj_class;
+class room_class;
+class reset_class;
 
 // The list screens: mobiles, objects, rooms and the three reset lists. Each
 // is a scrolling list of every record of its kind from which the builder
@@ -15,6 +19,15 @@ void edit_rooms(area_class& area);
 void edit_mob_resets(area_class& area);
 void edit_obj_resets(area_class& area);
 void edit_put_resets(area_class& area);
+
+// What a form asked for on leaving (-1 delete, 1 copy, 0 nothing), carried
+// out as the lists carry it out, each a step of the history: for a screen
+// that opens a record's form outside the lists. A mobile reset goes with
+// its group; objects have no copy, resets neither.
+void carry_out_request(area_class& area, mob_class& m, int request);
+void carry_out_request(area_class& area, obj_class& o, int request);
+void carry_out_request(area_class& area, room_class& r, int request);
+void carry_out_request(area_class& area, reset_class& r, int request);
 
 // One "#vnum: name" entry per record, in list order ("\n" between entries).
 std::string mob_list_text(const area_class& area);

@@ -61,11 +61,7 @@ struct shop_list_ops {
     }
     mob_class* nth(int i) { return i >= 0 && size_t(i) < keepers.size() ? keepers[size_t(i)] : nullptr; }
     int edit(mob_class& keeper) { return edit_shop(area, keeper); }
-    void destroy(mob_class& keeper) {
-        const mob_class before = keeper;
-        keeper.shop.reset();
-        area.history.changed(keeper, before, "delete of shop of " + record_name(keeper));
-    }
+    void destroy(mob_class& keeper) { delete_shop(area, keeper); }
 };
 
 constexpr list_screen_look shop_list_look{
@@ -76,6 +72,12 @@ constexpr list_screen_look shop_list_look{
 void edit_shops(area_class& area) {
     undo_area_scope keys(area);
     run_list_screen(shop_list_look, shop_list_ops{area, {}});
+}
+
+void delete_shop(area_class& area, mob_class& keeper) {
+    const mob_class before = keeper;
+    keeper.shop.reset();
+    area.history.changed(keeper, before, "delete of shop of " + record_name(keeper));
 }
 
 int edit_shop(area_class& area, mob_class& keeper) {

@@ -26,9 +26,9 @@
 #include "lists/list_reader.h"
 #include "platform/files.h"
 #include "platform/printable.h"
-#include "shell/area_lines.h"
+#include "format/area_lines.h"
 #include "shell/unified_diff.h"
-#include "shell/world_facts.h"
+#include "editors/world_facts.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "shell/credits.h"
 #include "shell/main_menu.h"
 #include "shell/rescue.h"
-#include "shell/world_facts.h"
+#include "editors/world_facts.h"
 #include "ui/fatal.h"
 #include "ui/textwin.h"
 #include "walk/walk.h"

@@ -298,9 +298,17 @@ int menu::select(int start)
 
 int message_box(const char* text)
 {
+    return message_box_lines(text, 3);
+}
+
+int message_box_lines(const char* text, int lines)
+{
+    lines = std::clamp(lines, 3, 15);
+    // The box grows up and down from the usual one, rows 8 to 14.
+    const int top = 8 - (lines - 2) / 2;
     // The window cuts its text in place: give it a copy of its own.
     std::string body = text ? text : "";
-    textwin box(body.data(), 19, 8, 61, 14, 4, 12, 3);
+    textwin box(body.data(), 19, top, 61, top + lines + 3, 4, 12, 3);
     box.show();
     // An extended key answers 0; its code byte is taken too, so that it is
     // not read afterwards as a key of its own by the screen that asked (an

@@ -19,6 +19,7 @@
 // changed the area, so that its caller builds it anew.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,10 @@ public:
     bool has_vnums;      // some entry starts with a vnum ("#3001: ...")
     const size_t* starts = nullptr;   // where each line starts, when known
     bool refresh_on_undo = false;   // see list_refresh
+    // Called with the bar's item whenever select is about to wait for a key
+    // and the bar stands on another item than at the last call (a screen
+    // that shows more of the highlighted entry elsewhere); none by default.
+    std::function<void(int current)> on_current;
 
     // footer_offset is counted from `left` and used only with a footer.
     s_menu(char* text, int left, int top, int right, int bottom,
@@ -205,6 +210,9 @@ private:
 // character code, 0 for an extended key (its code byte is read and dropped,
 // so it cannot act as a further key), -1 when input has ended.
 int message_box(const char* text);
+// The same box with room for `lines` lines (3 to 15), as many rows taller
+// as it needs, centred on the usual one.
+int message_box_lines(const char* text, int lines);
 // Paints `text` (null shows as blank) into columns x1..x2 of row y in `attr`,
 // padding with blanks; "~c" shows c in light cyan whatever `attr` is.
 void show_field(const char* text, int x1, int y, int x2, int attr);

@@ -140,6 +140,7 @@ int list_select(M& m, int start)
     std::string typed;
     int typing_from = 0;  // the bar's item when typing began
     bool notice = false;  // the prompt row shows a note until the next key
+    int told = -1;        // the item on_current was last called with
 
     auto end_typing = [&] {
         mode = typing::none;
@@ -161,6 +162,10 @@ int list_select(M& m, int start)
     };
 
     for (;;) {
+        if (m.on_current && m.current != told) {
+            told = m.current;
+            m.on_current(m.current);
+        }
         m.draw_more();
         prompt.place_cursor();
         if (mode == typing::vnum && !key_wait(number_pause_ms)) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdio.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -25,6 +26,20 @@ inline std::string slurp(const std::string& path) {
     std::ostringstream s;
     s << f.rdbuf();
     return s.str();
+}
+
+// True when `quillmark check --world` finds an error in the world of the
+// folder: then a save in the editor there ends with the message box that
+// says the game would refuse the area.
+inline bool world_has_error(const std::string& dir) {
+    const std::string command = "cd '" + dir + "' && '" + std::string(QM_BINARY) + "' check --world -q . 2>/dev/null";
+    FILE* out = ::popen(command.c_str(), "r");
+    if (!out) return false;
+    std::string text;
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, out)) > 0;) text.append(buf, n);
+    ::pclose(out);
+    return text.find(": error: ") != std::string::npos;
 }
 
 inline std::vector<std::string> rows_of(const std::string& pane) {

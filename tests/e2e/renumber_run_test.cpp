@@ -200,6 +200,12 @@ TEST(RenumberRun, AStockAreaMovedToAnotherBlockSavesAFileThatLoadsWithEveryVnumM
     const std::string original = e2e::slurp(path);
     r.term().send_keys("Down Enter");
     ASSERT_TRUE(r.wait("Save Area", [&](const std::string&) { return e2e::slurp(path) != original; }));
+    // A stock area alone in its folder names records of the other areas:
+    // the save then says that the game would refuse it.
+    if (e2e::world_has_error(dir.str())) {
+        ASSERT_TRUE(r.keys("", "(Other Options, 4 lists all)"));
+        ASSERT_TRUE(r.keys_until_gone("Enter", "(Other Options, 4 lists all)"));
+    }
     ASSERT_TRUE(r.keys("", "Walk-Through Mode"));
     r.term().send_keys("Down Down Down Enter");
     ASSERT_TRUE(r.term().wait_exit(e2e::run::step_ms)) << r.term().capture();

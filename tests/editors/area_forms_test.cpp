@@ -271,10 +271,11 @@ TEST_F(world_test, OtherOptionsGoldenScreenAndItsKeys) {
         "                     ║ 1. Change Filename: OLD.ARE        ║",
         "                     ║ 2. Re-Vnum Area                    ║",
         "                     ║ 3. Rotate Area                     ║",
+        "                     ║ 4. Check Area                      ║",
         "                     ║                                    ║",
         "                     ╚════════════════════════════════════╝",
     };
-    for (int i = 0; i < 7; ++i) EXPECT_EQ(row_of(s, 10 + i), golden[i]) << "row " << 10 + i;
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(row_of(s, 10 + i), golden[i]) << "row " << 10 + i;
     EXPECT_EQ(cols(row_of(headless_snapshot_attrs(0), 12), 22, 59), "5dffddddddddddddddddddffffffffffffffd5");
     EXPECT_NE(headless_snapshot(1).find("ROTATE AREA"), std::string::npos);
     EXPECT_NE(headless_snapshot(2).find("FRESH.ARE"), std::string::npos);

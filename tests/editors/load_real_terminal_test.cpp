@@ -19,6 +19,7 @@
 #include "editors/area_files.h"
 #include "editors/load_save.h"
 #include "lists/list_files.h"
+#include "e2e/e2e_run.h"
 #include "support/tmux_session.h"
 
 namespace {
@@ -164,6 +165,15 @@ TEST(area_real_terminal, load_then_save_writes_what_was_loaded) {
         // The safe save puts a new file in the old one's place.
         ASSERT_TRUE(t.wait_until([&](const std::string&) { return inode_of(path) != before; }))
             << t.capture();
+        // midgaard alone in its folder names records of the other areas:
+        // the save then says that the game would refuse it; the demo area
+        // stands on its own.
+        if (e2e::world_has_error(dir.path)) {
+            EXPECT_FALSE(r.canonical) << "the demo area alone should boot";
+            ASSERT_TRUE(t.wait_for("(Other Options, 4 lists all)")) << t.capture();
+            t.send_keys("Enter");
+            ASSERT_TRUE(t.wait_gone("(Other Options, 4 lists all)")) << t.capture();
+        }
         ASSERT_TRUE(t.wait_for("Walk-Through Mode")) << t.capture();
         t.send_keys("Escape");
         std::this_thread::sleep_for(std::chrono::milliseconds(300));

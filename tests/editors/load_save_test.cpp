@@ -343,10 +343,15 @@ TEST_F(load_save_test, SaveKeepsThePermissionsOfTheOldFile) {
     EXPECT_EQ(slurp("perm.are").rfind("\n#AREA P~\n", 0), 0u);
     EXPECT_EQ(dir_entries(), std::vector<std::string>{"perm.are"});   // no temporary file left
 
-    // A new file gets the usual mode under the umask.
+    // A new file gets the usual mode under the umask. It repeats the
+    // records of perm.are beside it, which the game refuses, and the save
+    // says so once it is written.
     mode_t old_mask = ::umask(027);
     area.file_name = "fresh.are";
+    headless_keys("Snap Esc");
     save_area(area);
+    EXPECT_NE(headless_snapshot(0).find("Saved. The game would refuse this area:"), std::string::npos)
+        << headless_snapshot(0);
     ::umask(old_mask);
     EXPECT_EQ(mode_of("fresh.are"), 0640u);
 }

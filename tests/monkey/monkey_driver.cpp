@@ -63,6 +63,8 @@ constexpr screen_mark screen_marks[] = {
     {"area header", "Area Number(For Creates):"},
     {"other options", "Re-Vnum Area"},
     {"re-numbering", "Do Re-Vnum"},
+    {"problems screen", "Enter Opens the Record's Form"},
+    {"refused save", "Saved. The game would refuse this area:"},
     {"mobile list", "Press 'C' to Create a Mobile"},
     {"object list", "Press 'C' to Create a Object"},
     {"room list", "Press 'C' to Create a Room"},

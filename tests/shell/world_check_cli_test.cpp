@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "batch_fixture.h"
-#include "shell/world_facts.h"
+#include "editors/world_facts.h"
 
 namespace {
 

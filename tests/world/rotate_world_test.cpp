@@ -22,7 +22,7 @@
 #include "area/world_check.h"
 #include "editors/area_files.h"
 #include "lists/list_lookup.h"
-#include "shell/world_facts.h"
+#include "editors/world_facts.h"
 #include "editors/world_source.h"
 #include "support/game_server.h"
 

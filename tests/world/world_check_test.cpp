@@ -18,7 +18,7 @@
 #include "area/world_check.h"
 #include "lists/list_lookup.h"
 #include "case_folder.h"
-#include "shell/world_facts.h"
+#include "editors/world_facts.h"
 #include "support/game_server.h"
 #include "support/tmux_session.h"  // shell_quoted
 #include "support/world_cases.h"

@@ -1,4 +1,4 @@
-#include "shell/area_lines.h"
+#include "format/area_lines.h"
 
 #include <algorithm>
 #include <string_view>

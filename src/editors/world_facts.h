@@ -1,17 +1,18 @@
 // The world check's facts of an area file, from what the editor's reader
 // loaded into the model and the lines the scan of the file's text finds
-// (shell/area_lines.h); and the game's AREA.LST, read as the game reads it.
+// (format/area_lines.h); and the game's AREA.LST, read as the game reads it.
 //
 // The model holds one area at a time: load a file, take its facts, clear
 // the model, take the next. The facts own everything they hold.
 //
-// The problems of the area being edited, within the world of its folder:
-// the facts of the other files read once (read_world, kept while their
-// files do not change), the facts of the edited area from the model
-// (area_facts_of_model) in place of its file's, check_world, and
-// problems_of for its file name. Each problem names its records (kind and
-// vnum, an exit's direction, a reset's letter and place among the area's
-// resets), which is what opening the right form needs.
+// The problems of the area being edited, within the world of its folder,
+// are editors/world_problems.h: the facts of the other files read once
+// (read_world_list, read_world_file, kept while their files do not
+// change), the facts of the edited area from the model
+// (area_facts_of_model) in place of its file's, check_world, and the
+// problems of its file. Each problem names its records (kind and vnum, an
+// exit's direction, a reset's letter and place among the area's resets),
+// which is what opening the right form needs.
 #pragma once
 
 #include <functional>
@@ -19,7 +20,7 @@
 #include <vector>
 
 #include "area/world_check.h"
-#include "shell/area_lines.h"
+#include "format/area_lines.h"
 
 class area_class;
 struct read_result;
@@ -69,6 +70,18 @@ struct world_files {
 using world_file_loaded = std::function<void(size_t index, const std::string& file, const area_class& area,
                                              const read_result& result, const std::string& bytes,
                                              const area_lines& scan)>;
+
+// The list of the world of `target`, a folder or its AREA.LST (every area
+// file of the folder, sorted, when it has none: list.made), with `facts`
+// and `read` sized to it and empty. False, with the reason, when `target`
+// is a list file that cannot be read.
+bool read_world_list(const std::string& target, world_files& out, std::string& why);
+// Reads the area file `name` as the game would read it (make_readable) into
+// `area`, takes its facts and clears the model again; `on_loaded` (given
+// `index`) sees the model while it holds the file. False, with the reason
+// in `open_error`, when the file cannot be opened.
+bool read_world_file(const std::string& name, area_class& area, area_facts& facts, std::string& open_error,
+                     size_t index = 0, const world_file_loaded& on_loaded = {});
 
 // Reads the world of `target`, a folder or its AREA.LST: the list (every
 // area file of the folder, sorted, when it has none: list.made), then each

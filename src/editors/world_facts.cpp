@@ -1,4 +1,4 @@
-#include "shell/world_facts.h"
+#include "editors/world_facts.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -701,8 +701,7 @@ bool area_suffix(const std::string& name) {
 
 }  // namespace
 
-bool read_world(const std::string& target, area_class& area, world_files& out, std::string& why,
-                const world_file_loaded& on_loaded) {
+bool read_world_list(const std::string& target, world_files& out, std::string& why) {
     namespace fs = std::filesystem;
     std::error_code ec;
     const bool folder = fs::is_directory(target, ec);
@@ -728,56 +727,65 @@ bool read_world(const std::string& target, area_class& area, world_files& out, s
         std::sort(names.begin(), names.end());
         for (const std::string& n : names) out.list.entries.push_back({n, 0, ""});
     }
-
     const size_t n = out.list.entries.size();
     out.facts.assign(n, area_facts());
     out.read.assign(n, false);
-    for (size_t i = 0; i < n; ++i) {
+    return true;
+}
+
+bool read_world_file(const std::string& name, area_class& area, area_facts& f, std::string& open_error, size_t index,
+                     const world_file_loaded& on_loaded) {
+    std::string bytes;
+    if (!read_ordinary_file(name, bytes, open_error)) return false;
+    std::vector<world_problem> noted;
+    read_result result;
+    // Each pass mends one place the game reads and the editor's reader
+    // does not; a file with more than a thousand is left unread there.
+    for (int pass = 0; pass < 1000; ++pass) {
+        area.clear_area();
+        area.file_name = name;
+        text_input in(bytes);
+        result = read_area_contents(area, in);
+        world_problem found;
+        if (result.ok || !make_readable(bytes, result.line, result.message, name, scan_area_lines(bytes), found))
+            break;
+        noted.push_back(std::move(found));
+    }
+    const area_lines scan = scan_area_lines(bytes);
+    if (result.ok && on_loaded) on_loaded(index, name, area, result, bytes, scan);
+    if (!result.ok && result.message.find("Spell List") != std::string::npos) {
+        // The spell list is at fault, not the file, and the reader names
+        // the list's line: what the model holds counts, the rest of the
+        // file is unknown.
+        read_result unknown_line = result;
+        unknown_line.line = 0;
+        f = area_facts_of(name, area, bytes, scan, unknown_line);
+        f.read_problems.clear();
+        f.read_problems.push_back(problem_at(name, "spell-list-needed", world_verdict::stops, 0,
+                                        "its objects name spells, and the spell list is faulty (" +
+                                            result.message + " at its line " + std::to_string(result.line) +
+                                            "): the rest of the file could not be read"));
+        f.read_problems.back().records.push_back({world_ref_kind::section});
+    } else {
+        f = area_facts_of(name, area, bytes, scan, result);
+    }
+    f.read_problems.insert(f.read_problems.begin(), noted.begin(), noted.end());
+    // In file order, what ends the file last.
+    std::stable_sort(f.read_problems.begin(), f.read_problems.end(),
+                     [](const world_problem& a, const world_problem& b) {
+                         if (stops_boot(a.verdict) != stops_boot(b.verdict)) return !stops_boot(a.verdict);
+                         return a.line < b.line;
+                     });
+    area.clear_area();
+    return true;
+}
+
+bool read_world(const std::string& target, area_class& area, world_files& out, std::string& why,
+                const world_file_loaded& on_loaded) {
+    if (!read_world_list(target, out, why)) return false;
+    for (size_t i = 0; i < out.list.entries.size(); ++i) {
         world_list_entry& entry = out.list.entries[i];
-        const std::string name = out.folder + entry.name;
-        std::string bytes;
-        if (!read_ordinary_file(name, bytes, entry.open_error)) continue;
-        std::vector<world_problem> noted;
-        read_result result;
-        // Each pass mends one place the game reads and the editor's reader
-        // does not; a file with more than a thousand is left unread there.
-        for (int pass = 0; pass < 1000; ++pass) {
-            area.clear_area();
-            area.file_name = name;
-            text_input in(bytes);
-            result = read_area_contents(area, in);
-            world_problem found;
-            if (result.ok || !make_readable(bytes, result.line, result.message, name, scan_area_lines(bytes), found))
-                break;
-            noted.push_back(std::move(found));
-        }
-        const area_lines scan = scan_area_lines(bytes);
-        if (result.ok && on_loaded) on_loaded(i, name, area, result, bytes, scan);
-        area_facts& f = out.facts[i];
-        if (!result.ok && result.message.find("Spell List") != std::string::npos) {
-            // The spell list is at fault, not the file, and the reader names
-            // the list's line: what the model holds counts, the rest of the
-            // file is unknown.
-            read_result unknown_line = result;
-            unknown_line.line = 0;
-            f = area_facts_of(name, area, bytes, scan, unknown_line);
-            f.read_problems.clear();
-            f.read_problems.push_back(problem_at(name, "spell-list-needed", world_verdict::stops, 0,
-                                            "its objects name spells, and the spell list is faulty (" +
-                                                result.message + " at its line " + std::to_string(result.line) +
-                                                "): the rest of the file could not be read"));
-            f.read_problems.back().records.push_back({world_ref_kind::section});
-        } else {
-            f = area_facts_of(name, area, bytes, scan, result);
-        }
-        f.read_problems.insert(f.read_problems.begin(), noted.begin(), noted.end());
-        // In file order, what ends the file last.
-        std::stable_sort(f.read_problems.begin(), f.read_problems.end(),
-                         [](const world_problem& a, const world_problem& b) {
-                             if (stops_boot(a.verdict) != stops_boot(b.verdict)) return !stops_boot(a.verdict);
-                             return a.line < b.line;
-                         });
-        out.read[i] = true;
+        out.read[i] = read_world_file(out.folder + entry.name, area, out.facts[i], entry.open_error, i, on_loaded);
     }
     area.clear_area();
     return true;
