@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "area/area.h"
+#include "area/rotate.h"
 #include "area/vnum_index.h"
 #include "editors/world_facts.h"
 
@@ -192,6 +193,43 @@ area_problems world_watch::problems_of_area(const area_class& area) {
         if (!concerns) continue;
         e.problem = std::move(p);
         e.own = false;
+        out.entries.push_back(std::move(e));
+    }
+    // The exits of other areas' rooms that lead into this area, and their
+    // door resets on its rooms: a rotation of this area cannot turn them
+    // (the Rotate Area window counts them), so they are listed by the room
+    // of this area they concern.
+    std::vector<const area_facts*> other_files;
+    for (const kept_file* k : others)
+        if (k && k->read) other_files.push_back(&k->facts);
+    static const char* const direction_words[6] = {"north", "east", "south", "west", "up", "down"};
+    // An exit that a problem above names already is not listed twice.
+    auto listed = [&](const incoming_link& l) {
+        for (const area_problem& e : out.entries)
+            if (!e.own && e.problem.file == l.file)
+                for (const world_ref& r : e.problem.records)
+                    if (r.kind == world_ref_kind::exit && r.vnum == l.room && r.direction == l.direction) return true;
+        return false;
+    };
+    for (const incoming_link& l : incoming_links(area, other_files, out.file, true)) {
+        if (l.what == incoming_link::kind::exit && listed(l)) continue;
+        area_problem e;
+        e.own = false;
+        const bool exit = l.what == incoming_link::kind::exit;
+        e.concerns = exit ? l.to_room : l.room;
+        const std::string dir = l.direction >= 0 && l.direction < 6 ? direction_words[l.direction] : "?";
+        e.problem.id = exit ? "exit-from-other-area" : "door-reset-from-other-area";
+        e.problem.verdict = world_verdict::trap;
+        e.problem.file = l.file;
+        e.problem.line = l.line;
+        e.problem.message =
+            exit ? "room " + std::to_string(l.room) + " of " + l.file + ": its " + dir + " exit leads into room " +
+                       std::to_string(l.to_room) + " of this area (a rotation of this area does not turn it)"
+                 : "a door reset of " + l.file + " names the " + dir + " exit of room " + std::to_string(l.room) +
+                       " of this area (a rotation of this area does not turn it)";
+        e.problem.records.push_back(exit ? exit_ref(l.room, l.direction) : room_ref(l.room));
+        world_ref opened = room_ref(e.concerns);
+        if (lookup.has(opened)) e.opens = opened;
         out.entries.push_back(std::move(e));
     }
     std::stable_partition(out.entries.begin(), out.entries.end(),

@@ -265,6 +265,31 @@ TEST_F(problems_screen, problems_of_other_areas_that_lead_into_this_one) {
     EXPECT_NE(headless_snapshot(1).find("1. Room Title: The Hall"), std::string::npos) << headless_snapshot(1);
 }
 
+// The exits of other areas' rooms into this area, which a rotation of it
+// cannot turn, are listed by the room they lead into, also when nothing is
+// wrong with them; an exit that a problem names already is not listed again.
+TEST_F(problems_screen, other_areas_exits_into_this_one_are_listed_for_a_rotation) {
+    put_file("AREA.LST", "other.are\nZONE.ARE\n$\n");
+    put_file("other.are",
+             "#AREA {1 5} Nobody Other~\n\n#ROOMS\n#5000\nYard~\nA yard.\n~\n0 0 0\n"
+             "D0\n~\n~\n0 0 3000\nD4\n~\n~\n0 0 3000\nS\n#0\n\n#$\n");
+    hall().exits[dir_south].to_room = 5000;   // the way back of the north exit
+    const area_problems p = current_world().problems_of_area(area);
+    ASSERT_EQ(p.errors, 0u);
+    std::vector<std::string> ids;
+    for (const area_problem& e : p.entries) ids.push_back(e.problem.id);
+    // The up exit has no way back (a problem); the north exit is sound.
+    ASSERT_EQ(ids, (std::vector<std::string>{"exit-one-way", "exit-from-other-area"})) << problem_list_text(p);
+    const area_problem& north = p.entries[1];
+    EXPECT_FALSE(north.own);
+    EXPECT_EQ(north.concerns, 3000);
+    EXPECT_EQ(north.opens.kind, world_ref_kind::room);
+    EXPECT_EQ(north.opens.vnum, 3000);
+    EXPECT_NE(north.problem.message.find("room 5000 of other.are: its north exit leads into room 3000"),
+              std::string::npos)
+        << north.problem.message;
+}
+
 // An area that AREA.LST does not name is checked as if it stood last, and
 // the footer says so.
 TEST_F(problems_screen, an_area_the_list_does_not_name_is_checked_last) {
