@@ -3,6 +3,7 @@
 #include <string>
 
 #include "area/area.h"
+#include "area/history.h"
 #include "editors/area_forms.h"
 #include "editors/forms.h"
 #include "editors/record_pickers.h"
@@ -151,6 +152,17 @@ void edit_exit(area_class& area, room_class& room, int d) {
     form_scope editing(area, room);
     part_scope part;
     exit_rec& x = room.exits[d];
+    // The exit as the window found it. Blank keywords and descriptions go
+    // when the window is left; once the exit changed they go before the
+    // next key already, so that they go in the same undo step as the change.
+    const exit_rec opened = x;
+    auto drop_blanks_if_changed = [&] {
+        const bool changed = x.to_room != opened.to_room || x.key != opened.key || x.door_type != opened.door_type ||
+                             !same_text(x.keywords, opened.keywords) || !same_text(x.description, opened.description);
+        if (!changed) return;
+        drop_if_blank(x.keywords);
+        drop_if_blank(x.description);
+    };
     const std::string door_step = "change of door state of room #" + std::to_string(room.vnum) + " " +
                                   direction_word(d);
     std::string body =
@@ -164,6 +176,7 @@ void edit_exit(area_class& area, room_class& room, int d) {
         show_field(name, 41 - len / 2 - len % 2, 8, 40 + len / 2, 14);
 
         for (bool done = false; !done;) {
+            drop_blanks_if_changed();
             show_room_ref(area, x.to_room, 30, 10, 63, 15);
             show_value_name(x.door_type, "doors.lst", 32, 11, 63, 15);
             show_line_field(c_or_null(x.keywords), 36, 12, 63, 15);
@@ -208,6 +221,14 @@ void edit_exit(area_class& area, room_class& room, int d) {
             }
         }
     }
-    drop_if_blank(x.keywords);
-    drop_if_blank(x.description);
+    // Leaving the window drops blank keywords and descriptions, but for
+    // the empty ones of an exit left as it was (as a file gives an empty
+    // line before the '~'): an empty text and none are saved alike, so
+    // dropping them would change nothing and make an empty undo step.
+    auto drop_unless_as_read = [](file_string& t, const file_string& was) {
+        if (t.has_value() && t.empty() && same_text(t, was)) return;
+        drop_if_blank(t);
+    };
+    drop_unless_as_read(x.keywords, opened.keywords);
+    drop_unless_as_read(x.description, opened.description);
 }

@@ -102,6 +102,10 @@ TEST_F(undo_steps, EachKindOfStepIsUndoneRedoneAndUndoneAgain) {
         {"a door state, from the exit window", runner::edit_menu, rooms + down(5) + "Enter E 4",
          "change of door state of room #4205 east", "Snap E Snap Esc", "Door Reset: Don't Set",
          "Door Reset: Locked"},
+        {"a new exit, from the exit window", runner::edit_menu, rooms + "Enter E 1 \"4203\" Enter",
+         "change of east exit of room #4200", "Snap E Snap Esc", "", ""},
+        {"an exit's destination, from the exit window", runner::edit_menu, rooms + "Down Enter E 1 \"4205\" Enter",
+         "change of east exit of room #4201", "Snap E Snap Esc", "", ""},
         {"a re-numbering", runner::edit_menu, down(8) + "Enter 2 1 \"43\" Enter V y", "re-numbering of block 42 to 43",
          "Snap Esc Up Up Up Up Up Up Up Enter Snap Esc Down Down Down Down Down Down Down Enter", "#4300:",
          "#4200:"},
@@ -346,3 +350,15 @@ TEST_F(undo_steps, TwoHundredFieldStepsOnThirtyThousandMobilesAddLessThanOneMega
 }
 
 }  // namespace
+
+// An exit window opened and left with Esc changes nothing, the blank texts
+// the file gave the exit included (room 4201's east exit has an empty
+// description line), and makes no step, so a redo waiting stays.
+TEST_F(undo_steps, AnExitWindowLeftUnchangedMakesNoStep) {
+    load_text(area, original);
+    keys_then_end("Down Down Down Enter Down Enter E Esc Esc");
+    edit_area(area);
+    EXPECT_EQ(area_text(area), loaded);
+    EXPECT_EQ(area.history.undo_steps(), 0u);
+    EXPECT_FALSE(area.history.unsaved());
+}
