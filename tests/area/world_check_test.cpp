@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "area/world_check.h"
+#include "support/timing.h"
 
 namespace {
 
@@ -431,5 +432,5 @@ TEST(world_boot, checks_a_large_world_quickly) {
     const auto took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     std::printf("world check of 30,000 mobiles, objects, rooms and 90,000 resets with 64 areas: %.1f ms\n", took);
     EXPECT_EQ(r.first_stop, world_check_result::npos);
-    EXPECT_LT(took, 1000.0) << "generous, for sanitizer builds; the screen's budget is 100 ms";
+    EXPECT_LT(took, 400.0 * timing_allowance) << "generous; the screen's budget is 100 ms";
 }
