@@ -15,23 +15,10 @@
 #include "area/map_svg_check.h"
 #include "editors/area_files.h"
 #include "format/primitives.h"
+#include "support/game_server.h"
 #include "support/list_dir_fixture.h"
 
 namespace {
-
-std::string corpus_dir() {
-    const char* env = std::getenv("QM_CORPUS");
-    return std::string(env && *env ? env : QM_DEFAULT_CORPUS) + "/envy";
-}
-
-std::vector<std::string> corpus_files() {
-    std::vector<std::string> out;
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(corpus_dir(), ec))
-        if (e.is_regular_file() && e.path().extension() == ".are") out.push_back(e.path().string());
-    std::sort(out.begin(), out.end());
-    return out;
-}
 
 // The loaded area's rooms as the map sees them: door types 1-8 are doors,
 // and the last door reset of an exit gives its state.
@@ -69,7 +56,7 @@ protected:
 };
 
 TEST_F(map_corpus, a_random_walk_over_midgaard_never_loses_the_highlight) {
-    const std::string path = corpus_dir() + "/midgaard.are";
+    const std::string path = (stock_area_dir() / "midgaard.are").string();
     if (!std::filesystem::exists(path)) GTEST_SKIP() << "no " << path << " (set QM_CORPUS): the midgaard walk did not run";
     std::vector<map_room> rooms = load(path);
     ASSERT_GT(rooms.size(), 100u);
@@ -97,8 +84,8 @@ TEST_F(map_corpus, a_random_walk_over_midgaard_never_loses_the_highlight) {
 }
 
 TEST_F(map_corpus, every_stock_atlas_is_well_formed_with_one_element_per_room) {
-    const std::vector<std::string> files = corpus_files();
-    if (files.empty()) GTEST_SKIP() << "no area corpus at " << corpus_dir() << " (set QM_CORPUS)";
+    const std::vector<std::string> files = stock_area_files();
+    if (files.empty()) GTEST_SKIP() << "no area corpus at " << stock_area_dir().string() << " (set QM_CORPUS)";
     if (!have_python3()) GTEST_SKIP() << "python3 is not installed: no XML parser to read the SVG back";
     std::map<std::string, size_t> expected;
     std::vector<std::string> svgs;

@@ -19,24 +19,11 @@
 #include "area/rotate.h"
 #include "area/world_check.h"
 #include "editors/area_files.h"
+#include "support/game_server.h"
 #include "support/list_dir_fixture.h"
 #include "support/timing.h"
 
 namespace {
-
-std::string corpus_dir() {
-    const char* env = std::getenv("QM_CORPUS");
-    return std::string(env && *env ? env : QM_DEFAULT_CORPUS) + "/envy";
-}
-
-std::vector<std::string> corpus_files() {
-    std::vector<std::string> out;
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(corpus_dir(), ec))
-        if (e.is_regular_file() && e.path().extension() == ".are") out.push_back(e.path().string());
-    std::sort(out.begin(), out.end());
-    return out;
-}
 
 std::string slurp(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
@@ -282,12 +269,12 @@ std::string file_label(const ::testing::TestParamInfo<std::string>& info) {
     return n;
 }
 
-INSTANTIATE_TEST_SUITE_P(corpus, corpus_turns, ::testing::ValuesIn(corpus_files()), file_label);
+INSTANTIATE_TEST_SUITE_P(corpus, corpus_turns, ::testing::ValuesIn(stock_area_files()), file_label);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(corpus_turns);
 
 TEST(corpus_turns_presence, CorpusIsThere) {
-    if (corpus_files().empty())
-        GTEST_SKIP() << "no area files under " << corpus_dir() << " (set QM_CORPUS): the corpus turns did not run";
+    if (stock_area_files().empty())
+        GTEST_SKIP() << "no area files under " << stock_area_dir().string() << " (set QM_CORPUS): the corpus turns did not run";
 }
 
 // ---- what a turn cannot reach ----

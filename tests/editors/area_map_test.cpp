@@ -16,6 +16,7 @@
 #include "format/writer.h"
 #include "editors/area_map.h"
 #include "records_fixture.h"
+#include "support/game_server.h"
 #include "support/screen_expect.h"
 #include "support/timing.h"
 
@@ -277,11 +278,6 @@ TEST_F(area_map_screen, the_edit_menu_opens_the_map_on_the_lowest_vnum) {
 
 namespace {
 
-std::string corpus_area(const char* name) {
-    const char* env = std::getenv("QM_CORPUS");
-    return std::string(env && *env ? env : QM_DEFAULT_CORPUS) + "/envy/" + name;
-}
-
 // What the screen shows while the map waits for a key: the highlighted box
 // (the only cells white on green) whole inside the picture's rows, holding
 // the vnum that the room row names, and the status rows in their places.
@@ -318,7 +314,7 @@ int check_map_screen(const std::string& keys_expected) {
 // and back: after every key the highlight is on the screen, whole, once,
 // and the picture keeps to its rows.
 TEST_F(area_map_screen, a_random_walk_over_midgaard_never_loses_the_highlight) {
-    const std::string path = corpus_area("midgaard.are");
+    const std::string path = (stock_area_dir() / "midgaard.are").string();
     if (!std::filesystem::exists(path)) GTEST_SKIP() << "no " << path << " (set QM_CORPUS): the midgaard walk did not run";
     text_input in;
     ASSERT_TRUE(in.open(path));

@@ -19,6 +19,7 @@
 #include "format/reader.h"
 #include "format/writer.h"
 #include "shell/batch.h"
+#include "support/game_server.h"
 #include "support/tmux_session.h"
 #include "batch_fixture.h"
 
@@ -29,11 +30,6 @@ std::string room_element(const std::string& svg, const std::string& id) {
     const size_t at = svg.find("<g class=\"room\" id=\"" + id + "\"");
     if (at == std::string::npos) return "";
     return svg.substr(at, svg.find("</g>", at) - at);
-}
-
-std::string corpus_dir() {
-    const char* env = std::getenv("QM_CORPUS");
-    return std::string(env && *env ? env : QM_DEFAULT_CORPUS) + "/envy";
 }
 
 }  // namespace
@@ -207,7 +203,7 @@ protected:
     // Writes the atlas of midgaard with the program; false (and a skip
     // reason) without the corpus.
     bool write_atlas(std::string& why) {
-        const std::string area = corpus_dir() + "/midgaard.are";
+        const std::string area = (stock_area_dir() / "midgaard.are").string();
         if (!fs::exists(area)) {
             why = "no " + area + " (set QM_CORPUS)";
             return false;

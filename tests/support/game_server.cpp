@@ -190,6 +190,15 @@ fs::path stock_area_dir() {
     return corpus;
 }
 
+std::vector<std::string> stock_area_files() {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(stock_area_dir(), ec))
+        if (e.is_regular_file() && e.path().extension() == ".are") out.push_back(e.path().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 std::string no_game_server() {
     if (game_server_dir()) return "";
     return "no game server at " + game_server_place().string() + " (set QM_GAMESERVER): the game was not asked";

@@ -37,6 +37,9 @@ std::optional<std::filesystem::path> game_server_dir();
 // The stock area files: $QM_CORPUS (else ../shared/corpus beside the source
 // tree), its envy/ folder when it has one.
 std::filesystem::path stock_area_dir();
+// The area files (".are") of stock_area_dir(), full paths sorted; none
+// when it is absent.
+std::vector<std::string> stock_area_files();
 
 // Why the game cannot be asked here, for a GTEST_SKIP(); "" when it can.
 // no_game_server() names the missing server folder, no_stock_areas() the

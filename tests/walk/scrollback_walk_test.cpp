@@ -8,15 +8,11 @@
 #include <set>
 #include <sstream>
 
+#include "support/game_server.h"
 #include "walk/walk.h"
 #include "walk_fixture.h"
 
 namespace {
-
-std::string corpus_dir() {
-    const char* env = std::getenv("QM_CORPUS");
-    return std::string(env && *env ? env : QM_DEFAULT_CORPUS) + "/envy";
-}
 
 std::vector<std::string> rows_of(const std::string& screen) {
     std::vector<std::string> rows;
@@ -115,7 +111,7 @@ TEST_F(walk_scrollback, a_form_blanks_the_screen_but_its_transcript_stays) {
 class walk_scrollback_corpus : public walk_test {};
 
 TEST_F(walk_scrollback_corpus, midgaards_map_reads_whole_by_paging_up) {
-    const std::string path = corpus_dir() + "/midgaard.are";
+    const std::string path = (stock_area_dir() / "midgaard.are").string();
     if (!std::filesystem::exists(path)) GTEST_SKIP() << "no " << path << " (set QM_CORPUS): the map was not read";
     std::ifstream in(path, std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
