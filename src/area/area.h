@@ -219,6 +219,8 @@ private:
     template <class R>
     R& make_at_head(record_list<R>& list, int vnum);
     template <class R>
+    R& make_at_end(record_list<R>& list, int vnum);
+    template <class R>
     size_t place_read(record_list<R>& list, size_t before);
 
     std::vector<byte_block> bytes_;   // the files read, which record texts view

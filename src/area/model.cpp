@@ -80,6 +80,14 @@ R& area_class::make_at_head(record_list<R>& list, int vnum) {
     return *r;
 }
 
+template <class R>
+R& area_class::make_at_end(record_list<R>& list, int vnum) {
+    R* r = list.store_.make();
+    r->vnum = vnum;
+    list.order_.push_back(r);
+    return *r;
+}
+
 mob_class& area_class::create_mob(int area_number) { return make_at_head(mobs, first_free(mobs, area_number)); }
 obj_class& area_class::create_obj(int area_number) { return make_at_head(objs, first_free(objs, area_number)); }
 room_class& area_class::create_room(int area_number) { return make_at_head(rooms, first_free(rooms, area_number)); }
@@ -230,26 +238,9 @@ void area_class::begin_load() {
     empty_before_read_ = mobs.empty() && objs.empty() && rooms.empty();
 }
 
-mob_class& area_class::load_mob(int vnum) {
-    mob_class* m = mobs.store_.make();
-    m->vnum = vnum;
-    mobs.order_.push_back(m);
-    return *m;
-}
-
-obj_class& area_class::load_obj(int vnum) {
-    obj_class* o = objs.store_.make();
-    o->vnum = vnum;
-    objs.order_.push_back(o);
-    return *o;
-}
-
-room_class& area_class::load_room(int vnum) {
-    room_class* r = rooms.store_.make();
-    r->vnum = vnum;
-    rooms.order_.push_back(r);
-    return *r;
-}
+mob_class& area_class::load_mob(int vnum) { return make_at_end(mobs, vnum); }
+obj_class& area_class::load_obj(int vnum) { return make_at_end(objs, vnum); }
+room_class& area_class::load_room(int vnum) { return make_at_end(rooms, vnum); }
 
 template <class R>
 size_t area_class::place_read(record_list<R>& list, size_t before) {
