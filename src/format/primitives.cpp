@@ -274,16 +274,26 @@ int read_number_in_full(text_input& in) { return int(read_sum(in, true, msg_inte
 
 uint32_t read_flags(text_input& in) { return read_sum(in, false, msg_flag_expected); }
 
-bool skip_to_eol(text_input& in) {
-    char* p = in.cursor();
+namespace {
+
+// The line end that ends the line the input stands on; at the end of the
+// input without one, the input is used up and fails.
+char* line_end(text_input& in) {
     char* const end = in.limit();
-    char* nl = static_cast<char*>(std::memchr(p, '\n', size_t(end - p)));
+    char* nl = static_cast<char*>(std::memchr(in.cursor(), '\n', size_t(end - in.cursor())));
     if (!nl) {
         in.advance_to(end);
         in.at_end();
         in.fail(msg_eof_line);
-        return false;
     }
+    return nl;
+}
+
+}  // namespace
+
+bool skip_to_eol(text_input& in) {
+    char* nl = line_end(in);
+    if (!nl) return false;
     in.count_lines(1);
     in.advance_to(nl + 1);
     return true;
@@ -292,14 +302,8 @@ bool skip_to_eol(text_input& in) {
 bool read_to_eol(text_input& in, std::string& out) {
     out.clear();
     char* p = in.cursor();
-    char* const end = in.limit();
-    char* nl = static_cast<char*>(std::memchr(p, '\n', size_t(end - p)));
-    if (!nl) {
-        in.advance_to(end);
-        in.at_end();
-        in.fail(msg_eof_line);
-        return false;
-    }
+    char* nl = line_end(in);
+    if (!nl) return false;
     char* t = nl;
     while (t > p && t[-1] == '\r') --t;
     out.assign(p, size_t(t - p));
