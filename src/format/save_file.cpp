@@ -59,13 +59,15 @@ save_outcome failure(bool open_failure, int error) {
     return o;
 }
 
-// Writes all of `content` at the file's offset; `step` is the seam's name
-// for this write.
-bool write_all(int fd, std::string_view content, save_step step) {
+// Writes all of `content` at the file's offset, again after an
+// interrupted or partial write; `stop` is asked before each write. False,
+// errno set, when a write failed (or `stop` said so).
+template <class Stop>
+bool write_fully(int fd, std::string_view content, Stop stop) {
     const char* p = content.data();
     size_t left = content.size();
     while (left > 0) {
-        if (faulted(step)) return false;
+        if (stop()) return false;
         ssize_t n = ::write(fd, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -74,7 +76,13 @@ bool write_all(int fd, std::string_view content, save_step step) {
         p += n;
         left -= static_cast<size_t>(n);
     }
-    return !faulted(step);
+    return true;
+}
+
+// Writes all of `content` at the file's offset; `step` is the seam's name
+// for this write.
+bool write_all(int fd, std::string_view content, save_step step) {
+    return write_fully(fd, content, [step] { return faulted(step); }) && !faulted(step);
 }
 
 // The whole content of an open file, read from its start.
@@ -125,17 +133,7 @@ bool start_quiet_thread(std::thread& thread, Work work) {
 // Writes all of `piece` at the file's offset and starts its writeback; the
 // seam is asked by the caller. False, errno set, when the write failed.
 bool write_piece(int fd, std::string_view piece, off_t offset) {
-    const char* p = piece.data();
-    size_t left = piece.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
+    if (!write_fully(fd, piece, [] { return false; })) return false;
     start_writeback(fd, offset, piece.size());
     return true;
 }
