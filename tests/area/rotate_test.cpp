@@ -25,13 +25,6 @@
 
 namespace {
 
-std::string slurp(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
 read_result load_text(area_class& area, const std::string& text) {
     area.clear_area();
     text_input in(text);
@@ -231,7 +224,7 @@ TEST(turn_speed, A30000RoomAreaTurnsAndListsItsLinksInAFewMilliseconds) {
 class corpus_turns : public list_dir_test, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(corpus_turns, FourQuarterTurnsTwoHalfTurnsAndTwoMirrorsGiveTheSameSave) {
-    const read_result read = load_text(area, slurp(GetParam()));
+    const read_result read = load_text(area, file_text(GetParam()));
     ASSERT_TRUE(read.ok) << read.message << " line " << read.line;
     const std::string saved = area_text(area);
     size_t compass_exits = 0;
