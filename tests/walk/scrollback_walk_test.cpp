@@ -52,15 +52,7 @@ TEST_F(walk_scrollback, page_up_shows_the_rows_above_with_a_mark_golden) {
     // The next page goes back to the oldest row kept, the room shown first
     // (33 rows have scrolled off); a further PgUp changes nothing.
     const std::string top =
-        " [3000] The Gate [DARK] [INDOORS] <city>\n"
-        "[Exits: north east]\n"
-        "A gate stands here.\n"
-        "A guard badge glints here.\n"
-        "A wooden sign hangs here.\n"
-        "A stone plaque is set in the floor.\n"
-        "A town guard stands here.\n"
-        "The captain of the guard glares at you.\n"
-        "\n" +
+        gate_room + "\n\n" +
         walk_prompt + "help\n"
         "Help is available for non-obvious commands, the commands are:\n"
         " down\n east\n goto\n help\n kill\n look\n map\n medit\n mload\n mpurge\n north\n oedit\n oload\n"
